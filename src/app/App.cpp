@@ -1,0 +1,202 @@
+#include "app/App.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "engine/Application.h"
+#include "engine/Input.h"
+#include "engine/InputScript.h"
+#include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Presenter.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/World.h"
+#include "platform/PresenterFactory.h"
+#include "scenes/Scenes.h"
+
+namespace app {
+namespace {
+
+struct OptionSpec {
+  const char* name;
+  const char* arg;  // nullptr: a flag
+  const char* help;
+};
+
+// Every option of the executable. Add yours here.
+const OptionSpec kOptions[] = {
+    {"help", nullptr, "show this list and exit"},
+    {"headless", nullptr, "run without a window (off-screen rendering, no sound device)"},
+    {"frames", "N", "run N frames, then exit"},
+    {"step", "SECONDS", "length of one frame (default 1/60)"},
+    {"seed", "S", "seed of the random generator (replays need the same seed)"},
+    {"data-dir", "DIR", "where settings and progress are stored"},
+    {"assets", "DIR", "the assets folder"},
+    {"log", "FILE", "also write the debug log to FILE"},
+    {"input", "FILE", "play a scripted input file"},
+    {"record", "FILE", "record the input of this game to FILE"},
+    {"screenshot", "FILE", "write what the window shows to FILE (PNG) when the run ends"},
+    {"scene", "NAME", "start in this scene instead of the loading scene"},
+    {"width", "PIXELS", "window width (default 540)"},
+    {"height", "PIXELS", "window height (default 900)"},
+    {"level", "N", "play level N straight away (or 'classic')"},
+    {"jewels", "FILE", "fill the board from a jewel layout file instead of at random"},
+    {"dump-board", nullptr, "print the board when the run ends"},
+};
+
+Options& Current() {
+  static Options o;
+  return o;
+}
+
+}  // namespace
+
+std::optional<long long> Options::GetInt(const std::string& name) const {
+  auto it = values.find(name);
+  if (it == values.end()) return std::nullopt;
+  char* end = nullptr;
+  long long v = std::strtoll(it->second.c_str(), &end, 10);
+  if (it->second.empty() || *end) return std::nullopt;
+  return v;
+}
+
+const Options& CurrentOptions() { return Current(); }
+void SetCurrentOptions(Options o) { Current() = std::move(o); }
+
+std::string HelpText() {
+  std::string s = "Usage: pelmora [options]\n\nOptions:\n";
+  for (auto& o : kOptions) {
+    std::string left = std::string("  --") + o.name + (o.arg ? std::string(" ") + o.arg : "");
+    if (left.size() < 24) left.resize(24, ' ');
+    s += left + " " + o.help + "\n";
+  }
+  return s;
+}
+
+std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
+  Options out;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a.rfind("--", 0) != 0) {
+      *error = "unexpected argument '" + a + "'";
+      return std::nullopt;
+    }
+    std::string name = a.substr(2), value;
+    if (auto eq = name.find('='); eq != std::string::npos) {
+      value = name.substr(eq + 1);
+      name.resize(eq);
+    }
+    const OptionSpec* spec = nullptr;
+    for (auto& o : kOptions)
+      if (name == o.name) spec = &o;
+    if (!spec) {
+      *error = "unknown option --" + name;
+      return std::nullopt;
+    }
+    if (spec->arg && value.empty()) {
+      if (i + 1 >= argc) {
+        *error = "--" + name + " needs " + spec->arg;
+        return std::nullopt;
+      }
+      value = argv[++i];
+    }
+    out.values[name] = value;
+  }
+  for (const char* n : {"frames", "seed", "width", "height"})
+    if (out.Has(n) && (!out.GetInt(n) || *out.GetInt(n) < 0)) {
+      *error = std::string("--") + n + " needs a whole number";
+      return std::nullopt;
+    }
+  return out;
+}
+
+int Run(int argc, char** argv) {
+  std::string error;
+  auto parsed = ParseOptions(argc, argv, &error);
+  if (!parsed) {
+    std::fprintf(stderr, "pelmora: %s\n\n%s", error.c_str(), HelpText().c_str());
+    return 2;
+  }
+  Options opt = *parsed;
+  SetCurrentOptions(opt);
+  if (opt.Has("help")) {
+    std::printf("Pelmora, a match-three puzzle game.\n\n%s", HelpText().c_str());
+    return 0;
+  }
+  using namespace engine;
+  if (opt.Has("log")) Debug::SetLogFile(opt.Get("log"));
+  if (opt.Has("assets")) Resources::SetAssetsDirectory(opt.Get("assets"));
+  uint64_t seed = opt.Has("seed") ? static_cast<uint64_t>(*opt.GetInt("seed"))
+                                  : static_cast<uint64_t>(SDL_GetPerformanceCounter());
+  Random::Seed(seed);
+  Debug::Log("Seed " + std::to_string(seed));
+  PlayerPrefs::Open(opt.Has("data-dir") ? opt.Get("data-dir") : PlayerPrefs::DefaultDirectory());
+
+  bool headless = opt.Has("headless");
+  int width = static_cast<int>(opt.GetInt("width").value_or(540));
+  int height = static_cast<int>(opt.GetInt("height").value_or(900));
+  Screen::SetSize(width, height);
+
+  std::optional<InputScript> script;
+  if (opt.Has("input")) {
+    script = InputScript::Load(opt.Get("input"), &error);
+    if (!script) {
+      std::fprintf(stderr, "pelmora: input script: %s\n", error.c_str());
+      return 2;
+    }
+  }
+  InputRecorder recorder;
+  if (opt.Has("record") && !recorder.Open(opt.Get("record"))) {
+    std::fprintf(stderr, "pelmora: cannot write %s\n", opt.Get("record").c_str());
+    return 2;
+  }
+
+  scenes::RegisterAll();
+  World world;
+  std::unique_ptr<Presenter> presenter = platform::CreatePresenter(headless, width, height);
+  if (!presenter && !headless) {
+    std::fprintf(stderr, "pelmora: could not open a window: %s\n", SDL_GetError());
+    return 1;
+  }
+  if (presenter) world.onRender = [&] { presenter->Render(world); };
+
+  std::string first = opt.Has("scene") ? opt.Get("scene") : scenes::FirstScene(opt);
+  if (!World::HasScene(first)) {
+    std::fprintf(stderr, "pelmora: no scene named '%s'\n", first.c_str());
+    return 2;
+  }
+  world.LoadSceneNow(first);
+
+  double step = 1.0 / 60.0;
+  if (opt.Has("step")) step = std::atof(opt.Get("step").c_str());
+  if (!(step > 0 && step < 1)) step = 1.0 / 60.0;
+  long long frames = opt.GetInt("frames").value_or(-1);
+  if (headless && frames < 0) frames = script ? script->lastFrame() + 60 : 600;
+
+  Input::Reset();
+  while (!Application::quitRequested()) {
+    if (frames >= 0 && world.frameCount >= frames) break;
+    int64_t frame = world.frameCount + 1;
+    Input::BeginFrame();
+    if (presenter) presenter->PollEvents(frame, opt.Has("record") ? &recorder : nullptr);
+    if (script) script->Apply(frame);
+    world.Step(static_cast<float>(step));
+    if (presenter) presenter->Present();
+  }
+  if (opt.Has("screenshot")) {
+    if (!presenter || !presenter->SaveScreenshot(opt.Get("screenshot"))) {
+      std::fprintf(stderr, "pelmora: could not write the screenshot %s\n",
+                   opt.Get("screenshot").c_str());
+      return 1;
+    }
+  }
+  scenes::OnRunEnd(opt);
+  PlayerPrefs::Close();
+  return 0;
+}
+
+}  // namespace app

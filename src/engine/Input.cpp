@@ -1,0 +1,55 @@
+#include "engine/Input.h"
+
+#include <array>
+
+namespace engine {
+namespace {
+struct State {
+  bool down = false, held = false, up = false;
+  float x = 0, y = 0;
+  std::array<bool, static_cast<size_t>(Key::Count)> keyHeld{}, keyDown{};
+};
+State& S() {
+  static State s;
+  return s;
+}
+size_t K(Key k) { return static_cast<size_t>(k); }
+}  // namespace
+
+bool Input::GetMouseButtonDown(int b) { return b == 0 && S().down; }
+bool Input::GetMouseButton(int b) { return b == 0 && S().held; }
+bool Input::GetMouseButtonUp(int b) { return b == 0 && S().up; }
+float Input::mouseX() { return S().x; }
+float Input::mouseY() { return S().y; }
+bool Input::GetKeyDown(Key k) { return S().keyDown[K(k)]; }
+bool Input::GetKey(Key k) { return S().keyHeld[K(k)]; }
+
+void Input::BeginFrame() {
+  S().down = false;
+  S().up = false;
+  S().keyDown.fill(false);
+}
+void Input::PointerDown(float x, float y) {
+  S().down = true;
+  S().held = true;
+  S().x = x;
+  S().y = y;
+}
+void Input::PointerMove(float x, float y) {
+  S().x = x;
+  S().y = y;
+}
+void Input::PointerUp(float x, float y) {
+  S().up = true;
+  S().held = false;
+  S().x = x;
+  S().y = y;
+}
+void Input::KeyDown(Key k) {
+  if (!S().keyHeld[K(k)]) S().keyDown[K(k)] = true;
+  S().keyHeld[K(k)] = true;
+}
+void Input::KeyUp(Key k) { S().keyHeld[K(k)] = false; }
+void Input::Reset() { S() = State{}; }
+
+}  // namespace engine

@@ -1,0 +1,136 @@
+#include "engine/InputScript.h"
+
+#include <cstdio>
+#include <sstream>
+
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Platform.h"
+
+namespace engine {
+namespace {
+std::map<std::string, InputScript::Resolver>& Targets() {
+  static std::map<std::string, InputScript::Resolver> t;
+  return t;
+}
+}  // namespace
+
+void InputScript::RegisterTarget(const std::string& name, Resolver r) {
+  Targets()[name] = std::move(r);
+}
+void InputScript::ClearTargets() { Targets().clear(); }
+
+std::optional<InputScript> InputScript::Parse(const std::string& text, std::string* error) {
+  InputScript s;
+  std::istringstream in(text);
+  std::string line;
+  int n = 0;
+  auto fail = [&](const std::string& what) -> std::optional<InputScript> {
+    if (error) *error = "line " + std::to_string(n) + ": " + what;
+    return std::nullopt;
+  };
+  while (std::getline(in, line)) {
+    ++n;
+    if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+    std::istringstream ls(line);
+    std::vector<std::string> tok;
+    for (std::string t; ls >> t;) tok.push_back(t);
+    if (tok.empty()) continue;
+    InputEvent e;
+    char* end = nullptr;
+    e.frame = std::strtoll(tok[0].c_str(), &end, 10);
+    if (*end || e.frame < 1) return fail("the frame number must be a whole number from 1");
+    if (tok.size() < 2) return fail("an event is missing");
+    const std::string& kind = tok[1];
+    if (kind == "back") {
+      e.kind = InputEvent::Kind::Back;
+    } else if (kind == "press" || kind == "hold" || kind == "release") {
+      e.kind = kind == "press"  ? InputEvent::Kind::Press
+               : kind == "hold" ? InputEvent::Kind::Hold
+                                : InputEvent::Kind::Release;
+      size_t i = 2;
+      if (i < tok.size() && !tok[i].empty() && (std::isalpha(static_cast<unsigned char>(tok[i][0])))) {
+        e.target = tok[i++];
+        if (!Targets().count(e.target)) return fail("unknown target '" + e.target + "'");
+      }
+      for (; i < tok.size(); ++i) {
+        float v = std::strtof(tok[i].c_str(), &end);
+        if (*end) return fail("'" + tok[i] + "' is not a number");
+        e.args.push_back(v);
+      }
+      if (e.target.empty() && e.args.size() != 2) return fail("a pointer event needs X and Y");
+    } else {
+      return fail("unknown event '" + kind + "'");
+    }
+    if (!s.events_.empty() && e.frame < s.events_.back().frame)
+      return fail("frames must not go backwards");
+    s.events_.push_back(std::move(e));
+  }
+  return s;
+}
+
+std::optional<InputScript> InputScript::Load(const std::string& path, std::string* error) {
+  auto text = platform::ReadFile(path);
+  if (!text) {
+    if (error) *error = "cannot read " + path;
+    return std::nullopt;
+  }
+  return Parse(*text, error);
+}
+
+void InputScript::Apply(int64_t frame) const {
+  for (auto& e : events_) {
+    if (e.frame != frame) continue;
+    if (e.kind == InputEvent::Kind::Back) {
+      Input::KeyDown(Key::Escape);
+      Input::KeyUp(Key::Escape);
+      continue;
+    }
+    Vec2 p;
+    if (e.target.empty()) {
+      p = {e.args[0], e.args[1]};
+    } else {
+      auto r = Targets()[e.target](e.args);
+      if (!r) {
+        Debug::Log("Input script: target '" + e.target + "' could not be placed at frame " +
+                   std::to_string(frame));
+        continue;
+      }
+      p = *r;
+    }
+    switch (e.kind) {
+      case InputEvent::Kind::Press: Input::PointerDown(p.x, p.y); break;
+      case InputEvent::Kind::Hold: Input::PointerMove(p.x, p.y); break;
+      case InputEvent::Kind::Release: Input::PointerUp(p.x, p.y); break;
+      default: break;
+    }
+  }
+}
+
+bool InputRecorder::Open(const std::string& path) {
+  Close();
+  f_ = std::fopen(path.c_str(), "w");
+  if (f_) Line("# Pelmora input recording");
+  return f_ != nullptr;
+}
+void InputRecorder::Line(const std::string& s) {
+  if (!f_) return;
+  std::fputs(s.c_str(), f_);
+  std::fputc('\n', f_);
+  std::fflush(f_);
+}
+static std::string Fmt(int64_t frame, const char* kind, float x, float y) {
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "%lld %s %g %g", static_cast<long long>(frame), kind, x, y);
+  return buf;
+}
+void InputRecorder::Press(int64_t f, float x, float y) { Line(Fmt(f, "press", x, y)); }
+void InputRecorder::Hold(int64_t f, float x, float y) { Line(Fmt(f, "hold", x, y)); }
+void InputRecorder::Release(int64_t f, float x, float y) { Line(Fmt(f, "release", x, y)); }
+void InputRecorder::Back(int64_t f) { Line(std::to_string(f) + " back"); }
+void InputRecorder::Close() {
+  if (f_) std::fclose(f_);
+  f_ = nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#pragma once
+// Scripted input: one event a line, the frame number first.
+//   12 press 270 450      pointer pressed at window pixel (270, 450)
+//   13 hold 300 450       pointer held, moved to (300, 450)
+//   14 release 300 450    pointer released
+//   20 back               the back key
+//   # a comment
+// The game may add named targets so scripts survive layout changes:
+//   12 press cell 3 4     (a target "cell" resolving "3 4" to a window pixel)
+// A recorder writes the same format from a game played by hand.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace engine {
+
+struct InputEvent {
+  enum class Kind { Press, Hold, Release, Back };
+  int64_t frame = 0;
+  Kind kind = Kind::Press;
+  std::string target;  // "" for window pixels
+  std::vector<float> args;
+};
+
+class InputScript {
+ public:
+  // Parses a script; on a bad line returns none and sets `error` ("line N: …").
+  static std::optional<InputScript> Parse(const std::string& text, std::string* error);
+  static std::optional<InputScript> Load(const std::string& path, std::string* error);
+
+  using Resolver = std::function<std::optional<Vec2>(const std::vector<float>&)>;
+  static void RegisterTarget(const std::string& name, Resolver r);
+  static void ClearTargets();
+
+  // Feeds Input with the events of `frame` (call before the frame's Step).
+  void Apply(int64_t frame) const;
+  const std::vector<InputEvent>& events() const { return events_; }
+  int64_t lastFrame() const { return events_.empty() ? 0 : events_.back().frame; }
+
+ private:
+  std::vector<InputEvent> events_;
+};
+
+// Writes what the player does, in the script format.
+class InputRecorder {
+ public:
+  bool Open(const std::string& path);
+  void Press(int64_t frame, float x, float y);
+  void Hold(int64_t frame, float x, float y);
+  void Release(int64_t frame, float x, float y);
+  void Back(int64_t frame);
+  void Close();
+  ~InputRecorder() { Close(); }
+
+ private:
+  void Line(const std::string& s);
+  std::FILE* f_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#include "engine/Log.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+namespace engine {
+namespace {
+struct LogState {
+  bool echo = true;
+  std::FILE* file = nullptr;
+  std::map<int, Debug::Sink> sinks;
+  int next = 1;
+  ~LogState() {
+    if (file) std::fclose(file);
+  }
+};
+LogState& S() {
+  static LogState s;
+  return s;
+}
+}  // namespace
+
+void Debug::Log(std::string_view line) {
+  auto& s = S();
+  if (s.echo) {
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fputc('\n', stderr);
+  }
+  if (s.file) {
+    std::fwrite(line.data(), 1, line.size(), s.file);
+    std::fputc('\n', s.file);
+    std::fflush(s.file);
+  }
+  // a sink may remove itself
+  std::vector<Sink> sinks;
+  for (auto& [id, sink] : s.sinks) sinks.push_back(sink);
+  for (auto& sink : sinks) sink(line);
+}
+
+void Debug::SetLogFile(const std::string& path) {
+  auto& s = S();
+  if (s.file) std::fclose(s.file);
+  s.file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
+}
+
+void Debug::SetEcho(bool toStderr) { S().echo = toStderr; }
+
+int Debug::AddSink(Sink sink) {
+  int id = S().next++;
+  S().sinks[id] = std::move(sink);
+  return id;
+}
+
+void Debug::RemoveSink(int id) { S().sinks.erase(id); }
+
+LogCapture::LogCapture() {
+  id_ = Debug::AddSink([this](std::string_view l) { lines_.emplace_back(l); });
+}
+LogCapture::~LogCapture() { Debug::RemoveSink(id_); }
+
+bool LogCapture::Contains(std::string_view exact) const { return Count(exact) > 0; }
+int LogCapture::Count(std::string_view exact) const {
+  return static_cast<int>(std::count(lines_.begin(), lines_.end(), exact));
+}
+bool LogCapture::ContainsPrefix(std::string_view prefix) const {
+  return std::any_of(lines_.begin(), lines_.end(),
+                     [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+}
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+#pragma once
+// The key-value preference store. Int, float and text values are kept apart
+// (a key holds one kind; reading it as another kind gives the default).
+// Changes reach disk by the end of the frame that made them (or at Save()),
+// atomically: a crash during a save leaves the old or the new file, never a
+// mix. A damaged file is moved aside with a log line and the game starts from
+// defaults.
+#include <optional>
+#include <string>
+
+namespace engine {
+
+struct PlayerPrefs {
+  static void SetInt(const std::string& key, int value);
+  static int GetInt(const std::string& key, int defaultValue = 0);
+  static void SetFloat(const std::string& key, float value);
+  static float GetFloat(const std::string& key, float defaultValue = 0);
+  static void SetString(const std::string& key, const std::string& value);
+  static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+  static bool HasKey(const std::string& key);
+  static void DeleteKey(const std::string& key);
+  static void DeleteAll();
+  static void Save();  // writes now if anything changed
+  static void FlushIfDirty();
+
+  // Where the store lives. Open() reads the file in `dir` (created if
+  // missing); Close() saves and forgets everything in memory.
+  static void Open(const std::string& dir);
+  static void Close();
+  static std::string directory();
+  static std::string filePath();
+  // The user's data folder for this game (SDL's pref path).
+  static std::string DefaultDirectory();
+};
+
+}  // namespace engine

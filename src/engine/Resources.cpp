@@ -1,0 +1,37 @@
+#include "engine/Resources.h"
+
+#include "engine/Platform.h"
+
+#ifndef PELMORA_SOURCE_ASSETS
+#define PELMORA_SOURCE_ASSETS "assets"
+#endif
+
+namespace engine {
+namespace {
+std::string& Dir() {
+  static std::string dir;
+  return dir;
+}
+}  // namespace
+
+void Resources::SetAssetsDirectory(const std::string& dir) { Dir() = dir; }
+
+const std::string& Resources::assetsDirectory() {
+  if (Dir().empty()) {
+    std::string beside = platform::JoinPath(platform::ExecutableDirectory(), "assets");
+    Dir() = platform::IsDirectory(beside) ? beside : std::string(PELMORA_SOURCE_ASSETS);
+  }
+  return Dir();
+}
+
+std::string Resources::Path(const std::string& relative) {
+  return platform::JoinPath(assetsDirectory(), relative);
+}
+
+std::optional<std::string> Resources::LoadText(const std::string& path) {
+  if (path.empty() || path.find("..") != std::string::npos) return std::nullopt;
+  if (auto t = platform::ReadFile(Path(path))) return t;
+  return platform::ReadFile(Path(path + ".txt"));
+}
+
+}  // namespace engine

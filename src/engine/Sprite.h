@@ -1,0 +1,44 @@
+#pragma once
+// Pictures and the components that show them in the world. The platform
+// layer draws them; the core only holds what to draw.
+#include <memory>
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace engine {
+
+// A picture: an SVG file under the assets folder shown at a size in world
+// units, around a pivot (0..1 of its box, (0.5, 0.5) the centre).
+struct Sprite {
+  std::string path;  // relative to the assets folder, e.g. "art/jewels/jewel0.svg"
+  float width = 1, height = 1;
+  Vec2 pivot{0.5f, 0.5f};
+  // Shared, cached description of a picture.
+  static std::shared_ptr<const Sprite> Get(const std::string& path, float width = 1,
+                                           float height = 1, Vec2 pivot = {0.5f, 0.5f});
+};
+using SpritePtr = std::shared_ptr<const Sprite>;
+
+class SpriteRenderer : public ComponentOf<SpriteRenderer> {
+ public:
+  SpritePtr sprite;
+  Color color{1, 1, 1, 1};
+  int sortingOrder = 0;  // drawn in sorting order, then by depth (larger z first)
+  bool flipX = false;
+};
+
+// Text placed in the world (the level number on the board).
+class TextMesh : public ComponentOf<TextMesh> {
+ public:
+  enum class Anchor { Center, Left, Right };
+  std::string text;
+  float characterSize = 0.5f;  // height of a line in world units
+  Color color{1, 1, 1, 1};
+  Anchor anchor = Anchor::Center;
+  int sortingOrder = 0;
+  bool bold = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,165 @@
+#pragma once
+// The running world: every scene object and component, the timed sequences
+// and delayed calls, frame time, and the scenes. One world is current at a
+// time; the static facades (Time, SceneManager, Destroy, Instantiate, …) act on
+// it. Step() runs one frame in this fixed order:
+//
+//   1. input           (the driver has filled Input for this frame)
+//   2. Start           (components that have not started yet)
+//   3. Update          (every active, enabled component, in creation order)
+//   4. sequences       (delayed calls and delayed destroys that are due, then
+//                       sequences resumed by time or next-frame waits)
+//   5. LateUpdate
+//   6. render          (the presentation layer's hook, if any)
+//   7. end-of-frame    (sequences waiting for the end of the frame)
+//   8. destroys        (objects and components destroyed this frame)
+//   9. prefs flush     (preference changes reach disk)
+//  10. scene load      (a requested scene replaces the current one)
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Sequence.h"
+
+namespace engine {
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  static World* current() { return current_; }
+  static World& Current();
+
+  // Runs one frame of dt unscaled seconds.
+  void Step(float dt);
+
+  // --- objects ---
+  GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+  // A template: a detached object (with children made under it) that lives as
+  // long as the current scene and only serves to be copied.
+  GameObject* CreateTemplate(std::string name);
+  GameObject* Instantiate(const GameObject* original, GameObject* parent);
+  void Destroy(GameObject* obj, float delay);
+  void Destroy(Component* c);
+  void DestroyImmediate(GameObject* obj);
+  const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+  GameObject* FindObject(std::string_view name) const;  // first active object by name, depth first
+  // Calls fn for every component of the world, in creation order.
+  template <class T, class F>
+  void ForEach(F&& fn) const {
+    for (size_t i = 0; i < registry_.size(); ++i)
+      if (auto* c = registry_[i].get())
+        if (auto* t = dynamic_cast<T*>(c)) fn(*t);
+  }
+
+  // --- scenes ---
+  using SceneBuilder = std::function<void(World&)>;
+  static void RegisterScene(const std::string& name, SceneBuilder builder);
+  static bool HasScene(const std::string& name);
+  void LoadScene(const std::string& name);  // takes effect at the end of the frame
+  void LoadSceneNow(const std::string& name);
+  const std::string& activeScene() const { return activeScene_; }
+  bool building() const { return building_; }
+
+  // --- time ---
+  float deltaTime = 0, unscaledDeltaTime = 0, smoothDeltaTime = 0;
+  double time = 0, unscaledTime = 0;
+  float timeScale = 1;
+  int64_t frameCount = 0;
+
+  // --- app ---
+  void SetApplicationPaused(bool paused);
+  std::function<void()> onRender;  // the presentation layer draws here
+
+  // --- sequences (used by Component) ---
+  SequenceHandle StartSequence(Component* owner, Sequence seq);
+  void StopSequence(SequenceHandle h);
+  void StopSequencesOf(const Component* owner);
+  bool IsRunning(SequenceHandle h) const;
+  void AddInvoke(Component* owner, std::function<void()> fn, float delay, std::string name);
+  void CancelInvokes(const Component* owner, std::string_view name, bool all);
+  bool IsInvoking(const Component* owner, std::string_view name) const;
+  size_t sequenceCount() const;
+
+  // --- bookkeeping called by GameObject / Component ---
+  void OnComponentAttached(Component* c);
+  void OnActivationChanged(GameObject* obj);
+  void OnEnabledChanged(Component* c);
+
+ private:
+  struct SeqEntry {
+    uint64_t id;
+    Ref<Component> owner;
+    std::coroutine_handle<Sequence::promise_type> root;
+    std::unique_ptr<SequenceState> state;
+    bool stopped = false;
+    bool running = false;
+  };
+  struct InvokeEntry {
+    uint64_t id;
+    Ref<Component> owner;
+    double due;
+    std::function<void()> fn;
+    std::string name;
+  };
+  struct DelayedDestroy {
+    Ref<GameObject> obj;
+    double due;
+  };
+
+  void RunStarts();
+  void RunUpdates(bool late);
+  void RunTimedSteps();
+  void RunEndOfFrame();
+  void RunDestroys();
+  void Resume(SeqEntry& e);
+  void FinishEntry(SeqEntry& e);
+  void CompactSequences();
+  void ActivateTree(GameObject* obj);
+  void DeactivateTree(GameObject* obj);
+  void DestroyTreeNow(GameObject* obj);
+  void AwakeAndEnable(Component* c);
+  void UnloadScene();
+
+  static World* current_;
+  World* previous_ = nullptr;
+
+  std::vector<std::unique_ptr<GameObject>> roots_;
+  std::vector<std::unique_ptr<GameObject>> templates_;
+  std::vector<Ref<Component>> registry_;
+  std::vector<Ref<Component>> pendingAwake_;
+  std::vector<std::unique_ptr<SeqEntry>> sequences_;
+  std::vector<InvokeEntry> invokes_;
+  std::vector<DelayedDestroy> delayedDestroys_;
+  std::vector<Ref<GameObject>> destroyObjects_;
+  std::vector<Ref<Component>> destroyComponents_;
+  uint64_t nextId_ = 1;
+  bool building_ = false;
+  bool inEndOfFrame_ = false;
+  std::string activeScene_;
+  std::string pendingScene_;
+  bool hasPendingScene_ = false;
+  bool smoothInit_ = false;
+};
+
+struct SceneManager {
+  static void LoadScene(const std::string& name) { World::Current().LoadScene(name); }
+  static const std::string& activeScene() { return World::Current().activeScene(); }
+};
+
+inline GameObject* CreateObject(std::string name, GameObject* parent = nullptr) {
+  return World::Current().CreateObject(std::move(name), parent);
+}
+inline GameObject* CreateTemplate(std::string name) {
+  return World::Current().CreateTemplate(std::move(name));
+}
+
+}  // namespace engine
