@@ -16,7 +16,7 @@ $(DEBUG_DIR)/CMakeCache.txt: | deps
 	cmake -S . -B $(DEBUG_DIR) -DCMAKE_BUILD_TYPE=Debug -DPELMORA_SANITIZE=ON
 
 build: deps $(RELEASE_DIR)/CMakeCache.txt
-	cmake --build $(RELEASE_DIR) -j $(JOBS)
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target pelmora
 
 run: build
 	./$(RELEASE_DIR)/pelmora $(ARGS)
@@ -25,7 +25,8 @@ test: deps $(DEBUG_DIR)/CMakeCache.txt
 	cmake --build $(DEBUG_DIR) -j $(JOBS)
 	cd $(DEBUG_DIR) && ctest --output-on-failure -j $(JOBS)
 
-bench: build
+bench: deps $(RELEASE_DIR)/CMakeCache.txt
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target pelmora_bench
 	./$(RELEASE_DIR)/pelmora_bench
 
 format:
