@@ -2,7 +2,8 @@
 // same loader the game uses) and writes two PNGs:
 //   <out>/contact_sheet.png  every picture at 96 px and 40 px on the night background
 //   <out>/mock_board.png     a 7x9 board with holes, framed by frame/offsets.txt
-//   <out>/mock_board_small.png  the same board at 48 px cells
+//   <out>/mock_board_small.png  the same board at 44 px cells
+//   <out>/frame_closeups.png  close-ups of the frame joins (200 px cells, x2)
 //
 // Build:  g++ -std=c++20 tools/svgpreview/svgpreview.cpp \
 //           $(pkg-config --cflags --libs sdl2 SDL2_image) -o /tmp/svgpreview
@@ -120,7 +121,7 @@ static void contactSheet(const std::string& out) {
   if (fs::exists(fs::path(g_art) / "ui/background_play.svg")) put(sheet, "ui/background_play.svg", 0, 0, W, H);
   for (size_t i = 0; i < files.size(); ++i) {
     int tx = 8 + (int)(i % cols) * tileW, ty = 8 + (int)(i / cols) * tileH;
-    fill(sheet, tx + 2, ty + 2, tileW - 4, tileH - 4, 0x60000000);
+    fill(sheet, tx + 2, ty + 2, tileW - 4, tileH - 4, 0xFF18122F);
     put(sheet, files[i], tx + 6, ty + 6, tx + 102, ty + 102);
     put(sheet, files[i], tx + 114, ty + 34, tx + 154, ty + 74);
     std::string name = files[i].substr(files[i].find('/') + 1);
@@ -151,7 +152,7 @@ static std::map<std::string, Piece> readOffsets() {
   return m;
 }
 
-static void mockBoard(const std::string& outPng, int cs) {
+static SDL_Surface* mockBoard(int cs) {
   const int BW = 7, BH = 9;
   bool cell[BW][BH];
   for (int x = 0; x < BW; ++x)
@@ -251,9 +252,37 @@ static void mockBoard(const std::string& outPng, int cs) {
   putF(img, "effects/star_win.svg", cx(5.8), cy(10.6), 1.5 * cs, 1.5 * cs);
   putF(img, "effects/crash.svg", cx(2.3), cy(10.6), cs, cs);
 
-  IMG_SavePNG(img, outPng.c_str());
-  SDL_FreeSurface(img);
-  std::printf("wrote %s\n", outPng.c_str());
+  return img;
+}
+
+static void save(SDL_Surface* s, const std::string& png) {
+  IMG_SavePNG(s, png.c_str());
+  std::printf("wrote %s\n", png.c_str());
+}
+
+// Close-ups (cell = 200 px) of every place where frame pieces meet.
+static void zoomSheet(const std::string& png) {
+  const int cs = 200;
+  SDL_Surface* big = mockBoard(cs);
+  const double W = cs * 9.6, ox = (W - 7 * cs) / 2.0 + cs / 2.0, oy = cs * 3.5;
+  // grid points (between cells) to look at
+  const double at[][2] = {{2.5, 3.5}, {3.5, 3.5}, {2.5, 4.5}, {3.5, 4.5}, {5.5, 0.5}, {6.5, 0.5},
+                          {-0.5, 5.5}, {0.5, 5.5}, {0.5, 6.5}, {-0.5, -0.5}, {6.5, 8.5}, {5.5, -0.5}};
+  const int crop = 120, cols = 4, n = sizeof(at) / sizeof(at[0]), scale = 2;
+  SDL_Surface* z = SDL_CreateRGBSurfaceWithFormat(0, cols * (crop * scale + 8), ((n + cols - 1) / cols) *
+                                                      (crop * scale + 8), 32, SDL_PIXELFORMAT_ARGB8888);
+  fill(z, 0, 0, z->w, z->h, 0xFF000000);
+  for (int i = 0; i < n; ++i) {
+    SDL_Rect src{(int)std::lround(ox + at[i][0] * cs) - crop / 2, (int)std::lround(oy + at[i][1] * cs) - crop / 2,
+                 crop, crop};
+    SDL_Rect dst{(i % cols) * (crop * scale + 8) + 4, (i / cols) * (crop * scale + 8) + 4, crop * scale,
+                 crop * scale};
+    SDL_SetSurfaceBlendMode(big, SDL_BLENDMODE_NONE);
+    SDL_BlitScaled(big, &src, z, &dst);
+  }
+  save(z, png);
+  SDL_FreeSurface(z);
+  SDL_FreeSurface(big);
 }
 
 int main(int argc, char** argv) {
@@ -266,8 +295,12 @@ int main(int argc, char** argv) {
   }
   IMG_Init(IMG_INIT_PNG);
   contactSheet(out);
-  mockBoard(out + "/mock_board.png", 80);
-  mockBoard(out + "/mock_board_small.png", 44);
+  for (auto [cs, name] : {std::pair{80, "mock_board.png"}, std::pair{44, "mock_board_small.png"}}) {
+    SDL_Surface* s = mockBoard(cs);
+    save(s, out + "/" + name);
+    SDL_FreeSurface(s);
+  }
+  zoomSheet(out + "/frame_closeups.png");
   IMG_Quit();
   SDL_Quit();
   return 0;
