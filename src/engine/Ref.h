@@ -59,7 +59,7 @@ bool operator==(const Ref<A>& a, const Ref<B>& b) {
   return static_cast<const void*>(a.get()) == static_cast<const void*>(b.get());
 }
 template <class A, class B>
-bool operator==(const Ref<A>& a, const B* b) {
+bool operator==(const Ref<A>& a, B* b) {
   return static_cast<const void*>(a.get()) == static_cast<const void*>(b);
 }
 template <class A>

@@ -64,21 +64,40 @@ struct Entry {
 };
 // The whole table, for tools and checks that walk every key.
 inline constexpr Entry ALL[] = {
-    {DATA.key, PrefKind::Text},         {FIRST_TIME.key, PrefKind::Int},
-    {LEVEL_COMPLETE.key, PrefKind::Int}, {LASTPOS.key, PrefKind::Float},
-    {LASTPOSX.key, PrefKind::Float},     {MUSIC.key, PrefKind::Int},
-    {SOUND.key, PrefKind::Int},          {RATED.key, PrefKind::Int},
-    {MORE.key, PrefKind::Int},           {RATE.key, PrefKind::Int},
-    {CLASSIC_HISCORE.key, PrefKind::Int}, {BN.key, PrefKind::Int},
-    {MULTI_BOOSTER.key, PrefKind::Int},  {RAW_BOOSTER.key, PrefKind::Int},
+    {DATA.key, PrefKind::Text},
+    {FIRST_TIME.key, PrefKind::Int},
+    {LEVEL_COMPLETE.key, PrefKind::Int},
+    {LASTPOS.key, PrefKind::Float},
+    {LASTPOSX.key, PrefKind::Float},
+    {MUSIC.key, PrefKind::Int},
+    {SOUND.key, PrefKind::Int},
+    {RATED.key, PrefKind::Int},
+    {MORE.key, PrefKind::Int},
+    {RATE.key, PrefKind::Int},
+    {CLASSIC_HISCORE.key, PrefKind::Int},
+    {BN.key, PrefKind::Int},
+    {MULTI_BOOSTER.key, PrefKind::Int},
+    {RAW_BOOSTER.key, PrefKind::Int},
 };
 
-inline int Get(IntPref p) { return engine::PlayerPrefs::GetInt(p.key, p.absent); }
-inline float Get(FloatPref p) { return engine::PlayerPrefs::GetFloat(p.key, p.absent); }
-inline std::string Get(TextPref p) { return engine::PlayerPrefs::GetString(p.key, p.absent); }
-inline void Set(IntPref p, int v) { engine::PlayerPrefs::SetInt(p.key, v); }
-inline void Set(FloatPref p, float v) { engine::PlayerPrefs::SetFloat(p.key, v); }
-inline void Set(TextPref p, const std::string& v) { engine::PlayerPrefs::SetString(p.key, v); }
+inline int Get(IntPref p) {
+  return engine::PlayerPrefs::GetInt(p.key, p.absent);
+}
+inline float Get(FloatPref p) {
+  return engine::PlayerPrefs::GetFloat(p.key, p.absent);
+}
+inline std::string Get(TextPref p) {
+  return engine::PlayerPrefs::GetString(p.key, p.absent);
+}
+inline void Set(IntPref p, int v) {
+  engine::PlayerPrefs::SetInt(p.key, v);
+}
+inline void Set(FloatPref p, float v) {
+  engine::PlayerPrefs::SetFloat(p.key, v);
+}
+inline void Set(TextPref p, const std::string& v) {
+  engine::PlayerPrefs::SetString(p.key, v);
+}
 template <class P>
 bool Has(P p) {
   return engine::PlayerPrefs::HasKey(p.key);

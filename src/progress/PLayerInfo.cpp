@@ -1,0 +1,19 @@
+#include "progress/PLayerInfo.h"
+
+void PLayerInfo::Awake() {
+  Info = this;
+  BACKGROUND = MapPlayer ? MapPlayer->Background : 0;
+  // The tall-screen camera rule is applied by the screen adaptation code.
+}
+
+void PLayerInfo::Start() {
+  Score = 0;
+  const int level = MapPlayer ? MapPlayer->Level : 0;
+  const int best = MapPlayer ? MapPlayer->HightScore : 0;
+  if (ShowScoreLabels) ShowScoreLabels(level, best, Score);
+  textlv = std::to_string(level);
+}
+
+void PLayerInfo::OnDestroy() {
+  if (Info.get() == this) Info.reset();
+}

@@ -1,0 +1,34 @@
+#include "progress/ProgressSave.h"
+
+#include <algorithm>
+
+#include "engine/Log.h"
+#include "progress/DataLoader.h"
+#include "progress/PLayerInfo.h"
+#include "progress/PlayerUtils.h"
+#include "progress/PrefKeys.h"
+
+bool ProgressSave::SaveAfterWin() {
+  if (PLayerInfo::MODE != PLayerInfo::MODE_LEVEL) return false;
+  const auto& record = PLayerInfo::MapPlayer;
+  if (!record) {
+    engine::Debug::Log("Progress not saved: no level is being played");
+    return false;
+  }
+  const int level = record->Level;
+  if (level < 1 || level > DataLoader::LEVEL_COUNT) {
+    engine::Debug::Log("Progress not saved: level " + std::to_string(level) + " is not on the map");
+    return false;
+  }
+
+  PlayerList& list = DataLoader::MyData;
+  const bool complete = list.size() == static_cast<size_t>(DataLoader::LEVEL_COUNT) &&
+                        std::all_of(list.begin(), list.end(), [](const auto& r) { return r; });
+  if (!complete) DataLoader::LoadProgress();
+
+  list[static_cast<size_t>(level - 1)] = record;
+  if (level < DataLoader::LEVEL_COUNT) list[static_cast<size_t>(level)]->Locked = false;
+  if (!PlayerUtils().Save(list)) return false;
+  PrefKeys::Set(PrefKeys::LEVEL_COMPLETE, level);
+  return true;
+}

@@ -1,0 +1,137 @@
+// The progress save after a won level.
+#include <gtest/gtest.h>
+
+#include "ProgressFixture.h"
+#include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
+#include "progress/DataLoader.h"
+#include "progress/PLayerInfo.h"
+#include "progress/PlayerUtils.h"
+#include "progress/ProgressSave.h"
+
+namespace {
+
+class ProgressSaveAfterWin : public ProgressFixture {
+ protected:
+  void SetUp() override {
+    ProgressFixture::SetUp();
+    FreshInstall();
+  }
+};
+
+TEST_F(ProgressSaveAfterWin, WinningLevelOneUnlocksLevelTwoWithAnyStars) {
+  for (int stars = 1; stars <= 3; ++stars) {
+    SCOPED_TRACE(stars);
+    engine::PlayerPrefs::DeleteAll();
+    ResetPlayInfo();
+    FreshInstall();
+
+    ASSERT_TRUE(Win(1, stars, 20000 * stars));
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("LevelComplete"), 1);
+    const PlayerList stored = Stored();
+    EXPECT_FALSE(stored[1]->Locked);
+    EXPECT_EQ(stored[1]->Stars, 0);
+    EXPECT_TRUE(stored[2]->Locked);
+    EXPECT_EQ(stored[0]->Stars, stars);
+    EXPECT_EQ(stored[0]->HightScore, 20000 * stars);
+  }
+}
+
+TEST_F(ProgressSaveAfterWin, ReplayingAnEarlierLevelSetsLevelCompleteBack) {
+  for (int level = 1; level <= 10; ++level) ASSERT_TRUE(Win(level, 2, 65000));
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("LevelComplete"), 10);
+
+  ASSERT_TRUE(Win(3, 3, 85000));
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("LevelComplete"), 3);
+  const PlayerList stored = Stored();
+  EXPECT_EQ(stored[2]->Stars, 3);
+  EXPECT_EQ(stored[2]->HightScore, 85000);
+  EXPECT_FALSE(stored[10]->Locked);  // level 11 stays open
+  EXPECT_TRUE(stored[11]->Locked);
+}
+
+TEST_F(ProgressSaveAfterWin, WinningTheLastLevelUnlocksNothingAndStillSaves) {
+  for (auto& rec : DataLoader::MyData) rec->Locked = false;
+  ASSERT_TRUE(PlayerUtils().Save(DataLoader::MyData));
+
+  ASSERT_TRUE(Win(720, 1, 41000));
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("LevelComplete"), 720);
+  EXPECT_EQ(DataLoader::MyData.size(), 720u);
+  const PlayerList stored = Stored();
+  ASSERT_EQ(stored.size(), 720u);
+  EXPECT_EQ(stored[719]->Stars, 1);
+  EXPECT_EQ(stored[719]->HightScore, 41000);
+  EXPECT_TRUE(engine::PlayerPrefs::GetString("DATA").ends_with("False,1,41000,2,"));
+}
+
+TEST_F(ProgressSaveAfterWin, ThePlayedRecordGoesBackIntoTheList) {
+  // The play scene may hold its own copy of the record.
+  auto copy = std::make_shared<Player>(*DataLoader::MyData[0]);
+  copy->Stars = 2;
+  copy->HightScore = 70000;
+  PLayerInfo::MapPlayer = copy;
+  ASSERT_TRUE(ProgressSave::SaveAfterWin());
+  EXPECT_EQ(DataLoader::MyData[0], copy);
+  EXPECT_EQ(Stored()[0]->HightScore, 70000);
+}
+
+TEST_F(ProgressSaveAfterWin, AListThatWasNeverLoadedKeepsTheOtherLevels) {
+  for (int level = 1; level <= 5; ++level) ASSERT_TRUE(Win(level, 3, 90000));
+  // A new run that reaches a win without the map having filled the list.
+  Reopen();
+  DataLoader::MyData.clear();
+  auto record = std::make_shared<Player>(*Stored()[5]);
+  record->Stars = 1;
+  PLayerInfo::MapPlayer = record;
+
+  ASSERT_TRUE(ProgressSave::SaveAfterWin());
+  const PlayerList stored = Stored();
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(stored[static_cast<size_t>(i)]->Stars, 3);
+  EXPECT_EQ(stored[5]->Stars, 1);
+  EXPECT_FALSE(stored[6]->Locked);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("LevelComplete"), 6);
+}
+
+TEST_F(ProgressSaveAfterWin, ClassicModeTouchesNoProgress) {
+  ASSERT_TRUE(Win(1, 1, 30000));
+  const std::string before = engine::PlayerPrefs::GetString("DATA");
+
+  PLayerInfo::MODE = PLayerInfo::MODE_CLASSIC;
+  auto run = std::make_shared<Player>();
+  run->Level = 4;
+  run->HightScore = 26000;
+  PLayerInfo::MapPlayer = run;
+  EXPECT_FALSE(ProgressSave::SaveAfterWin());
+
+  EXPECT_EQ(engine::PlayerPrefs::GetString("DATA"), before);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("LevelComplete"), 1);
+  EXPECT_TRUE(DataLoader::MyData[3]->Locked);
+}
+
+TEST_F(ProgressSaveAfterWin, ARecordOffTheMapSavesNothing) {
+  const std::string before = engine::PlayerPrefs::GetString("DATA");
+  engine::LogCapture cap;
+  struct Case {
+    int level;
+    const char* line;
+  };
+  const Case cases[] = {
+      {0, "Progress not saved: level 0 is not on the map"},
+      {721, "Progress not saved: level 721 is not on the map"},
+  };
+  for (const Case& c : cases) {
+    auto rec = std::make_shared<Player>();
+    rec->Level = c.level;
+    PLayerInfo::MapPlayer = rec;
+    EXPECT_FALSE(ProgressSave::SaveAfterWin());
+    EXPECT_TRUE(cap.Contains(c.line));
+  }
+  PLayerInfo::MapPlayer.reset();
+  EXPECT_FALSE(ProgressSave::SaveAfterWin());
+  EXPECT_TRUE(cap.Contains("Progress not saved: no level is being played"));
+
+  EXPECT_EQ(engine::PlayerPrefs::GetString("DATA"), before);
+  EXPECT_FALSE(engine::PlayerPrefs::HasKey("LevelComplete"));
+}
+
+}  // namespace
