@@ -141,6 +141,7 @@ int Run(int argc, char** argv) {
   int height = static_cast<int>(opt.GetInt("height").value_or(900));
   Screen::SetSize(width, height);
 
+  scenes::RegisterAll();  // first: scenes add the named targets that input scripts use
   std::optional<InputScript> script;
   if (opt.Has("input")) {
     script = InputScript::Load(opt.Get("input"), &error);
@@ -155,7 +156,6 @@ int Run(int argc, char** argv) {
     return 2;
   }
 
-  scenes::RegisterAll();
   World world;
   std::unique_ptr<Presenter> presenter = platform::CreatePresenter(headless, width, height);
   if (!presenter && !headless) {

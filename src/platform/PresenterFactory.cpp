@@ -1,10 +1,13 @@
 #include "platform/PresenterFactory.h"
 
+#include "platform/SdlPresenter.h"
+
 namespace platform {
 
-// Until the SDL presenter lands there is nothing to show.
 std::unique_ptr<engine::Presenter> CreatePresenter(bool headless, int width, int height) {
-  return nullptr;
+  auto p = std::make_unique<SdlPresenter>(headless, width, height);
+  if (!p->ok()) return nullptr;
+  return p;
 }
 
 }  // namespace platform

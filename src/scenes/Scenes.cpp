@@ -1,8 +1,15 @@
 #include "scenes/Scenes.h"
 
+#include <cstdio>
+#include <memory>
+
 #include "app/App.h"
 #include "engine/Camera.h"
+#include "engine/Log.h"
 #include "engine/World.h"
+#include "progress/DataLoader.h"
+#include "progress/PLayerInfo.h"
+#include "scenes/PlayScene.h"
 
 namespace scenes {
 
@@ -13,10 +20,48 @@ void RegisterAll() {
     cam->localPosition = {0, 0, -10};
     cam->AddComponent<engine::Camera>();
   });
+  RegisterPlayScene();  // and the input-script target "cell"
+  {
+    void RegisterDemoScene();
+    RegisterDemoScene();
+  }  // the "Demo" scene (src/scenes/DemoScene.cpp)
 }
 
-std::string FirstScene(const app::Options& opt) { return "Loading"; }
+std::string FirstScene(const app::Options& opt) {
+  // the demo shows until the loading scene is real
+  if (!opt.Has("level")) return engine::World::HasScene("Demo") ? "Demo" : "Loading";
+  std::string level = opt.Get("level");
+  if (level == "classic") {
+    PLayerInfo::MODE = PLayerInfo::MODE_CLASSIC;
+    auto p = std::make_shared<Player>();
+    p->Level = 1;
+    p->Name = "1";
+    PLayerInfo::MapPlayer = p;
+    return "PlayScene";
+  }
+  // only a level number names a map: nothing else reaches the file system
+  bool digits = !level.empty() && level.size() <= 4;
+  for (char c : level) digits = digits && c >= '0' && c <= '9';
+  int n = digits ? std::stoi(level) : 0;
+  if (n < 1 || n > DataLoader::LEVEL_COUNT) {
+    engine::Debug::Log("--level " + level + ": a level is a number from 1 to " +
+                       std::to_string(DataLoader::LEVEL_COUNT) + " or 'classic'");
+    return "Loading";
+  }
+  PLayerInfo::MODE = PLayerInfo::MODE_LEVEL;
+  if (static_cast<int>(DataLoader::MyData.size()) >= n &&
+      DataLoader::MyData[static_cast<size_t>(n - 1)])
+    PLayerInfo::MapPlayer = DataLoader::MyData[static_cast<size_t>(n - 1)];
+  else
+    PLayerInfo::MapPlayer = std::make_shared<Player>(DataLoader::DefaultRecord(n));
+  return "PlayScene";
+}
 
-void OnRunEnd(const app::Options& opt) {}
+void OnRunEnd(const app::Options& opt) {
+  if (opt.Has("dump-board")) {
+    std::fputs(DumpBoard().c_str(), stdout);
+    std::fflush(stdout);
+  }
+}
 
 }  // namespace scenes

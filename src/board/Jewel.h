@@ -1,0 +1,14 @@
+#pragma once
+// The record of one jewel: its colour, the board position it belongs to and
+// its power.
+#include "engine/Math.h"
+
+struct Jewel {
+  // Colour 0-5 in level mode, 0-6 otherwise; 8 the multi-colour jewel; 99 the star.
+  int JewelType = 0;
+  // The board position the jewel belongs to (integral values); a falling
+  // jewel already holds the position it falls to.
+  engine::Vec2 JewelPosition{0, 0};
+  // GameController::Power value, 0 for none.
+  int JewelPower = 0;
+};

@@ -1,0 +1,113 @@
+// The drop-and-refill pass and the no-move check after it.
+#include "board/SpawnController.h"
+
+#include <array>
+
+#include "board/GribManager.h"
+#include "board/JewelSpawner.h"
+#include "board/Supporter.h"
+#include "board/Ulti.h"
+#include "engine/Random.h"
+#include "engine/Time.h"
+#include "level/EffectSpawner.h"
+#include "level/Timer.h"
+#include "match/GameController.h"
+#include "progress/PLayerInfo.h"
+
+void SpawnController::Update() {
+  DELAY -= engine::Time::deltaTime();
+  if (DELAY <= 0) {
+    StartCoroutine(DropAndSpawn());
+    set_enabled(false);
+  }
+}
+
+engine::Sequence SpawnController::DropAndSpawn() {
+  Drop();
+  co_await engine::EndOfFrame();
+  Spawn();
+  BonusPower();
+  ShowStar();
+}
+
+void SpawnController::Drop() {
+  auto* spawner = JewelSpawner::spawn.get();
+  auto* grib = GribManager::cell.get();
+  if (!spawner || !grib) return;
+  for (int y = 0; y < 9; ++y)
+    for (int x = 0; x < 7; ++x) {
+      JewelObj* j = spawner->JewelAt(x, y);
+      if (!j) continue;
+      CellObj* c = grib->CellAt(x, y);
+      if (c && c->cell.CellEffect == 4) continue;  // a locked jewel never falls
+      j->getNewPosition();
+    }
+}
+
+void SpawnController::Spawn() {
+  auto* spawner = JewelSpawner::spawn.get();
+  auto* grib = GribManager::cell.get();
+  if (!spawner || !grib) return;
+  auto* gc = GameController::action.get();
+  std::array<int, 7> counter{};
+  for (int x = 0; x < 7; ++x) {
+    int start = 0;
+    for (int y = 0; y < 9; ++y)
+      if (CellObj* c = grib->CellAt(x, y); c && c->cell.CellEffect == 4) start = y + 1;
+    for (int y = start; y < 9; ++y) {
+      if (gc && gc->GameState != 0) continue;
+      if (!grib->CellAt(x, y) || spawner->JewelAt(x, y)) continue;
+      engine::GameObject* obj = spawner->JewelInstantiate(x, y);
+      if (!obj) continue;
+      JewelObj* j = obj->GetComponent<JewelObj>();
+      if (PLayerInfo::MODE == 1 && engine::Random::value() > TIME_JEWEL_CHANCE) {
+        if (j) j->jewel.JewelPower = 4;
+        if (auto* effect = EffectSpawner::effect.get()) effect->Clock(obj);
+      }
+      obj->localPosition = {obj->localPosition.x, REFILL_HEIGHT + static_cast<float>(counter[x]),
+                            0};
+      counter[x] += 1;
+      StartCoroutine(Ulti::IEDrop(obj, {static_cast<float>(x), static_cast<float>(y)},
+                                  GameController::DROP_SPEED));
+      if (j && j->render) j->render->set_enabled(true);
+    }
+  }
+  StartCoroutine(checkNomoremove());
+}
+
+void SpawnController::BonusPower() {
+  auto* gc = GameController::action.get();
+  if (!gc || !gc->isAddPower) return;
+  gc->AddBonusPower();
+  gc->isAddPower = false;
+}
+
+void SpawnController::ShowStar() {
+  auto* gc = GameController::action.get();
+  if (!gc || !gc->isShowStar) return;
+  gc->isShowStar = false;
+  gc->ShowStar();
+  gc->isStar = true;
+}
+
+engine::Sequence SpawnController::checkNomoremove() {
+  co_await engine::WaitForSeconds(MOVE_CHECK_DELAY);
+  auto* sp = Supporter::sp.get();
+  if (!sp || sp->isNoMoreMove()) co_return;
+  auto* t = Timer::timer.get();
+  if (t && t->NoSelect) t->NoSelect->SetActive(true);
+  if (PLayerInfo::MODE == 1)
+    StartCoroutine(ReSpawnGrib());
+  else if (t)
+    t->Lost();
+}
+
+engine::Sequence SpawnController::ReSpawnGrib() {
+  if (auto* t = Timer::timer.get(); t && t->Nomove) t->Nomove->SetActive(true);
+  if (auto* spawner = JewelSpawner::spawn.get())
+    for (int x = 0; x < 7; ++x)
+      for (int y = 0; y < 9; ++y)
+        if (JewelObj* j = spawner->JewelAt(x, y); j && j->jewel.JewelType != 99) j->JewelDisable();
+  co_await engine::WaitForSeconds(0.7);
+  if (auto* spawner = JewelSpawner::spawn.get()) StartCoroutine(spawner->Respawn());
+}

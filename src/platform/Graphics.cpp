@@ -1,0 +1,259 @@
+#include "platform/Graphics.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/Log.h"
+#include "engine/Platform.h"
+#include "engine/Resources.h"
+
+namespace platform {
+namespace {
+
+constexpr int64_t kKeepFrames = 300;  // five seconds unused, then freed
+
+std::string FindFont(bool bold) {
+  const char* file = bold ? "Quicksand-Bold.ttf" : "Quicksand-Medium.ttf";
+  for (const std::string& dir :
+       {engine::Resources::Path("fonts"), std::string("/usr/share/fonts/truetype/quicksand"),
+        std::string("/usr/share/fonts/opentype/quicksand")}) {
+    std::string p = engine::platform::JoinPath(dir, file);
+    if (engine::platform::FileExists(p)) return p;
+  }
+  const char* fallback = bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+                              : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  if (engine::platform::FileExists(fallback)) return fallback;
+  return {};
+}
+
+template <class Map>
+void Evict(Map& m, int64_t frame) {
+  for (auto it = m.begin(); it != m.end();) {
+    if (frame - it->second.lastUsed > kKeepFrames) {
+      SDL_DestroyTexture(it->second.texture);
+      it = m.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+template <class Map>
+void FreeAll(Map& m) {
+  for (auto& [k, t] : m) SDL_DestroyTexture(t.texture);
+  m.clear();
+}
+
+}  // namespace
+
+Graphics::Graphics(SDL_Renderer* r) : r_(r) {
+  if (TTF_WasInit() == 0 && TTF_Init() != 0)
+    engine::Debug::Log(std::string("Text is not available: ") + TTF_GetError());
+  fontPath_[0] = FindFont(false);
+  fontPath_[1] = FindFont(true);
+  if (fontPath_[0].empty() || fontPath_[1].empty()) {
+    engine::Debug::Log("No font found: texts are not drawn");
+    fontPath_[0].clear();
+    fontPath_[1].clear();
+  }
+  for (int b = 0; b < 2; ++b)
+    if (TTF_Font* f = Font(100, b == 1)) lineRatio_[b] = TTF_FontHeight(f) / 100.0f;
+}
+
+Graphics::~Graphics() {
+  FreeAll(svgs_);
+  FreeAll(turned_);
+  FreeAll(rects_);
+  FreeAll(texts_);
+  for (auto& [k, f] : fonts_) TTF_CloseFont(f);
+  fonts_.clear();
+  TTF_Quit();
+}
+
+void Graphics::BeginFrame(int64_t frame) {
+  frame_ = frame;
+  if (frame % 60 != 0) return;
+  Evict(svgs_, frame);
+  Evict(turned_, frame);
+  Evict(rects_, frame);
+  Evict(texts_, frame);
+}
+
+CachedTexture Graphics::FromSurface(SDL_Surface* s) {
+  CachedTexture out;
+  out.lastUsed = frame_;
+  if (!s) return out;
+  out.w = s->w;
+  out.h = s->h;
+  // an opaque picture (a background) is copied without blending: much faster
+  if (SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0)) {
+    bool opaque = true;
+    SDL_LockSurface(c);
+    for (int y = 0; y < c->h && opaque; ++y) {
+      auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(c->pixels) + y * c->pitch);
+      for (int x = 0; x < c->w; ++x)
+        if ((row[x] >> 24) != 0xff) {
+          opaque = false;
+          break;
+        }
+    }
+    SDL_UnlockSurface(c);
+    out.opaque = opaque;
+    out.texture = SDL_CreateTextureFromSurface(r_, c);
+    SDL_FreeSurface(c);
+  }
+  SDL_FreeSurface(s);
+  if (out.texture) SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
+  return out;
+}
+
+const CachedTexture* Graphics::Svg(const std::string& path, int w, int h) {
+  w = std::clamp(w, 1, 4096);
+  h = std::clamp(h, 1, 4096);
+  auto key = std::make_tuple(path, w, h);
+  if (auto it = svgs_.find(key); it != svgs_.end()) {
+    it->second.lastUsed = frame_;
+    return it->second.texture ? &it->second : nullptr;
+  }
+  if (missing_.count(path)) return nullptr;
+  std::string full = engine::Resources::Path(path);
+  SDL_RWops* rw = SDL_RWFromFile(full.c_str(), "rb");
+  SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+  if (rw) SDL_RWclose(rw);
+  if (!s) {
+    engine::Debug::Log("Picture not found: " + path);
+    missing_.insert(path);
+    return nullptr;
+  }
+  auto& slot = svgs_[key] = FromSurface(s);
+  return slot.texture ? &slot : nullptr;
+}
+
+const CachedTexture* Graphics::Turned(const CachedTexture* base, const std::string& name,
+                                      int degrees, int flip) {
+  if (!base || !base->texture) return nullptr;
+  degrees = ((degrees % 360) + 360) % 360;
+  auto key = std::make_tuple(name, base->w, base->h, degrees, flip);
+  if (auto it = turned_.find(key); it != turned_.end()) {
+    it->second.lastUsed = frame_;
+    return it->second.texture ? &it->second : nullptr;
+  }
+  double a = degrees * 3.14159265358979 / 180.0;
+  double c = std::fabs(std::cos(a)), s = std::fabs(std::sin(a));
+  int w = static_cast<int>(std::ceil(base->w * c + base->h * s)) + 2;
+  int h = static_cast<int>(std::ceil(base->w * s + base->h * c)) + 2;
+  CachedTexture t;
+  t.lastUsed = frame_;
+  t.w = w;
+  t.h = h;
+  t.texture = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (t.texture) {
+    SDL_Texture* old = SDL_GetRenderTarget(r_);
+    SDL_Rect clip;
+    SDL_bool clipped = SDL_RenderIsClipEnabled(r_);
+    SDL_RenderGetClipRect(r_, &clip);
+    SDL_SetRenderTarget(r_, t.texture);
+    SDL_RenderSetClipRect(r_, nullptr);
+    SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
+    SDL_RenderClear(r_);
+    // copied as it is (no blending into the clear pixels), so alpha stays straight
+    SDL_SetTextureBlendMode(base->texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(base->texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(base->texture, 255);
+    SDL_Rect dst{(w - base->w) / 2, (h - base->h) / 2, base->w, base->h};
+    SDL_RenderCopyEx(r_, base->texture, nullptr, &dst, degrees, nullptr,
+                     static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureBlendMode(base->texture, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(r_, old);
+    SDL_RenderSetClipRect(r_, clipped ? &clip : nullptr);
+    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+  }
+  auto& slot = turned_[key] = t;
+  return slot.texture ? &slot : nullptr;
+}
+
+const CachedTexture* Graphics::RoundedRect(int w, int h, int radius, uint32_t rgba) {
+  w = std::clamp(w, 1, 4096);
+  h = std::clamp(h, 1, 4096);
+  radius = std::clamp(radius, 0, std::min(w, h) / 2);
+  auto key = std::make_tuple(w, h, radius, rgba);
+  if (auto it = rects_.find(key); it != rects_.end()) {
+    it->second.lastUsed = frame_;
+    return it->second.texture ? &it->second : nullptr;
+  }
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "#%06x", static_cast<unsigned>(rgba >> 8));
+  std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='" + std::to_string(w) +
+                    "' height='" + std::to_string(h) + "' viewBox='0 0 " + std::to_string(w) +
+                    " " + std::to_string(h) + "'><rect x='0' y='0' width='" + std::to_string(w) +
+                    "' height='" + std::to_string(h) + "' rx='" + std::to_string(radius) +
+                    "' ry='" + std::to_string(radius) + "' fill='" + hex + "' fill-opacity='" +
+                    std::to_string((rgba & 255) / 255.0) + "'/></svg>";
+  SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+  SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+  if (rw) SDL_RWclose(rw);
+  auto& slot = rects_[key] = FromSurface(s);
+  return slot.texture ? &slot : nullptr;
+}
+
+TTF_Font* Graphics::Font(int px, bool bold) {
+  if (fontPath_[bold ? 1 : 0].empty()) return nullptr;
+  px = std::clamp(px, 4, 512);
+  auto key = std::make_pair(px, bold);
+  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+  TTF_Font* f = TTF_OpenFont(fontPath_[bold ? 1 : 0].c_str(), px);
+  if (!f) engine::Debug::Log(std::string("Font failed to open: ") + TTF_GetError());
+  fonts_[key] = f;
+  return f;
+}
+
+int Graphics::LineHeight(int px, bool bold) {
+  TTF_Font* f = Font(px, bold);
+  return f ? TTF_FontHeight(f) : px;
+}
+
+int Graphics::PxForLineHeight(float linePx, bool bold) {
+  return std::max(1, static_cast<int>(std::lround(linePx / lineRatio_[bold ? 1 : 0])));
+}
+
+const CachedTexture* Graphics::Text(const std::string& text, int px, bool bold, int wrapPx,
+                                    Align align, uint32_t rgb) {
+  if (text.empty()) return nullptr;
+  px = std::clamp(px, 4, 512);
+  wrapPx = std::max(0, wrapPx);
+  rgb &= 0xffffff;
+  auto key = std::make_tuple(text, px, bold, wrapPx, static_cast<int>(align), rgb);
+  if (auto it = texts_.find(key); it != texts_.end()) {
+    it->second.lastUsed = frame_;
+    return it->second.texture ? &it->second : nullptr;
+  }
+  TTF_Font* f = Font(px, bold);
+  CachedTexture t;
+  t.lastUsed = frame_;
+  if (f) {
+    SDL_Color ink{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8),
+                    static_cast<Uint8>(rgb), 255};
+    SDL_Surface* s = nullptr;
+    bool multiline = text.find('\n') != std::string::npos;
+    if (!multiline && wrapPx > 0) {  // one line that fits needs no wrapping (and a tight box)
+      int tw = 0, th = 0;
+      multiline = TTF_SizeUTF8(f, text.c_str(), &tw, &th) != 0 || tw > wrapPx;
+    }
+    if (multiline) {
+      TTF_SetFontWrappedAlign(f, align == Align::Left     ? TTF_WRAPPED_ALIGN_LEFT
+                                 : align == Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                         : TTF_WRAPPED_ALIGN_CENTER);
+      s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), ink, static_cast<Uint32>(wrapPx));
+    } else {
+      s = TTF_RenderUTF8_Blended(f, text.c_str(), ink);
+    }
+    if (s) t = FromSurface(s);
+  }
+  auto& slot = texts_[key] = t;
+  return slot.texture ? &slot : nullptr;
+}
+
+}  // namespace platform

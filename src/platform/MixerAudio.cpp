@@ -1,0 +1,117 @@
+#include "platform/MixerAudio.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Log.h"
+#include "engine/Resources.h"
+
+namespace platform {
+namespace {
+constexpr int kStartChannels = 24, kMaxChannels = 128;
+
+int MixVolume(float v) {
+  return std::clamp(static_cast<int>(std::lround(v * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME);
+}
+}  // namespace
+
+bool MixerAudio::Open(bool headless) {
+  auto tryOpen = [&]() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    subsystem_ = true;
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) return true;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    subsystem_ = false;
+    return false;
+  };
+  if (headless) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+  bool ok = tryOpen();
+  if (!ok && !headless) {
+    engine::Debug::Log(std::string("No sound device, playing silently: ") + SDL_GetError());
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    ok = tryOpen();
+  }
+  if (!ok) {
+    engine::Debug::Log(std::string("Sound is off: ") + Mix_GetError());
+    return false;
+  }
+  Mix_Init(MIX_INIT_OGG);
+  Mix_AllocateChannels(kStartChannels);
+  owner_.assign(kStartChannels, 0);
+  const char* d = SDL_GetCurrentAudioDriver();
+  driver_ = d ? d : "";
+  open_ = true;
+  return true;
+}
+
+MixerAudio::~MixerAudio() {
+  if (open_) {
+    Mix_HaltChannel(-1);
+    for (auto& [p, c] : chunks_)
+      if (c) Mix_FreeChunk(c);
+    chunks_.clear();
+    Mix_CloseAudio();
+    Mix_Quit();
+  }
+  if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* MixerAudio::Chunk(const std::string& path) {
+  if (auto it = chunks_.find(path); it != chunks_.end()) return it->second;
+  Mix_Chunk* c = Mix_LoadWAV(engine::Resources::Path(path).c_str());
+  if (!c) engine::Debug::Log("Sound could not be read: " + path + " (" + Mix_GetError() + ")");
+  chunks_[path] = c;
+  return c;
+}
+
+int MixerAudio::FindChannel(uint64_t voice) const {
+  if (voice == 0) return -1;
+  for (size_t i = 0; i < owner_.size(); ++i)
+    if (owner_[i] == voice) return static_cast<int>(i);
+  return -1;
+}
+
+uint64_t MixerAudio::Play(const engine::AudioClip& clip, float volume, bool loop) {
+  if (!open_) return 0;
+  Mix_Chunk* c = Chunk(clip.path);
+  if (!c) return 0;
+  int ch = Mix_PlayChannel(-1, c, loop ? -1 : 0);
+  if (ch < 0 && static_cast<int>(owner_.size()) < kMaxChannels) {
+    int n = std::min(kMaxChannels, static_cast<int>(owner_.size()) * 2);
+    Mix_AllocateChannels(n);
+    owner_.resize(static_cast<size_t>(n), 0);
+    ch = Mix_PlayChannel(-1, c, loop ? -1 : 0);
+  }
+  if (ch < 0) return 0;  // every channel busy: this sound is dropped
+  Mix_Volume(ch, MixVolume(volume));
+  uint64_t id = next_++;
+  owner_[static_cast<size_t>(ch)] = id;
+  return id;
+}
+
+void MixerAudio::Stop(uint64_t voice) {
+  int ch = FindChannel(voice);
+  if (ch < 0) return;
+  owner_[static_cast<size_t>(ch)] = 0;
+  Mix_HaltChannel(ch);
+}
+
+bool MixerAudio::IsPlaying(uint64_t voice) const {
+  int ch = FindChannel(voice);
+  return ch >= 0 && Mix_Playing(ch) != 0;
+}
+
+void MixerAudio::SetVolume(uint64_t voice, float volume) {
+  int ch = FindChannel(voice);
+  if (ch >= 0) Mix_Volume(ch, MixVolume(volume));
+}
+
+void MixerAudio::SetPaused(bool paused) {
+  if (!open_) return;
+  if (paused)
+    Mix_Pause(-1);
+  else
+    Mix_Resume(-1);
+}
+
+}  // namespace platform

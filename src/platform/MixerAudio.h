@@ -1,0 +1,43 @@
+#pragma once
+// The engine's audio on SDL2_mixer: one mixer channel per playing voice.
+// When no sound device can be opened the dummy driver is used (nothing is
+// heard, everything else works); if even that fails the engine stays silent.
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/Audio.h"
+
+namespace platform {
+
+class MixerAudio final : public engine::AudioBackend {
+ public:
+  // Opens the mixer (headless: on the dummy driver). False when none opens.
+  bool Open(bool headless);
+  ~MixerAudio() override;
+
+  uint64_t Play(const engine::AudioClip& clip, float volume, bool loop) override;
+  void Stop(uint64_t voice) override;
+  bool IsPlaying(uint64_t voice) const override;
+  void SetVolume(uint64_t voice, float volume) override;
+  void SetPaused(bool paused) override;
+
+  bool open() const { return open_; }
+  const std::string& driver() const { return driver_; }
+
+ private:
+  Mix_Chunk* Chunk(const std::string& path);
+  int FindChannel(uint64_t voice) const;
+
+  bool open_ = false;
+  bool subsystem_ = false;
+  std::string driver_;
+  std::map<std::string, Mix_Chunk*> chunks_;
+  std::vector<uint64_t> owner_;  // voice playing on each channel
+  uint64_t next_ = 1;
+};
+
+}  // namespace platform

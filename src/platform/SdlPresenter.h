@@ -1,0 +1,71 @@
+#pragma once
+// The window on SDL2 (or, headless, an off-screen window through SDL's
+// offscreen video driver and the software renderer, so a screenshot shows
+// exactly what a window would): events into Input, drawing of the main
+// camera's sprites and text meshes, the UI canvases on top, frame pacing to
+// 60 fps, screenshots, and the mixer for the engine's audio.
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/Presenter.h"
+#include "platform/Graphics.h"
+#include "platform/MixerAudio.h"
+
+namespace engine {
+class World;
+}
+
+namespace platform {
+
+class SdlPresenter final : public engine::Presenter {
+ public:
+  // Opens the window; check ok() afterwards.
+  SdlPresenter(bool headless, int width, int height);
+  ~SdlPresenter() override;
+
+  bool ok() const { return renderer_ != nullptr; }
+
+  void PollEvents(int64_t frame, engine::InputRecorder* recorder) override;
+  void Render(engine::World& world) override;
+  void Present() override;
+  bool SaveScreenshot(const std::string& path) override;
+
+  // The world whose focus and background changes this presenter reports
+  // (otherwise the world last drawn, or the current one).
+  void SetWorld(engine::World* w) { world_ = w; }
+  // Drawable size in pixels (HiDPI: larger than the window's size in points).
+  int pixelWidth() const { return pixelW_; }
+  int pixelHeight() const { return pixelH_; }
+  Graphics& graphics() { return *graphics_; }
+  SDL_Window* window() const { return window_; }
+  bool vsync() const { return vsync_; }
+
+ private:
+  void UpdateSize();
+  void DrawWorld(engine::World& world);
+  void DrawUI();
+  void SetPaused(bool paused);
+  engine::World* TargetWorld() const;
+
+  bool headless_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<Graphics> graphics_;
+  std::unique_ptr<MixerAudio> audio_;
+  engine::World* world_ = nullptr;
+  engine::World* lastDrawn_ = nullptr;
+  int pixelW_ = 0, pixelH_ = 0;
+  float pointScaleX_ = 1, pointScaleY_ = 1;  // window points -> drawable pixels
+  bool vsync_ = false;
+  bool paused_ = false;
+  bool background_ = false;
+  SDL_FingerID finger_ = 0;
+  bool fingerDown_ = false;
+  bool mouseDown_ = false;
+  uint64_t nextFrameAt_ = 0;  // performance counter ticks
+  int64_t renderCount_ = 0;
+};
+
+}  // namespace platform

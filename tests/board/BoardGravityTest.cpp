@@ -1,0 +1,208 @@
+// Gravity and refill: falls through holes, locks that hold their jewel and
+// stop the fall, ice that does not, the refill heights, and the play state.
+#include <map>
+
+#include "BoardFixture.h"
+
+using namespace boardtest;
+
+class BoardGravity : public BoardTest {
+ protected:
+  // The jewel objects of a column, by row.
+  static std::map<int, engine::Ref<JewelObj>> Column(int x) {
+    std::map<int, engine::Ref<JewelObj>> out;
+    for (int y = 0; y < 9; ++y)
+      if (JewelObj* j = J(x, y)) out[y] = j;
+    return out;
+  }
+  static float LocalY(JewelObj* j) { return j->gameObject()->localPosition.y; }
+};
+
+TEST_F(BoardGravity, JewelsFallThroughAHoleIntoTheCellsBelow) {
+  std::string map = Board([](int x, int y) { return std::string(x == 0 && y == 3 ? "0" : "1"); });
+  std::string layout = Board([](int x, int y) {
+    return x == 0 && y <= 3 ? std::string("-") : std::to_string(Still(x, y));
+  });
+  ASSERT_TRUE(Load(map, layout));
+  auto before = Column(0);
+  RequestDrop();
+  Seconds(0.5);
+  Frames(2);  // the pass: gravity, then the refill at the end of the frame
+  // the board arrays show the settled board at once
+  EXPECT_EQ(J(0, 0), before[4]);
+  EXPECT_EQ(J(0, 1), before[5]);
+  EXPECT_EQ(J(0, 2), before[6]);
+  EXPECT_EQ(J(0, 4), before[7]);
+  EXPECT_EQ(J(0, 5), before[8]);
+  EXPECT_EQ(before[4]->jewel.JewelPosition, engine::Vec2(0, 0));
+  EXPECT_TRUE(before[4]->isMove);
+  EXPECT_GT(LocalY(before[4]), 3);  // still on its way
+  Seconds(1);
+  EXPECT_EQ(before[4]->gameObject()->localPosition, engine::Vec3(0, 0, 0));
+  EXPECT_EQ(LocalY(before[8]), 5);
+  EXPECT_TRUE(J(0, 6) && J(0, 7) && J(0, 8)) << "refilled from above";
+  EXPECT_FALSE(before[4]->isMove);
+  EXPECT_TRUE(before[4]->Collider()->enabled()) << "pickable again 0.2 s after landing";
+}
+
+TEST_F(BoardGravity, LockHoldsItsJewelAndStopsTheFallIceDoesNot) {
+  std::string map = Board([](int x, int y) {
+    if (x == 0 && y == 2) return std::string("14");
+    if (x == 6 && (y == 4 || y == 1)) return std::string("15");
+    return std::string("1");
+  });
+  std::string layout = Board([](int x, int y) {
+    if (x == 0 && (y <= 1 || y == 3 || y == 4)) return std::string("-");
+    if (x == 6 && y <= 2) return std::string("-");
+    return std::to_string(Still(x, y));
+  });
+  ASSERT_TRUE(Load(map, layout));
+  auto lockColumn = Column(0), iceColumn = Column(6);
+  RequestDrop();
+  Seconds(0.5);
+  Frames(2);
+  EXPECT_EQ(J(0, 2), lockColumn[2]) << "a locked jewel never falls";
+  EXPECT_FALSE(J(0, 0));
+  EXPECT_FALSE(J(0, 1)) << "nothing passes the lock, and the refill starts above it";
+  EXPECT_EQ(J(0, 3), lockColumn[5]);
+  EXPECT_EQ(J(0, 6), lockColumn[8]);
+  ASSERT_TRUE(J(0, 7) && J(0, 8));
+  // new jewels start at 10 and 11 (and have fallen for a few frames)
+  EXPECT_NEAR(LocalY(J(0, 7)), 10, 0.5f);
+  EXPECT_FLOAT_EQ(LocalY(J(0, 8)) - LocalY(J(0, 7)), 1);
+  // ice: the jewel on the iced cell falls out of it, another falls into it
+  EXPECT_EQ(J(6, 0), iceColumn[3]);
+  EXPECT_EQ(J(6, 1), iceColumn[4]);
+  EXPECT_EQ(J(6, 4), iceColumn[7]);
+  Seconds(0.8);  // (this board has no move: the reshuffle comes 1.2 s after the refill)
+  EXPECT_FALSE(J(0, 1));
+  EXPECT_EQ(LocalY(lockColumn[2]), 2);
+  EXPECT_EQ(LocalY(lockColumn[5]), 3);
+  EXPECT_EQ(LocalY(iceColumn[7]), 4);
+}
+
+TEST_F(BoardGravity, RefillStartsAtTenElevenTwelveAndNeverOvertakes) {
+  std::string layout = Board([](int x, int y) {
+    return x == 2 && y >= 6 ? std::string("-") : std::to_string(Still(x, y));
+  });
+  ASSERT_TRUE(Load(PlainMap(), layout));
+  RequestDrop();
+  int frames = 0;
+  while (!J(2, 6) && frames < 60) {
+    Frames(1);
+    ++frames;
+  }
+  EXPECT_NEAR(frames, 30, 1) << "the pass starts 0.5 s after the request";
+  engine::Ref<JewelObj> a = J(2, 6), b = J(2, 7), c = J(2, 8);
+  ASSERT_TRUE(a && b && c);
+  // started at 10, 11, 12 and moved by one frame of fall
+  EXPECT_NEAR(LocalY(a), 10 - 8.0f / 60, 0.01f);
+  EXPECT_FLOAT_EQ(LocalY(b) - LocalY(a), 1);
+  EXPECT_FLOAT_EQ(LocalY(c) - LocalY(b), 1);
+  EXPECT_FLOAT_EQ(a->gameObject()->localPosition.x, 2);
+  EXPECT_TRUE(a->render->enabled());
+  int landedA = -1, landedB = -1, landedC = -1;
+  for (int f = 0; f < 60 && landedC < 0; ++f) {
+    Frames(1);
+    EXPECT_LT(LocalY(a), LocalY(b));
+    EXPECT_LT(LocalY(b), LocalY(c));
+    if (landedA < 0 && LocalY(a) == 6) landedA = f;
+    if (landedB < 0 && LocalY(b) == 7) landedB = f;
+    if (landedC < 0 && LocalY(c) == 8) landedC = f;
+  }
+  EXPECT_GT(landedA, 25);  // four units at 8 units a second
+  EXPECT_LE(landedA, landedB);
+  EXPECT_LE(landedB, landedC);
+}
+
+TEST_F(BoardGravity, FallsFreezeWhilePausedAndNoRefillOutsidePlay) {
+  std::string layout = Board([](int x, int y) {
+    return x == 4 && y <= 2 ? std::string("-") : std::to_string(Still(x, y));
+  });
+  ASSERT_TRUE(Load(PlainMap(), layout));
+  JewelObj* top = J(4, 8);
+  RequestDrop();
+  Seconds(0.5);
+  Frames(3);
+  EXPECT_EQ(J(4, 5), top);
+  float y = LocalY(top);
+  ASSERT_GT(y, 6);
+  Timer::timer->Pause();  // time scale 0
+  Seconds(1);
+  EXPECT_EQ(LocalY(top), y) << "falls stand still while the time scale is 0";
+  Timer::timer->Resume();
+  Seconds(1);
+  EXPECT_EQ(LocalY(top), 5);
+
+  // in a won (or lost, or paused) game the pass makes no new jewels; falls go on
+  ASSERT_TRUE(Load(PlainMap(), layout));
+  top = J(4, 8);
+  GC().GameState = Timer::WIN;
+  RequestDrop();
+  Seconds(1.5);
+  EXPECT_EQ(J(4, 5), top);
+  EXPECT_EQ(LocalY(top), 5);
+  EXPECT_FALSE(J(4, 6) || J(4, 7) || J(4, 8));
+}
+
+TEST_F(BoardGravity, BounceOnlyInPlayWithAMove) {
+  // a move at the bottom left keeps the board "with a move"
+  std::string layout = Board([](int x, int y) {
+    if ((x == 0 && y == 0) || (x == 1 && y == 0) || (x == 2 && y == 1)) return std::string("1");
+    return x == 5 && y == 4 ? std::string("-") : std::to_string(Still(x, y));
+  });
+  ASSERT_TRUE(Load(PlainMap(), layout));
+  ASSERT_FALSE(Supporter::sp->isNomove);
+  JewelObj* j = J(5, 5);
+  RequestDrop();
+  Seconds(0.5);
+  Frames(2);
+  bool bounced = false;
+  for (int f = 0; f < 20; ++f) {
+    Frames(1);
+    bounced = bounced || j->PictureAnimation()->IsPlaying("bounce");
+  }
+  EXPECT_TRUE(bounced);
+
+  // the same fall on a board without a move plays no bounce
+  ASSERT_TRUE(Load(PlainMap(), Board([](int x, int y) {
+                     return x == 5 && y == 4 ? std::string("-") : std::to_string(Still(x, y));
+                   })));
+  ASSERT_TRUE(Supporter::sp->isNomove);
+  j = J(5, 5);
+  RequestDrop();
+  Seconds(0.5);
+  Frames(2);
+  bounced = false;
+  for (int f = 0; f < 20; ++f) {
+    Frames(1);
+    bounced = bounced || j->PictureAnimation()->IsPlaying("bounce");
+  }
+  EXPECT_FALSE(bounced);
+}
+
+TEST_F(BoardGravity, TimeJewelsOnlyInLevelMode) {
+  for (int mode : {1, 0}) {
+    ASSERT_TRUE(Load(PlainMap(), "", mode, 4));
+    int time = 0, clocks = 0, made = 0;
+    for (int round = 0; round < 20; ++round) {
+      JewelSpawner::spawn->RemakeGrib();
+      GC().drop->Spawn();
+      for (int x = 0; x < 7; ++x)
+        for (int y = 0; y < 9; ++y) {
+          JewelObj* j = J(x, y);
+          ++made;
+          if (j->jewel.JewelPower != 4) continue;
+          ++time;
+          clocks += j->gameObject()->child(0)->childCount() > 0;
+        }
+    }
+    if (mode == 1) {
+      EXPECT_GE(time, 3) << "about one in a hundred of " << made;
+      EXPECT_LE(time, 30);
+      EXPECT_EQ(clocks, time) << "every time jewel carries its clock mark";
+    } else {
+      EXPECT_EQ(time, 0);
+    }
+  }
+}

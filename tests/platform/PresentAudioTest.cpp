@@ -1,0 +1,158 @@
+// Audio sources: play, stop, overlapping one-shots, loop, mute and volume
+// reaching the voices, silence without a mixer, and the SDL mixer on the
+// dummy driver.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/Audio.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "platform/MixerAudio.h"
+
+using namespace engine;
+
+namespace {
+
+// Records what the sources ask of the mixer.
+class FakeMixer final : public AudioBackend {
+ public:
+  struct Voice {
+    std::string clip;
+    float volume;
+    bool loop, playing;
+  };
+  std::map<uint64_t, Voice> voices;
+  uint64_t next = 1;
+  bool paused = false;
+  uint64_t Play(const AudioClip& c, float v, bool loop) override {
+    voices[next] = {c.name, v, loop, true};
+    return next++;
+  }
+  void Stop(uint64_t id) override { voices[id].playing = false; }
+  bool IsPlaying(uint64_t id) const override {
+    auto it = voices.find(id);
+    return it != voices.end() && it->second.playing;
+  }
+  void SetVolume(uint64_t id, float v) override { voices[id].volume = v; }
+  void SetPaused(bool p) override { paused = p; }
+  int Playing() const {
+    int n = 0;
+    for (auto& [id, v] : voices) n += v.playing;
+    return n;
+  }
+};
+
+class PresentAudioTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Audio::SetBackend(&mixer); }
+  void TearDown() override { Audio::SetBackend(nullptr); }
+  FakeMixer mixer;
+};
+
+TEST_F(PresentAudioTest, OneShotsOverlapAndMuteReachesEveryVoiceAtOnce) {
+  World w;
+  auto* src = w.CreateObject("Sound")->AddComponent<AudioSource>();
+  auto music = AudioClip::Load("sounds/music_menu.ogg");
+  auto click = AudioClip::Load("sounds/click.wav");
+  ASSERT_TRUE(music && click);
+  EXPECT_EQ(click->name, "click");
+  EXPECT_GT(click->length, 0.0f);  // read from the WAV header
+  src->clip = music;
+  src->loop = true;
+  src->volume = 0.5f;
+  src->Play();
+  src->PlayOneShot(click);
+  src->PlayOneShot(click, 0.5f);
+  w.Step(1.0f / 60);
+  EXPECT_EQ(mixer.Playing(), 3);  // the music and two clicks at once
+  EXPECT_TRUE(src->isPlaying());
+  EXPECT_EQ(src->oneShotCount(), 2);
+  EXPECT_EQ(mixer.voices[3].volume, 0.25f);
+
+  src->mute = true;
+  w.Step(1.0f / 60);
+  for (auto& [id, v] : mixer.voices) EXPECT_EQ(v.volume, 0) << id;
+  src->PlayOneShot(click);  // a muted source plays silently
+  EXPECT_EQ(mixer.voices[4].volume, 0);
+  src->mute = false;
+  w.Step(1.0f / 60);
+  EXPECT_EQ(mixer.voices[1].volume, 0.5f);
+  EXPECT_EQ(mixer.voices[4].volume, 0.5f);
+
+  // Play again restarts the clip without stopping the one-shots
+  src->Play();
+  EXPECT_FALSE(mixer.voices[1].playing);
+  EXPECT_TRUE(mixer.voices[2].playing);
+  EXPECT_EQ(src->playCount(), 2);
+  // switching the object off silences it
+  src->gameObject()->SetActive(false);
+  EXPECT_EQ(mixer.Playing(), 0);
+}
+
+TEST_F(PresentAudioTest, MissingClipsAreLoggedOnceAndPlayNothing) {
+  LogCapture log;
+  EXPECT_EQ(AudioClip::Load("sounds/nothing.wav"), nullptr);
+  EXPECT_EQ(AudioClip::Load("sounds/nothing.wav"), nullptr);
+  EXPECT_EQ(AudioClip::Load("../outside.wav"), nullptr);
+  EXPECT_EQ(log.Count("Audio clip not found: sounds/nothing.wav"), 1);
+  World w;
+  auto* src = w.CreateObject("Sound")->AddComponent<AudioSource>();
+  src->Play();
+  src->PlayOneShot(nullptr);
+  EXPECT_FALSE(src->isPlaying());
+  EXPECT_TRUE(mixer.voices.empty());
+}
+
+TEST(PresentSilentAudioTest, WithoutAMixerStateIsStillObservable) {
+  Audio::SetBackend(nullptr);
+  ASSERT_TRUE(Audio::silent());
+  World w;
+  auto* src = w.CreateObject("Sound")->AddComponent<AudioSource>();
+  src->clip = AudioClip::Load("sounds/click.wav");
+  ASSERT_TRUE(src->clip);
+  src->playOnAwake = true;
+  src->gameObject()->SetActive(false);
+  src->gameObject()->SetActive(true);  // plays when switched on
+  EXPECT_TRUE(src->isPlaying());
+  EXPECT_EQ(src->playCount(), 1);
+  // a short clip ends after its length in real frames
+  for (int i = 0; i < 120; ++i) w.Step(1.0f / 60);
+  EXPECT_FALSE(src->isPlaying());
+  src->loop = true;
+  src->Play();
+  for (int i = 0; i < 120; ++i) w.Step(1.0f / 60);
+  EXPECT_TRUE(src->isPlaying());
+  src->Stop();
+  EXPECT_FALSE(src->isPlaying());
+  src->PlayOneShot(src->clip);
+  EXPECT_EQ(src->oneShotNames(), std::vector<std::string>{"click"});
+}
+
+TEST(PresentMixerTest, TheDummyDeviceDecodesAndPlaysRealFiles) {
+  platform::MixerAudio mixer;
+  ASSERT_TRUE(mixer.Open(true));
+  EXPECT_EQ(mixer.driver(), "dummy");
+  for (const char* path : {"sounds/click.wav", "sounds/music_level.ogg"}) {
+    SCOPED_TRACE(path);
+    auto clip = AudioClip::Load(path);
+    ASSERT_TRUE(clip);
+    uint64_t v = mixer.Play(*clip, 1, true);
+    ASSERT_NE(v, 0u);
+    EXPECT_TRUE(mixer.IsPlaying(v));
+    mixer.SetVolume(v, 0.2f);
+    mixer.Stop(v);
+    EXPECT_FALSE(mixer.IsPlaying(v));
+  }
+  // many voices at once: the mixer grows its channels
+  auto click = AudioClip::Load("sounds/click.wav");
+  std::vector<uint64_t> voices;
+  for (int i = 0; i < 40; ++i) voices.push_back(mixer.Play(*click, 1, true));
+  for (uint64_t v : voices) EXPECT_TRUE(mixer.IsPlaying(v));
+  AudioClip broken{"sounds/none.wav", "none", 0};
+  EXPECT_EQ(mixer.Play(broken, 1, false), 0u);
+}
+
+}  // namespace
