@@ -90,16 +90,16 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
       value = name.substr(eq + 1);
       name.resize(eq);
     }
-    const OptionSpec* spec = nullptr;
+    const OptionSpec* known = nullptr;
     for (auto& o : kOptions)
-      if (name == o.name) spec = &o;
-    if (!spec) {
+      if (name == o.name) known = &o;
+    if (!known) {
       *error = "unknown option --" + name;
       return std::nullopt;
     }
-    if (spec->arg && value.empty()) {
+    if (known->arg && value.empty()) {
       if (i + 1 >= argc) {
-        *error = "--" + name + " needs " + spec->arg;
+        *error = "--" + name + " needs " + known->arg;
         return std::nullopt;
       }
       value = argv[++i];
