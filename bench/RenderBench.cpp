@@ -1,6 +1,10 @@
 // One frame of a busy play scene on the headless (software, off-screen)
 // renderer: 200 jewel sprites on the play background and 30 texts (20 on a
-// canvas, 10 text meshes in the world). Goal: 2 ms or less a frame.
+// canvas, 10 text meshes in the world); 18 of the jewels are turned and 15
+// faded, as effects do. Goal: 2 ms or less a frame (argument 7).
+// Arguments pick parts of the scene to see where the time goes: 1 the
+// background alone, 2 the jewels, 4 the texts, 0 nothing (the bare frame),
+// 10 the jewels and texts with nothing turned or faded.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -21,11 +25,11 @@ void BuildBusyScene(World& w, int parts = 7) {
   cam->localPosition = {0, 0, -10};
   cam->AddComponent<Camera>();
   if (parts & 1) {
-  auto* bg = w.CreateObject("Background");
-  bg->localPosition = {0, 0, 10};
-  auto* bgr = bg->AddComponent<SpriteRenderer>();
-  bgr->sprite = Sprite::Get("art/ui/background_play.svg", 6, 10);
-  bgr->sortingOrder = -10;
+    auto* bg = w.CreateObject("Background");
+    bg->localPosition = {0, 0, 10};
+    auto* bgr = bg->AddComponent<SpriteRenderer>();
+    bgr->sprite = Sprite::Get("art/ui/background_play.svg", 6, 10);
+    bgr->sortingOrder = -10;
   }
   for (int i = 0; i < ((parts & 2) ? 199 : 0); ++i) {  // with the background: 200 sprites
     auto* j = w.CreateObject("Jewel");
@@ -40,9 +44,8 @@ void BuildBusyScene(World& w, int parts = 7) {
   canvas->AddComponent<Canvas>();
   for (int i = 0; i < ((parts & 4) ? 20 : 0); ++i) {
     auto* t = w.CreateObject("Text", canvas);
-    t->AddComponent<RectTransform>()->Set(RectTransform::Anchor::TopLeft,
-                                          {10.0f + (i % 4) * 115, -10.0f - (i / 4) * 40},
-                                          {110, 36});
+    t->AddComponent<RectTransform>()->Set(
+        RectTransform::Anchor::TopLeft, {10.0f + (i % 4) * 115, -10.0f - (i / 4) * 40}, {110, 36});
     auto* tx = t->AddComponent<Text>();
     tx->text = i == 0 ? "Score 12345" : "x" + std::to_string(i * 7);
     tx->fontSize = 24;
@@ -75,6 +78,13 @@ void BM_RenderBusyFrame(benchmark::State& state) {
   state.counters["texts"] = 30;
 }
 // 7: the whole frame; 1 background, 2 jewels, 4 texts alone
-BENCHMARK(BM_RenderBusyFrame)->Arg(7)->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderBusyFrame)
+    ->Arg(7)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(10)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -52,6 +53,9 @@ float WavLength(const std::string& fullPath) {
 class SilentBackend final : public AudioBackend {
  public:
   uint64_t Play(const AudioClip& clip, float, bool loop) override {
+    if (next_ % 64 == 0)  // forget voices that have ended
+      for (auto it = voices_.begin(); it != voices_.end();)
+        it = IsPlaying(it->first) ? std::next(it) : voices_.erase(it);
     uint64_t id = next_++;
     voices_[id] = {Time::unscaledTime(), clip.length > 0 ? clip.length : 1.0, loop};
     return id;
@@ -99,18 +103,25 @@ AudioClipPtr AudioClip::Load(const std::string& path) {
   std::string base = path.substr(path.find_last_of('/') + 1);
   c->name = base.substr(0, base.find_last_of('.'));
   std::string ext = base.substr(base.find_last_of('.') + 1);
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char ch) {
-    return static_cast<char>(std::tolower(ch));
-  });
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
   if (ext == "wav") c->length = WavLength(full);
   cache[path] = c;
   return c;
 }
 
-void Audio::SetBackend(AudioBackend* b) { Current() = b; }
-AudioBackend& Audio::backend() { return Current() ? *Current() : Silent(); }
-bool Audio::silent() { return Current() == nullptr; }
-void Audio::SetPaused(bool paused) { backend().SetPaused(paused); }
+void Audio::SetBackend(AudioBackend* b) {
+  Current() = b;
+}
+AudioBackend& Audio::backend() {
+  return Current() ? *Current() : Silent();
+}
+bool Audio::silent() {
+  return Current() == nullptr;
+}
+void Audio::SetPaused(bool paused) {
+  backend().SetPaused(paused);
+}
 
 void AudioSource::Play() {
   auto& b = Audio::backend();
@@ -140,13 +151,17 @@ void AudioSource::PlayOneShot(AudioClipPtr c, float volumeScale) {
     rt_.shots.emplace_back(v, volumeScale);
 }
 
-bool AudioSource::isPlaying() const { return rt_.main && Audio::backend().IsPlaying(rt_.main); }
+bool AudioSource::isPlaying() const {
+  return rt_.main && Audio::backend().IsPlaying(rt_.main);
+}
 
 void AudioSource::OnEnable() {
   if (playOnAwake && clip) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+  Stop();
+}
 
 void AudioSource::ApplyVolume(bool force) {
   float v = effectiveVolume();

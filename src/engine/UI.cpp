@@ -31,7 +31,12 @@ struct PointerState {
   bool cancelled = false;  // the press became a drag
   int64_t lastFrame = -1;
   const World* lastWorld = nullptr;
+  Ref<Canvas> lastCanvas;  // a canvas of the world that ran last (a new world has none)
 };
+Canvas*& Caller() {
+  static Canvas* c = nullptr;
+  return c;
+}
 PointerState& P() {
   static PointerState s;
   return s;
@@ -247,8 +252,14 @@ void Canvas::OnEnable() {
 void Canvas::OnDisable() {
   std::erase_if(LiveCanvases(), [this](auto& r) { return !r || r.get() == this; });
 }
-void Canvas::OnDestroy() { OnDisable(); }
-void Canvas::Update() { UI::ProcessInput(); }
+void Canvas::OnDestroy() {
+  OnDisable();
+}
+void Canvas::Update() {
+  Caller() = this;
+  UI::ProcessInput();
+  Caller() = nullptr;
+}
 
 // --- RectTransform ---
 
@@ -259,22 +270,54 @@ void RectTransform::SetAnchor(Anchor a) {
     pivot = {px, py};
   };
   switch (a) {
-    case Anchor::TopLeft: set(0, 1, 0, 1, 0, 1); break;
-    case Anchor::Top: set(0.5f, 1, 0.5f, 1, 0.5f, 1); break;
-    case Anchor::TopRight: set(1, 1, 1, 1, 1, 1); break;
-    case Anchor::Left: set(0, 0.5f, 0, 0.5f, 0, 0.5f); break;
-    case Anchor::Center: set(0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f); break;
-    case Anchor::Right: set(1, 0.5f, 1, 0.5f, 1, 0.5f); break;
-    case Anchor::BottomLeft: set(0, 0, 0, 0, 0, 0); break;
-    case Anchor::Bottom: set(0.5f, 0, 0.5f, 0, 0.5f, 0); break;
-    case Anchor::BottomRight: set(1, 0, 1, 0, 1, 0); break;
-    case Anchor::StretchTop: set(0, 1, 1, 1, 0.5f, 1); break;
-    case Anchor::StretchMiddle: set(0, 0.5f, 1, 0.5f, 0.5f, 0.5f); break;
-    case Anchor::StretchBottom: set(0, 0, 1, 0, 0.5f, 0); break;
-    case Anchor::StretchLeft: set(0, 0, 0, 1, 0, 0.5f); break;
-    case Anchor::StretchCenter: set(0.5f, 0, 0.5f, 1, 0.5f, 0.5f); break;
-    case Anchor::StretchRight: set(1, 0, 1, 1, 1, 0.5f); break;
-    case Anchor::StretchAll: set(0, 0, 1, 1, 0.5f, 0.5f); break;
+    case Anchor::TopLeft:
+      set(0, 1, 0, 1, 0, 1);
+      break;
+    case Anchor::Top:
+      set(0.5f, 1, 0.5f, 1, 0.5f, 1);
+      break;
+    case Anchor::TopRight:
+      set(1, 1, 1, 1, 1, 1);
+      break;
+    case Anchor::Left:
+      set(0, 0.5f, 0, 0.5f, 0, 0.5f);
+      break;
+    case Anchor::Center:
+      set(0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f);
+      break;
+    case Anchor::Right:
+      set(1, 0.5f, 1, 0.5f, 1, 0.5f);
+      break;
+    case Anchor::BottomLeft:
+      set(0, 0, 0, 0, 0, 0);
+      break;
+    case Anchor::Bottom:
+      set(0.5f, 0, 0.5f, 0, 0.5f, 0);
+      break;
+    case Anchor::BottomRight:
+      set(1, 0, 1, 0, 1, 0);
+      break;
+    case Anchor::StretchTop:
+      set(0, 1, 1, 1, 0.5f, 1);
+      break;
+    case Anchor::StretchMiddle:
+      set(0, 0.5f, 1, 0.5f, 0.5f, 0.5f);
+      break;
+    case Anchor::StretchBottom:
+      set(0, 0, 1, 0, 0.5f, 0);
+      break;
+    case Anchor::StretchLeft:
+      set(0, 0, 0, 1, 0, 0.5f);
+      break;
+    case Anchor::StretchCenter:
+      set(0.5f, 0, 0.5f, 1, 0.5f, 0.5f);
+      break;
+    case Anchor::StretchRight:
+      set(1, 0, 1, 1, 1, 0.5f);
+      break;
+    case Anchor::StretchAll:
+      set(0, 0, 1, 1, 0.5f, 0.5f);
+      break;
   }
 }
 
@@ -348,7 +391,9 @@ void Slider::Sync() {
   }
 }
 
-void Slider::LateUpdate() { Sync(); }
+void Slider::LateUpdate() {
+  Sync();
+}
 
 // --- ScrollView ---
 
@@ -455,7 +500,9 @@ bool UI::RaycastBlocked(Vec2 p) {
   return true;
 }
 
-bool UI::IsPointerOverBlockingElement() { return RaycastBlocked({Input::mouseX(), Input::mouseY()}); }
+bool UI::IsPointerOverBlockingElement() {
+  return RaycastBlocked({Input::mouseX(), Input::mouseY()});
+}
 
 Collider2D* UI::OverlapPointer(const Camera* camera) {
   if (!camera) camera = Camera::main();
@@ -475,9 +522,11 @@ void UI::ProcessInput() {
   auto& s = P();
   World* w = World::current();
   int64_t frame = w ? w->frameCount : 0;
-  if (s.lastFrame == frame && s.lastWorld == w) return;
+  // once a frame; a new world (even at the old one's address) has no canvas of the last run
+  if (s.lastFrame == frame && s.lastWorld == w && s.lastCanvas) return;
   s.lastFrame = frame;
   s.lastWorld = w;
+  s.lastCanvas = Caller();
   Vec2 p{Input::mouseX(), Input::mouseY()};
 
   auto sliderAt = [](Slider* sl, Vec2 pt) {
@@ -586,8 +635,7 @@ std::vector<UI::DrawItem> UI::CollectDrawList() {
     if (auto* img = dynamic_cast<const Image*>(v.graphic)) {
       d.kind = DrawItem::Kind::Image;
       d.image = img;
-      if (img->sprite && img->preserveAspect && img->sprite->width > 0 &&
-          img->sprite->height > 0) {
+      if (img->sprite && img->preserveAspect && img->sprite->width > 0 && img->sprite->height > 0) {
         float a = img->sprite->width / img->sprite->height;
         if (d.rect.w / d.rect.h > a) {
           float nw = d.rect.h * a;

@@ -48,7 +48,7 @@ class Canvas : public ComponentOf<Canvas> {
   // Window pixels per canvas unit: the reference screen fits the window
   // (the smaller of the two ratios), so the canvas is at least 480 x 800.
   float scaleFactor() const;
-  Vec2 size() const;  // the whole window in canvas units
+  Vec2 size() const;   // the whole window in canvas units
   uint64_t order = 0;  // creation order, breaks sorting ties
 
   void OnEnable() override;
@@ -66,16 +66,22 @@ class RectTransform : public ComponentOf<RectTransform> {
   Vec2 sizeDelta{100, 100};     // size beyond the anchors' span (the size when anchors meet)
 
   enum class Anchor {
-    TopLeft, Top, TopRight,
-    Left, Center, Right,
-    BottomLeft, Bottom, BottomRight,
-    StretchTop,         // full width along the top edge
-    StretchMiddle,      // full width across the middle
-    StretchBottom,      // full width along the bottom edge
-    StretchLeft,        // full height along the left edge
-    StretchCenter,      // full height down the middle
-    StretchRight,       // full height along the right edge
-    StretchAll,         // the whole parent
+    TopLeft,
+    Top,
+    TopRight,
+    Left,
+    Center,
+    Right,
+    BottomLeft,
+    Bottom,
+    BottomRight,
+    StretchTop,     // full width along the top edge
+    StretchMiddle,  // full width across the middle
+    StretchBottom,  // full width along the bottom edge
+    StretchLeft,    // full height along the left edge
+    StretchCenter,  // full height down the middle
+    StretchRight,   // full height along the right edge
+    StretchAll,     // the whole parent
   };
   // Sets the anchors and the pivot to the preset (e.g. TopRight: anchor and
   // pivot at (1, 1)), then the anchored position and the size (for stretched
@@ -102,16 +108,22 @@ class Image : public ComponentOf<Image, Graphic> {
   SpritePtr sprite;  // none: a plain rectangle of `color` (rounded by cornerRadius)
   enum class FillMethod { Horizontal, Vertical };
   FillMethod fillMethod = FillMethod::Horizontal;
-  int fillOrigin = 0;      // 0: fills from the left (bottom), 1: from the right (top)
-  float fillAmount = 1;    // 0..1 of the picture shown
+  int fillOrigin = 0;    // 0: fills from the left (bottom), 1: from the right (top)
+  float fillAmount = 1;  // 0..1 of the picture shown
   bool preserveAspect = false;
   float cornerRadius = 0;  // canvas units, for a plain rectangle
 };
 
 enum class TextAnchor {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight,
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight,
 };
 
 class Text : public ComponentOf<Text, Graphic> {
@@ -121,9 +133,9 @@ class Text : public ComponentOf<Text, Graphic> {
   float fontSize = 28;  // canvas units per em (a line is about 1.25 em high)
   bool bold = true;
   TextAnchor alignment = TextAnchor::MiddleCenter;
-  bool wrap = true;                // wrap at the rectangle's width ('\n' always breaks)
-  Color shadowColor{0, 0, 0, 0};   // alpha 0: no shadow
-  Vec2 shadowOffset{2, -2};        // canvas units
+  bool wrap = true;               // wrap at the rectangle's width ('\n' always breaks)
+  Color shadowColor{0, 0, 0, 0};  // alpha 0: no shadow
+  Vec2 shadowOffset{2, -2};       // canvas units
 };
 
 // A UI element the pointer can operate.
@@ -244,10 +256,10 @@ struct UI {
   struct DrawItem {
     enum class Kind { Image, Text };
     Kind kind = Kind::Image;
-    UIRect rect;       // window pixels, scale applied
-    UIRect clip;       // drawing is limited to this rectangle
+    UIRect rect;  // window pixels, scale applied
+    UIRect clip;  // drawing is limited to this rectangle
     bool clipped = false;
-    Color color;       // with group alpha and the press look
+    Color color;  // with group alpha and the press look
     const Image* image = nullptr;
     const Text* text = nullptr;
     // Image: the part of the picture shown (0..1, top-left origin) after the fill.

@@ -48,6 +48,7 @@ void Timer::TimeTick(bool b) {
 engine::Sequence Timer::Countdown() {
   while (true) {
     if (GameTime <= 0) {
+      if (timerText) timerText->gameObject()->SetActive(false);
       engine::Debug::Log("GameOver! Coroutine");
       TimeUp();
       GameTime = 0;
@@ -57,6 +58,10 @@ engine::Sequence Timer::Countdown() {
     bool info = effect && effect->isInfoShowing;
     if (!info && State() == PLAYING) GameTime -= 1;
     timeText = FormatTime(GameTime);
+    if (timerText) {
+      timerText->text = timeText;
+      timerText->gameObject()->SetActive(true);
+    }
     co_await engine::WaitForSeconds(1);
   }
 }

@@ -9,6 +9,7 @@
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
 #include "engine/Sequence.h"
+#include "engine/Sprite.h"
 
 class Timer : public engine::ComponentOf<Timer> {
  public:
@@ -16,7 +17,8 @@ class Timer : public engine::ComponentOf<Timer> {
 
   static inline engine::Ref<Timer> timer;
 
-  int GameTime = 270;  // seconds left in the level
+  int GameTime = 270;                       // seconds left in the level
+  engine::Ref<engine::TextMesh> timerText;  // shows the time left ("4:30")
   // The input blocker: while shown, touches do not reach the board.
   engine::Ref<engine::GameObject> NoSelect;
   engine::Ref<engine::GameObject> PauseUI;

@@ -1,6 +1,6 @@
 #include "match/GameController.h"
 
-#include <cmath>
+#include <algorithm>
 
 #include "board/CellObj.h"
 #include "board/GribManager.h"
@@ -15,6 +15,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Physics2D.h"
+#include "engine/UI.h"
 #include "engine/Random.h"
 #include "level/EffectSpawner.h"
 #include "level/Timer.h"
@@ -285,6 +286,8 @@ void GameController::backpress() {
 engine::GameObject* GameController::JewelTouchChecker(engine::Vec2 mouseposition) {
   engine::Camera* cam = engine::Camera::main();
   if (!cam) return nullptr;
+  // a button or panel over the board takes the touch, not the jewel under it
+  if (engine::UI::RaycastBlocked(mouseposition)) return nullptr;
   const engine::Vec3 world = cam->ScreenToWorldPoint(mouseposition);
   engine::Collider2D* hit = engine::Physics2D::OverlapPoint(world.xy());
   return hit ? hit->gameObject() : nullptr;
@@ -692,6 +695,7 @@ void GameController::WinChecker() {
 void GameController::SetLevelParams(int bNumber, int bossPower, int timer) {
   if (EffectSpawner::effect) EffectSpawner::effect->bossNumber = bNumber;
   bossHealth = bossPower;
+  healthBarValue = 0;
   healthOnText = bossPower;
   // The health bar's maximum and its text are set here once the boss display
   // is part of the scene.
@@ -699,7 +703,9 @@ void GameController::SetLevelParams(int bNumber, int bossPower, int timer) {
 }
 
 void GameController::ReduceHealth(int health) {
-  // The boss battle drains the health and defeats the boss here once it is
-  // part of the scene.
-  healthOnText -= health;
+  // The bar fills up to the boss's health; the number counts down to 0.
+  healthBarValue = std::min(healthBarValue + health, bossHealth);
+  healthOnText = std::max(0, healthOnText - health);
+  // The boss's defeat animation plays here once the boss battle is part of the scene.
+  if (healthBarValue == bossHealth && !isWin && Timer::timer) Timer::timer->Win();
 }

@@ -130,6 +130,8 @@ class GameController : public engine::ComponentOf<GameController> {
   // --- boss values read from the level map ---
   void SetLevelParams(int bNumber, int bossPower, int timer);
   void ReduceHealth(int health);
+  // The health bar's value: 0 at the start, the boss's health when it is defeated.
+  int healthBarValue = 0;
 
  private:
   // The booster taps of the press branch; true when JewelSelecter must end

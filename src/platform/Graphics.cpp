@@ -50,7 +50,7 @@ void FreeAll(Map& m) {
 }  // namespace
 
 Graphics::Graphics(SDL_Renderer* r) : r_(r) {
-  if (TTF_WasInit() == 0 && TTF_Init() != 0)
+  if (TTF_Init() != 0)  // counted: balanced by TTF_Quit in the destructor
     engine::Debug::Log(std::string("Text is not available: ") + TTF_GetError());
   fontPath_[0] = FindFont(false);
   fontPath_[1] = FindFont(true);
@@ -66,6 +66,7 @@ Graphics::Graphics(SDL_Renderer* r) : r_(r) {
 Graphics::~Graphics() {
   FreeAll(svgs_);
   FreeAll(turned_);
+  FreeAll(tinted_);
   FreeAll(rects_);
   FreeAll(texts_);
   for (auto& [k, f] : fonts_) TTF_CloseFont(f);
@@ -78,6 +79,7 @@ void Graphics::BeginFrame(int64_t frame) {
   if (frame % 60 != 0) return;
   Evict(svgs_, frame);
   Evict(turned_, frame);
+  Evict(tinted_, frame);
   Evict(rects_, frame);
   Evict(texts_, frame);
 }
@@ -93,7 +95,8 @@ CachedTexture Graphics::FromSurface(SDL_Surface* s) {
     bool opaque = true;
     SDL_LockSurface(c);
     for (int y = 0; y < c->h && opaque; ++y) {
-      auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(c->pixels) + y * c->pitch);
+      auto* row =
+          reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(c->pixels) + y * c->pitch);
       for (int x = 0; x < c->w; ++x)
         if ((row[x] >> 24) != 0xff) {
           opaque = false;
@@ -175,6 +178,44 @@ const CachedTexture* Graphics::Turned(const CachedTexture* base, const std::stri
   return slot.texture ? &slot : nullptr;
 }
 
+const CachedTexture* Graphics::Tinted(const CachedTexture* base, const std::string& name,
+                                      uint32_t rgba) {
+  if (!base || !base->texture) return nullptr;
+  auto key = std::make_tuple(name, base->w, base->h, rgba);
+  if (auto it = tinted_.find(key); it != tinted_.end()) {
+    it->second.lastUsed = frame_;
+    return it->second.texture ? &it->second : nullptr;
+  }
+  CachedTexture t;
+  t.lastUsed = frame_;
+  t.w = base->w;
+  t.h = base->h;
+  t.texture =
+      SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, base->w, base->h);
+  if (t.texture) {
+    SDL_Texture* old = SDL_GetRenderTarget(r_);
+    SDL_Rect clip;
+    SDL_bool clipped = SDL_RenderIsClipEnabled(r_);
+    SDL_RenderGetClipRect(r_, &clip);
+    SDL_SetRenderTarget(r_, t.texture);
+    SDL_RenderSetClipRect(r_, nullptr);
+    // copied unblended with the colour and alpha applied: straight alpha kept
+    SDL_SetTextureBlendMode(base->texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(base->texture, static_cast<Uint8>(rgba >> 24),
+                           static_cast<Uint8>(rgba >> 16), static_cast<Uint8>(rgba >> 8));
+    SDL_SetTextureAlphaMod(base->texture, static_cast<Uint8>(rgba));
+    SDL_RenderCopy(r_, base->texture, nullptr, nullptr);
+    SDL_SetTextureColorMod(base->texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(base->texture, 255);
+    SDL_SetTextureBlendMode(base->texture, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(r_, old);
+    SDL_RenderSetClipRect(r_, clipped ? &clip : nullptr);
+    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+  }
+  auto& slot = tinted_[key] = t;
+  return slot.texture ? &slot : nullptr;
+}
+
 const CachedTexture* Graphics::RoundedRect(int w, int h, int radius, uint32_t rgba) {
   w = std::clamp(w, 1, 4096);
   h = std::clamp(h, 1, 4096);
@@ -187,8 +228,8 @@ const CachedTexture* Graphics::RoundedRect(int w, int h, int radius, uint32_t rg
   char hex[8];
   std::snprintf(hex, sizeof hex, "#%06x", static_cast<unsigned>(rgba >> 8));
   std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='" + std::to_string(w) +
-                    "' height='" + std::to_string(h) + "' viewBox='0 0 " + std::to_string(w) +
-                    " " + std::to_string(h) + "'><rect x='0' y='0' width='" + std::to_string(w) +
+                    "' height='" + std::to_string(h) + "' viewBox='0 0 " + std::to_string(w) + " " +
+                    std::to_string(h) + "'><rect x='0' y='0' width='" + std::to_string(w) +
                     "' height='" + std::to_string(h) + "' rx='" + std::to_string(radius) +
                     "' ry='" + std::to_string(radius) + "' fill='" + hex + "' fill-opacity='" +
                     std::to_string((rgba & 255) / 255.0) + "'/></svg>";
@@ -235,7 +276,7 @@ const CachedTexture* Graphics::Text(const std::string& text, int px, bool bold, 
   t.lastUsed = frame_;
   if (f) {
     SDL_Color ink{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8),
-                    static_cast<Uint8>(rgb), 255};
+                  static_cast<Uint8>(rgb), 255};
     SDL_Surface* s = nullptr;
     bool multiline = text.find('\n') != std::string::npos;
     if (!multiline && wrapPx > 0) {  // one line that fits needs no wrapping (and a tight box)
@@ -243,7 +284,7 @@ const CachedTexture* Graphics::Text(const std::string& text, int px, bool bold, 
       multiline = TTF_SizeUTF8(f, text.c_str(), &tw, &th) != 0 || tw > wrapPx;
     }
     if (multiline) {
-      TTF_SetFontWrappedAlign(f, align == Align::Left     ? TTF_WRAPPED_ALIGN_LEFT
+      TTF_SetFontWrappedAlign(f, align == Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                  : align == Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                          : TTF_WRAPPED_ALIGN_CENTER);
       s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), ink, static_cast<Uint32>(wrapPx));

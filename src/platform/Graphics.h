@@ -39,6 +39,10 @@ class Graphics {
   static constexpr int kTurnStep = 2;
   const CachedTexture* Turned(const CachedTexture* base, const std::string& key, int degrees,
                               int flip);
+  // `base` with a colour and alpha (0xRRGGBBAA, each in steps of 8) baked in:
+  // a faded or tinted picture then copies as fast as a plain one. `name`
+  // names `base` uniquely (path, size, turn).
+  const CachedTexture* Tinted(const CachedTexture* base, const std::string& name, uint32_t rgba);
   // A rectangle with rounded corners in colour `rgba` (0xRRGGBBAA).
   const CachedTexture* RoundedRect(int w, int h, int radius, uint32_t rgba);
 
@@ -68,6 +72,7 @@ class Graphics {
   std::map<std::tuple<std::string, int, bool, int, int, uint32_t>, CachedTexture> texts_;
   std::map<std::pair<int, bool>, TTF_Font*> fonts_;
   std::map<std::tuple<std::string, int, int, int, int>, CachedTexture> turned_;
+  std::map<std::tuple<std::string, int, int, uint32_t>, CachedTexture> tinted_;
   std::set<std::string> missing_;
 };
 

@@ -24,11 +24,11 @@ bool MixerAudio::Open(bool headless) {
     subsystem_ = false;
     return false;
   };
-  if (headless) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+  if (headless) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
   bool ok = tryOpen();
   if (!ok && !headless) {
     engine::Debug::Log(std::string("No sound device, playing silently: ") + SDL_GetError());
-    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     ok = tryOpen();
   }
   if (!ok) {

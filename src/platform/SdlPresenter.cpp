@@ -23,11 +23,14 @@ using engine::Color;
 using engine::Vec2;
 using engine::Vec3;
 
-Uint8 Byte(float v) { return static_cast<Uint8>(std::clamp(std::lround(v * 255.0f), 0L, 255L)); }
+Uint8 Byte(float v) {
+  return static_cast<Uint8>(std::clamp(std::lround(v * 255.0f), 0L, 255L));
+}
 
 SDL_Rect ToRect(float x, float y, float w, float h) {
   int x0 = static_cast<int>(std::floor(x + 0.5f)), y0 = static_cast<int>(std::floor(y + 0.5f));
-  int x1 = static_cast<int>(std::floor(x + w + 0.5f)), y1 = static_cast<int>(std::floor(y + h + 0.5f));
+  int x1 = static_cast<int>(std::floor(x + w + 0.5f)),
+      y1 = static_cast<int>(std::floor(y + h + 0.5f));
   return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
@@ -41,9 +44,18 @@ void Tint(const CachedTexture* t, Color c, float alpha) {
                           t->opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
+// The colour as 0xRRGGBBAA in steps of 8 (so a fade reuses a few baked
+// copies); white at full alpha stays exactly white.
+uint32_t Quantised(Color c) {
+  auto q = [](float v) -> uint32_t {
+    int b = Byte(v);
+    return b >= 252 ? 255u : static_cast<uint32_t>((b + 4) / 8 * 8);
+  };
+  return q(c.r) << 24 | q(c.g) << 16 | q(c.b) << 8 | q(c.a);
+}
+
 uint32_t Rgb(Color c) {
-  return static_cast<uint32_t>(Byte(c.r)) << 16 | static_cast<uint32_t>(Byte(c.g)) << 8 |
-         Byte(c.b);
+  return static_cast<uint32_t>(Byte(c.r)) << 16 | static_cast<uint32_t>(Byte(c.g)) << 8 | Byte(c.b);
 }
 
 // A rectangle of the texture's own size when the wanted size is within a
@@ -60,7 +72,6 @@ SDL_Rect Snap(float x, float y, float w, float h, const CachedTexture* t) {
   return r;
 }
 
-
 // Raster scale for a picture drawn at scale s: steps of 2^(1/4), so a picture
 // is never shrunk by more than ~16% when drawn and an animated scale reuses a
 // few cached sizes.
@@ -72,16 +83,33 @@ float RasterStep(float s) {
 bool KeyOf(SDL_Keycode k, engine::Key* out) {
   using engine::Key;
   switch (k) {
-    case SDLK_ESCAPE: *out = Key::Escape; return true;
-    case SDLK_AC_BACK: *out = Key::Back; return true;
-    case SDLK_LEFT: *out = Key::Left; return true;
-    case SDLK_RIGHT: *out = Key::Right; return true;
-    case SDLK_UP: *out = Key::Up; return true;
-    case SDLK_DOWN: *out = Key::Down; return true;
-    case SDLK_SPACE: *out = Key::Space; return true;
+    case SDLK_ESCAPE:
+      *out = Key::Escape;
+      return true;
+    case SDLK_AC_BACK:
+      *out = Key::Back;
+      return true;
+    case SDLK_LEFT:
+      *out = Key::Left;
+      return true;
+    case SDLK_RIGHT:
+      *out = Key::Right;
+      return true;
+    case SDLK_UP:
+      *out = Key::Up;
+      return true;
+    case SDLK_DOWN:
+      *out = Key::Down;
+      return true;
+    case SDLK_SPACE:
+      *out = Key::Space;
+      return true;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: *out = Key::Enter; return true;
-    default: return false;
+    case SDLK_KP_ENTER:
+      *out = Key::Enter;
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -96,11 +124,12 @@ struct DrawEntry {
 
 SdlPresenter::SdlPresenter(bool headless, int width, int height) : headless_(headless) {
   if (headless) {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen",
+                            SDL_HINT_OVERRIDE);  // over any SDL_VIDEODRIVER
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     // the software renderer draws straight into the off-screen framebuffer
     // (no GL behind it), so a screenshot is exactly what was drawn
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // a finger comes only as finger events
@@ -199,15 +228,26 @@ void SdlPresenter::PollEvents(int64_t frame, engine::InputRecorder* recorder) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
-      case SDL_QUIT: engine::Application::Quit(); break;
+      case SDL_QUIT:
+        engine::Application::Quit();
+        break;
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
           case SDL_WINDOWEVENT_SIZE_CHANGED:
-          case SDL_WINDOWEVENT_RESIZED: UpdateSize(); break;
-          case SDL_WINDOWEVENT_FOCUS_LOST: SetPaused(true); break;
-          case SDL_WINDOWEVENT_FOCUS_GAINED: SetPaused(false); break;
-          case SDL_WINDOWEVENT_CLOSE: engine::Application::Quit(); break;
-          default: break;
+          case SDL_WINDOWEVENT_RESIZED:
+            UpdateSize();
+            break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            SetPaused(true);
+            break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            SetPaused(false);
+            break;
+          case SDL_WINDOWEVENT_CLOSE:
+            engine::Application::Quit();
+            break;
+          default:
+            break;
         }
         break;
       case SDL_APP_WILLENTERBACKGROUND:
@@ -299,7 +339,8 @@ void SdlPresenter::PollEvents(int64_t frame, engine::InputRecorder* recorder) {
         if (KeyOf(e.key.keysym.sym, &k)) Input::KeyUp(k);
         break;
       }
-      default: break;
+      default:
+        break;
     }
   }
   flushHold();
@@ -384,6 +425,17 @@ void SdlPresenter::DrawWorld(engine::World& world) {
       float py = fv ? s.pivot.y : 1 - s.pivot.y;
       SDL_FRect dst{sp.x - px * w, sp.y - py * h, w, h};
       int flip = (fh ? SDL_FLIP_HORIZONTAL : 0) | (fv ? SDL_FLIP_VERTICAL : 0);
+      // a tinted or faded picture: its colour baked into a cached copy
+      uint32_t tint = Quantised(d.sprite->color);
+      auto draw = [&](const CachedTexture* tex, const std::string& name) {
+        if (tint != 0xffffffffu)
+          if (const CachedTexture* baked = graphics_->Tinted(tex, name, tint)) {
+            Tint(baked, {1, 1, 1, 1}, 1);
+            return baked;
+          }
+        Tint(tex, d.sprite->color, 1);
+        return tex;
+      };
       if (rot == 0) {
         // edges on whole pixels (renderers truncate fractional rectangles
         // differently), at the texture's own size when that is within a pixel
@@ -396,11 +448,11 @@ void SdlPresenter::DrawWorld(engine::World& world) {
           if (covers) backgroundDone = true;
           fillBackground();
         }
-        Tint(t, d.sprite->color, 1);
+        const CachedTexture* tex = draw(t, s.path);
         if (flip == 0)
-          SDL_RenderCopy(renderer_, t->texture, nullptr, &snapped);
+          SDL_RenderCopy(renderer_, tex->texture, nullptr, &snapped);
         else
-          SDL_RenderCopyEx(renderer_, t->texture, nullptr, &snapped, 0, nullptr,
+          SDL_RenderCopyEx(renderer_, tex->texture, nullptr, &snapped, 0, nullptr,
                            static_cast<SDL_RendererFlip>(flip));
       } else {
         fillBackground();
@@ -421,8 +473,9 @@ void SdlPresenter::DrawWorld(engine::World& world) {
                               ty - static_cast<float>(turned->h) / 2, 0, 0);
           r.w = turned->w;
           r.h = turned->h;
-          Tint(turned, d.sprite->color, 1);
-          SDL_RenderCopy(renderer_, turned->texture, nullptr, &r);
+          const CachedTexture* tex =
+              draw(turned, s.path + "@" + std::to_string(deg) + "/" + std::to_string(flip));
+          SDL_RenderCopy(renderer_, tex->texture, nullptr, &r);
         } else {  // scaled as well as turned: turned every frame
           Tint(t, d.sprite->color, 1);
           SDL_FPoint centre{px * w, py * h};
@@ -436,9 +489,10 @@ void SdlPresenter::DrawWorld(engine::World& world) {
       float line = tm.characterSize * std::fabs(sc.y) * ppu;
       if (line < 2) continue;
       int px = graphics_->PxForLineHeight(line, tm.bold);
-      Graphics::Align align = tm.anchor == engine::TextMesh::Anchor::Left    ? Graphics::Align::Left
-                              : tm.anchor == engine::TextMesh::Anchor::Right ? Graphics::Align::Right
-                                                                             : Graphics::Align::Center;
+      Graphics::Align align = tm.anchor == engine::TextMesh::Anchor::Left ? Graphics::Align::Left
+                              : tm.anchor == engine::TextMesh::Anchor::Right
+                                  ? Graphics::Align::Right
+                                  : Graphics::Align::Center;
       const CachedTexture* t = graphics_->Text(tm.text, px, tm.bold, 0, align, Rgb(tm.color));
       if (!t) continue;
       float w = static_cast<float>(t->w), h = static_cast<float>(t->h);
@@ -497,6 +551,14 @@ void SdlPresenter::DrawUI() {
                    std::max(1, static_cast<int>(std::lround(fv * static_cast<float>(t->h))))};
       SDL_Rect dst = fu >= 1 && fv >= 1 ? Snap(it.rect.x, it.rect.y, it.rect.w, it.rect.h, t)
                                         : ToRect(it.rect.x, it.rect.y, it.rect.w, it.rect.h);
+      if (img.sprite && Quantised(it.color) != 0xffffffffu) {
+        if (const CachedTexture* baked =
+                graphics_->Tinted(t, img.sprite->path, Quantised(it.color))) {
+          Tint(baked, {1, 1, 1, 1}, 1);
+          SDL_RenderCopy(renderer_, baked->texture, &src, &dst);
+          continue;
+        }
+      }
       Tint(t, img.sprite ? it.color : Color{1, 1, 1, 1}, 1);
       SDL_RenderCopy(renderer_, t->texture, &src, &dst);
     } else {
@@ -510,8 +572,12 @@ void SdlPresenter::DrawUI() {
       const CachedTexture* t = graphics_->Text(txt.text, px, txt.bold, wrap, align, Rgb(it.color));
       if (!t) continue;
       float w = static_cast<float>(t->w), h = static_cast<float>(t->h);
-      float x = col == 0 ? it.rect.x : col == 2 ? it.rect.x + it.rect.w - w : it.rect.x + (it.rect.w - w) / 2;
-      float y = row == 0 ? it.rect.y : row == 2 ? it.rect.y + it.rect.h - h : it.rect.y + (it.rect.h - h) / 2;
+      float x = col == 0   ? it.rect.x
+                : col == 2 ? it.rect.x + it.rect.w - w
+                           : it.rect.x + (it.rect.w - w) / 2;
+      float y = row == 0   ? it.rect.y
+                : row == 2 ? it.rect.y + it.rect.h - h
+                           : it.rect.y + (it.rect.h - h) / 2;
       SDL_Rect dst = ToRect(x, y, w, h);
       dst.w = t->w;
       dst.h = t->h;
@@ -559,9 +625,11 @@ bool SdlPresenter::SaveScreenshot(const std::string& path) {
   if (!renderer_) return false;
   // Drawn again: after Present the back buffer's contents are not kept.
   if (lastDrawn_ && lastDrawn_ == engine::World::current()) Render(*lastDrawn_);
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, pixelW_, pixelH_, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* s =
+      SDL_CreateRGBSurfaceWithFormat(0, pixelW_, pixelH_, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!s) return false;
-  bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
+  bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels,
+                                 s->pitch) == 0 &&
             IMG_SavePNG(s, path.c_str()) == 0;
   if (!ok) engine::Debug::Log("Screenshot failed: " + path + " (" + SDL_GetError() + ")");
   SDL_FreeSurface(s);

@@ -14,19 +14,21 @@
 #include "engine/Animation.h"
 #include "engine/Audio.h"
 #include "engine/Camera.h"
+#include "engine/Input.h"
 #include "engine/Physics2D.h"
 #include "engine/Sprite.h"
 #include "engine/Time.h"
 #include "engine/UI.h"
 #include "engine/World.h"
-#include "engine/Input.h"
 
 namespace scenes {
 namespace {
 
 using namespace engine;
 
-std::string JewelPath(int i) { return "art/jewels/jewel" + std::to_string(i) + ".svg"; }
+std::string JewelPath(int i) {
+  return "art/jewels/jewel" + std::to_string(i) + ".svg";
+}
 
 ClipPtr BounceClip() {
   auto c = std::make_shared<AnimationClip>();
@@ -148,7 +150,8 @@ Button* MakeButton(World& w, GameObject* parent, const std::string& name, const 
   Panel(shade, {0.05f, 0.02f, 0.15f, 0.55f}, 18)->raycastTarget = false;
   auto* faceObj = UIObject(w, "Face", o, RectTransform::Anchor::StretchAll, {0, 0}, {0, 0});
   auto* img = Panel(faceObj, face, 18);
-  auto* shine = UIObject(w, "Shine", faceObj, RectTransform::Anchor::StretchTop, {0, -4}, {-16, size.y * 0.38f});
+  auto* shine = UIObject(w, "Shine", faceObj, RectTransform::Anchor::StretchTop, {0, -4},
+                         {-16, size.y * 0.38f});
   Panel(shine, {1, 1, 1, 0.18f}, 12)->raycastTarget = false;
   Text* t = Label(w, faceObj, label, 26, {1, 1, 1, 1});
   t->shadowColor = {0.1f, 0.03f, 0.2f, 0.6f};
@@ -188,7 +191,8 @@ void BuildDemo(World& w) {
       auto* j = w.CreateObject("Jewel", board);
       j->localPosition = {(x - 3) * cell, (y - 1) * cell, -1};
       auto* sr = j->AddComponent<SpriteRenderer>();
-      sr->sprite = Sprite::Get(JewelPath((x * 3 + y * 2 + (x == 3 && y == 1 ? 1 : 0)) % 7), 0.74f, 0.74f);
+      sr->sprite =
+          Sprite::Get(JewelPath((x * 3 + y * 2 + (x == 3 && y == 1 ? 1 : 0)) % 7), 0.74f, 0.74f);
       j->AddComponent<CircleCollider2D>()->radius = 0.38f;
       auto* a = j->AddComponent<Animation>();
       a->AddClip(bounce, "bounce");
@@ -202,7 +206,8 @@ void BuildDemo(World& w) {
 
   auto* multi = w.CreateObject("Multi");
   multi->localPosition = {-1.9f, -0.05f, 0};
-  multi->AddComponent<SpriteRenderer>()->sprite = Sprite::Get("art/jewels/jewel_multi.svg", 1.1f, 1.1f);
+  multi->AddComponent<SpriteRenderer>()->sprite =
+      Sprite::Get("art/jewels/jewel_multi.svg", 1.1f, 1.1f);
   auto* spin = multi->AddComponent<Animation>();
   spin->AddClip(SpinClip(), "Spin");
   spin->clip = spin->GetClip("Spin");
@@ -276,7 +281,8 @@ void BuildDemo(World& w) {
   ctl->musicLabel = musicLabel;
 
   auto* timeObj = UIObject(w, "TimeLabel", controls, A::BottomLeft, {18, 18}, {150, 30});
-  ctl->timeLabel = Label(w, timeObj, "Time scale 1.00", 18, {1, 1, 1, 0.85f}, TextAnchor::MiddleLeft);
+  ctl->timeLabel =
+      Label(w, timeObj, "Time scale 1.00", 18, {1, 1, 1, 0.85f}, TextAnchor::MiddleLeft);
 
   // slider: background track, fill, handle
   auto* sliderObj = UIObject(w, "TimeSlider", controls, A::BottomRight, {-22, 18}, {250, 30});
@@ -338,6 +344,8 @@ void BuildDemo(World& w) {
 
 }  // namespace
 
-void RegisterDemoScene() { World::RegisterScene("Demo", BuildDemo); }
+void RegisterDemoScene() {
+  World::RegisterScene("Demo", BuildDemo);
+}
 
 }  // namespace scenes

@@ -1,6 +1,7 @@
 // Reading level maps: the grammar, cell codes, boss values, CR/LF, and what
 // a malformed or missing map does to the play scene.
 #include "BoardFixture.h"
+#include "app/App.h"
 #include "scenes/Scenes.h"
 
 using namespace boardtest;
@@ -177,4 +178,28 @@ TEST_F(BoardMapScene, MalformedOrMissingMapLogsOnceAndLeavesTheScene) {
     EXPECT_EQ(world().activeScene(), "Loading") << c.what;
     EXPECT_FALSE(JewelSpawner::spawn) << c.what;
   }
+}
+
+TEST(BoardMapStart, LevelOptionChoosesTheMapAndOnlyNumbersNameOne) {
+  scenes::RegisterAll();
+  auto first = [](const std::string& level) {
+    app::Options o;
+    o.values["level"] = level;
+    return scenes::FirstScene(o);
+  };
+  EXPECT_EQ(first("2"), "PlayScene");
+  EXPECT_EQ(PLayerInfo::MODE, PLayerInfo::MODE_LEVEL);
+  ASSERT_TRUE(PLayerInfo::MapPlayer);
+  EXPECT_EQ(PLayerInfo::MapPlayer->Level, 2);
+  EXPECT_EQ(PLayerInfo::MapPlayer->Name, "2");
+  EXPECT_EQ(first("classic"), "PlayScene");
+  EXPECT_EQ(PLayerInfo::MODE, PLayerInfo::MODE_CLASSIC);
+  EXPECT_EQ(PLayerInfo::MapPlayer->Level, 1);
+  engine::LogCapture log;
+  for (const char* bad : {"0", "721", "../Maps/1", "1x", "", "-3"}) {
+    EXPECT_NE(first(bad), "PlayScene") << bad;
+  }
+  EXPECT_TRUE(log.Contains("--level ../Maps/1: a level is a number from 1 to 720 or 'classic'"));
+  PLayerInfo::MapPlayer.reset();
+  PLayerInfo::MODE = PLayerInfo::MODE_LEVEL;
 }

@@ -81,7 +81,8 @@ struct SceneOptions {
   int mode = PLayerInfo::MODE_LEVEL;
   int level = 4;  // not 1 or 2 (no first-level popup), not a multiple of 3 (no boss)
   uint64_t seed = 7;
-  int settle = 100;  // frames stepped before the scenario begins
+  int settle = 100;         // frames stepped before the scenario begins
+  bool randomFill = false;  // fill the board at random (the jewel picture gives only the holes)
 };
 
 class MatchScene {
@@ -121,8 +122,11 @@ class MatchScene {
     engine::Resources::SetAssetsDirectory((dir_ / "assets").string());
 
     std::string fault;
-    JewelSpawner::FixedLayout = JewelSpawner::ParseLayout(layout, &fault);
-    EXPECT_TRUE(JewelSpawner::FixedLayout.has_value()) << fault;
+    JewelSpawner::FixedLayout.reset();
+    if (!opt.randomFill) {
+      JewelSpawner::FixedLayout = JewelSpawner::ParseLayout(layout, &fault);
+      EXPECT_TRUE(JewelSpawner::FixedLayout.has_value()) << fault;
+    }
 
     PLayerInfo::MODE = static_cast<uint8_t>(opt.mode);
     auto p = std::make_shared<Player>();
@@ -132,6 +136,8 @@ class MatchScene {
 
     engine::Random::Seed(opt.seed);
     engine::Input::Reset();
+    oldW_ = engine::Screen::width();
+    oldH_ = engine::Screen::height();
     engine::Screen::SetSize(540, 960);
     if (!engine::World::HasScene("PlayScene"))
       engine::World::RegisterScene("PlayScene", scenes::BuildPlayScene);
@@ -154,6 +160,7 @@ class MatchScene {
     PLayerInfo::MODE = PLayerInfo::MODE_LEVEL;
     engine::Input::Reset();
     engine::Resources::SetAssetsDirectory(oldAssets_);
+    engine::Screen::SetSize(oldW_, oldH_);
     engine::PlayerPrefs::Close();
     std::filesystem::remove_all(dir_);
   }
@@ -268,6 +275,7 @@ class MatchScene {
  private:
   std::filesystem::path dir_;
   std::string oldAssets_;
+  int oldW_ = 0, oldH_ = 0;
   std::unique_ptr<engine::World> world_;
   int64_t frames_ = 0;
 };

@@ -18,6 +18,8 @@ MatchScene::Options At(int level, int settle) {
 }  // namespace
 
 TEST(MatchStart, LevelStartsPlaying1Point5SecondsAfterTheSceneWithTheShareTexts) {
+  const std::string product = engine::Application::productName();
+  const std::string id = engine::Application::identifier();
   engine::Application::SetIdentity("Pelmora", "com.pelmora.game");
   MatchScene s(Background(), {}, At(4, 90));  // the first frame is at 1/60 s
   EXPECT_EQ(s.gc().subject, "Pelmora match3!") << "not before 1.5 s";
@@ -32,6 +34,7 @@ TEST(MatchStart, LevelStartsPlaying1Point5SecondsAfterTheSceneWithTheShareTexts)
   EXPECT_EQ(s.gc().shareText, "Play with me with new free game Pelmora");
   EXPECT_EQ(s.gc().Sharelink, std::string(GameController::kStorePrefix) + "com.pelmora.game");
   EXPECT_EQ(s.gc().gameLink, "Download the game on play store at  " + s.gc().Sharelink);
+  engine::Application::SetIdentity(product, id);
 }
 
 class MatchFirstLevels : public ::testing::TestWithParam<int> {};

@@ -203,6 +203,24 @@ TEST_F(PresentUITest, AClickNeedsTheReleaseOnTheButtonAndTheTopCanvasWins) {
   EXPECT_EQ(UI::Raycast({270, 450}), a->GetComponent<Image>());
 }
 
+// Each test world starts at frame 1, often at the same address as the last:
+// a tap in its first frame must still reach its button.
+TEST_F(PresentUITest, EveryNewWorldGetsItsFirstFramesTouches) {
+  for (int run = 0; run < 3; ++run) {
+    SCOPED_TRACE(run);
+    World w;
+    auto* canvas = MakeCanvas(w, 0);
+    auto* btn = Ui(w, "Button", canvas, A::Center, {0, 0}, {100, 100});
+    btn->AddComponent<Image>();
+    int clicks = 0;
+    btn->AddComponent<Button>()->onClick = [&] { ++clicks; };
+    Input::PointerDown(270, 450);
+    Input::PointerUp(270, 450);  // a tap within one frame
+    Frame(w);
+    EXPECT_EQ(clicks, 1);
+  }
+}
+
 TEST_F(PresentUITest, SliderFollowsThePointerAndKeepsItsRange) {
   World w;
   auto* canvas = MakeCanvas(w, 0);
