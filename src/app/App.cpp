@@ -64,8 +64,12 @@ std::optional<long long> Options::GetInt(const std::string& name) const {
   return v;
 }
 
-const Options& CurrentOptions() { return Current(); }
-void SetCurrentOptions(Options o) { Current() = std::move(o); }
+const Options& CurrentOptions() {
+  return Current();
+}
+void SetCurrentOptions(Options o) {
+  Current() = std::move(o);
+}
 
 std::string HelpText() {
   std::string s = "Usage: pelmora [options]\n\nOptions:\n";

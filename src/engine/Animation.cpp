@@ -35,8 +35,7 @@ void AnimationClip::SetCurve(std::string path, std::string property, AnimationCu
 void AnimationClip::AddEvent(float time, std::string operation) {
   length = std::max(length, time);
   events.push_back({time, std::move(operation)});
-  std::stable_sort(events.begin(), events.end(),
-                   [](auto& a, auto& b) { return a.time < b.time; });
+  std::stable_sort(events.begin(), events.end(), [](auto& a, auto& b) { return a.time < b.time; });
 }
 
 void Animation::AddClip(ClipPtr c, const std::string& name) {
@@ -71,7 +70,9 @@ bool Animation::Play() {
   return Play(name);
 }
 
-bool Animation::IsPlaying(const std::string& name) const { return playing_ == name; }
+bool Animation::IsPlaying(const std::string& name) const {
+  return playing_ == name;
+}
 
 void Animation::Stop() {
   playing_.clear();
@@ -136,8 +137,8 @@ GameObject* Resolve(GameObject* root, const std::string& path) {
   size_t start = 0;
   while (o && start <= path.size()) {
     size_t slash = path.find('/', start);
-    std::string part = path.substr(start, slash == std::string::npos ? std::string::npos
-                                                                     : slash - start);
+    std::string part =
+        path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
     o = o->Find(part);
     if (slash == std::string::npos) break;
     start = slash + 1;
@@ -165,25 +166,37 @@ void Animation::Apply(const AnimationClip& c, float t) {
     if (!o) continue;
     std::string p = b.property;
     if (Strip(p, "localPosition.") || Strip(p, "m_LocalPosition.")) {
-      if (p == "x") o->localPosition.x = v;
-      else if (p == "y") o->localPosition.y = v;
-      else if (p == "z") o->localPosition.z = v;
+      if (p == "x")
+        o->localPosition.x = v;
+      else if (p == "y")
+        o->localPosition.y = v;
+      else if (p == "z")
+        o->localPosition.z = v;
     } else if (Strip(p, "localScale.") || Strip(p, "m_LocalScale.")) {
-      if (p == "x") o->localScale.x = v;
-      else if (p == "y") o->localScale.y = v;
-      else if (p == "z") o->localScale.z = v;
+      if (p == "x")
+        o->localScale.x = v;
+      else if (p == "y")
+        o->localScale.y = v;
+      else if (p == "z")
+        o->localScale.z = v;
     } else if (Strip(p, "localEulerAngles.") || Strip(p, "rotation.") ||
                Strip(p, "localEulerAnglesRaw.")) {
       if (p == "z") o->localEulerAngles.z = v;
     } else if (Strip(p, "m_Color.")) {
       Color* col = nullptr;
-      if (auto* sr = o->GetComponent<SpriteRenderer>()) col = &sr->color;
-      else if (auto* tm = o->GetComponent<TextMesh>()) col = &tm->color;
+      if (auto* sr = o->GetComponent<SpriteRenderer>())
+        col = &sr->color;
+      else if (auto* tm = o->GetComponent<TextMesh>())
+        col = &tm->color;
       if (!col) continue;
-      if (p == "r") col->r = v;
-      else if (p == "g") col->g = v;
-      else if (p == "b") col->b = v;
-      else if (p == "a") col->a = v;
+      if (p == "r")
+        col->r = v;
+      else if (p == "g")
+        col->g = v;
+      else if (p == "b")
+        col->b = v;
+      else if (p == "a")
+        col->a = v;
     }
   }
 }

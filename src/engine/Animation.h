@@ -59,7 +59,7 @@ using ClipPtr = std::shared_ptr<AnimationClip>;
 
 class Animation : public ComponentOf<Animation> {
  public:
-  ClipPtr clip;                  // the default clip
+  ClipPtr clip;                    // the default clip
   bool playAutomatically = false;  // play the default clip whenever the component is switched on
 
   void AddClip(ClipPtr c, const std::string& name);

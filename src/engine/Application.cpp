@@ -22,16 +22,28 @@ AppState& A() {
 }
 }  // namespace
 
-std::string Application::productName() { return A().product; }
-std::string Application::identifier() { return A().id; }
+std::string Application::productName() {
+  return A().product;
+}
+std::string Application::identifier() {
+  return A().id;
+}
 void Application::SetIdentity(std::string p, std::string i) {
   A().product = std::move(p);
   A().id = std::move(i);
 }
-void Application::Quit() { A().quit = true; }
-bool Application::quitRequested() { return A().quit; }
-void Application::ClearQuit() { A().quit = false; }
-void Application::SetUrlOpener(void (*opener)(const std::string&)) { A().opener = opener; }
+void Application::Quit() {
+  A().quit = true;
+}
+bool Application::quitRequested() {
+  return A().quit;
+}
+void Application::ClearQuit() {
+  A().quit = false;
+}
+void Application::SetUrlOpener(void (*opener)(const std::string&)) {
+  A().opener = opener;
+}
 
 bool Application::OpenURL(const std::string& url) {
   std::string lower = url;
@@ -51,8 +63,12 @@ bool Application::OpenURL(const std::string& url) {
   return SDL_OpenURL(url.c_str()) == 0;
 }
 
-int Screen::width() { return A().w; }
-int Screen::height() { return A().h; }
+int Screen::width() {
+  return A().w;
+}
+int Screen::height() {
+  return A().h;
+}
 void Screen::SetSize(int w, int h) {
   A().w = w;
   A().h = h;

@@ -19,11 +19,15 @@ Camera* Camera::main() {
   return c.empty() ? nullptr : c.front().get();
 }
 
-void Camera::OnEnable() { Cams().emplace_back(this); }
+void Camera::OnEnable() {
+  Cams().emplace_back(this);
+}
 void Camera::OnDisable() {
   std::erase_if(Cams(), [this](auto& r) { return !r || r.get() == this; });
 }
-void Camera::OnDestroy() { OnDisable(); }
+void Camera::OnDestroy() {
+  OnDisable();
+}
 
 float Camera::aspect() const {
   if (aspect_ > 0) return aspect_;

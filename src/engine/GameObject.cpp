@@ -140,7 +140,9 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   if (world_) world_->OnComponentAttached(raw);
 }
 
-bool GameObject::IsGone(const Component* c) { return c->control()->ptr == nullptr; }
+bool GameObject::IsGone(const Component* c) {
+  return c->control()->ptr == nullptr;
+}
 
 bool GameObject::SendMessage(std::string_view operation) {
   bool any = false;

@@ -13,16 +13,32 @@ State& S() {
   static State s;
   return s;
 }
-size_t K(Key k) { return static_cast<size_t>(k); }
+size_t K(Key k) {
+  return static_cast<size_t>(k);
+}
 }  // namespace
 
-bool Input::GetMouseButtonDown(int b) { return b == 0 && S().down; }
-bool Input::GetMouseButton(int b) { return b == 0 && S().held; }
-bool Input::GetMouseButtonUp(int b) { return b == 0 && S().up; }
-float Input::mouseX() { return S().x; }
-float Input::mouseY() { return S().y; }
-bool Input::GetKeyDown(Key k) { return S().keyDown[K(k)]; }
-bool Input::GetKey(Key k) { return S().keyHeld[K(k)]; }
+bool Input::GetMouseButtonDown(int b) {
+  return b == 0 && S().down;
+}
+bool Input::GetMouseButton(int b) {
+  return b == 0 && S().held;
+}
+bool Input::GetMouseButtonUp(int b) {
+  return b == 0 && S().up;
+}
+float Input::mouseX() {
+  return S().x;
+}
+float Input::mouseY() {
+  return S().y;
+}
+bool Input::GetKeyDown(Key k) {
+  return S().keyDown[K(k)];
+}
+bool Input::GetKey(Key k) {
+  return S().keyHeld[K(k)];
+}
 
 void Input::BeginFrame() {
   S().down = false;
@@ -49,7 +65,11 @@ void Input::KeyDown(Key k) {
   if (!S().keyHeld[K(k)]) S().keyDown[K(k)] = true;
   S().keyHeld[K(k)] = true;
 }
-void Input::KeyUp(Key k) { S().keyHeld[K(k)] = false; }
-void Input::Reset() { S() = State{}; }
+void Input::KeyUp(Key k) {
+  S().keyHeld[K(k)] = false;
+}
+void Input::Reset() {
+  S() = State{};
+}
 
 }  // namespace engine

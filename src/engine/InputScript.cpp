@@ -18,7 +18,9 @@ std::map<std::string, InputScript::Resolver>& Targets() {
 void InputScript::RegisterTarget(const std::string& name, Resolver r) {
   Targets()[name] = std::move(r);
 }
-void InputScript::ClearTargets() { Targets().clear(); }
+void InputScript::ClearTargets() {
+  Targets().clear();
+}
 
 std::optional<InputScript> InputScript::Parse(const std::string& text, std::string* error) {
   InputScript s;
@@ -49,7 +51,8 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
                : kind == "hold" ? InputEvent::Kind::Hold
                                 : InputEvent::Kind::Release;
       size_t i = 2;
-      if (i < tok.size() && !tok[i].empty() && (std::isalpha(static_cast<unsigned char>(tok[i][0])))) {
+      if (i < tok.size() && !tok[i].empty() &&
+          (std::isalpha(static_cast<unsigned char>(tok[i][0])))) {
         e.target = tok[i++];
         if (!Targets().count(e.target)) return fail("unknown target '" + e.target + "'");
       }
@@ -99,10 +102,17 @@ void InputScript::Apply(int64_t frame) const {
       p = *r;
     }
     switch (e.kind) {
-      case InputEvent::Kind::Press: Input::PointerDown(p.x, p.y); break;
-      case InputEvent::Kind::Hold: Input::PointerMove(p.x, p.y); break;
-      case InputEvent::Kind::Release: Input::PointerUp(p.x, p.y); break;
-      default: break;
+      case InputEvent::Kind::Press:
+        Input::PointerDown(p.x, p.y);
+        break;
+      case InputEvent::Kind::Hold:
+        Input::PointerMove(p.x, p.y);
+        break;
+      case InputEvent::Kind::Release:
+        Input::PointerUp(p.x, p.y);
+        break;
+      default:
+        break;
     }
   }
 }
@@ -124,10 +134,18 @@ static std::string Fmt(int64_t frame, const char* kind, float x, float y) {
   std::snprintf(buf, sizeof buf, "%lld %s %g %g", static_cast<long long>(frame), kind, x, y);
   return buf;
 }
-void InputRecorder::Press(int64_t f, float x, float y) { Line(Fmt(f, "press", x, y)); }
-void InputRecorder::Hold(int64_t f, float x, float y) { Line(Fmt(f, "hold", x, y)); }
-void InputRecorder::Release(int64_t f, float x, float y) { Line(Fmt(f, "release", x, y)); }
-void InputRecorder::Back(int64_t f) { Line(std::to_string(f) + " back"); }
+void InputRecorder::Press(int64_t f, float x, float y) {
+  Line(Fmt(f, "press", x, y));
+}
+void InputRecorder::Hold(int64_t f, float x, float y) {
+  Line(Fmt(f, "hold", x, y));
+}
+void InputRecorder::Release(int64_t f, float x, float y) {
+  Line(Fmt(f, "release", x, y));
+}
+void InputRecorder::Back(int64_t f) {
+  Line(std::to_string(f) + " back");
+}
 void InputRecorder::Close() {
   if (f_) std::fclose(f_);
   f_ = nullptr;

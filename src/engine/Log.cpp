@@ -44,7 +44,9 @@ void Debug::SetLogFile(const std::string& path) {
   s.file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
 }
 
-void Debug::SetEcho(bool toStderr) { S().echo = toStderr; }
+void Debug::SetEcho(bool toStderr) {
+  S().echo = toStderr;
+}
 
 int Debug::AddSink(Sink sink) {
   int id = S().next++;
@@ -52,14 +54,20 @@ int Debug::AddSink(Sink sink) {
   return id;
 }
 
-void Debug::RemoveSink(int id) { S().sinks.erase(id); }
+void Debug::RemoveSink(int id) {
+  S().sinks.erase(id);
+}
 
 LogCapture::LogCapture() {
   id_ = Debug::AddSink([this](std::string_view l) { lines_.emplace_back(l); });
 }
-LogCapture::~LogCapture() { Debug::RemoveSink(id_); }
+LogCapture::~LogCapture() {
+  Debug::RemoveSink(id_);
+}
 
-bool LogCapture::Contains(std::string_view exact) const { return Count(exact) > 0; }
+bool LogCapture::Contains(std::string_view exact) const {
+  return Count(exact) > 0;
+}
 int LogCapture::Count(std::string_view exact) const {
   return static_cast<int>(std::count(lines_.begin(), lines_.end(), exact));
 }

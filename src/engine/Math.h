@@ -38,8 +38,12 @@ struct Color {
 constexpr float kRad2Deg = 57.29578f;
 constexpr float kDeg2Rad = 1.0f / 57.29578f;
 
-inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
-inline float Clamp01(float t) { return t < 0 ? 0 : (t > 1 ? 1 : t); }
+inline float Lerp(float a, float b, float t) {
+  return a + (b - a) * t;
+}
+inline float Clamp01(float t) {
+  return t < 0 ? 0 : (t > 1 ? 1 : t);
+}
 
 std::string ToString(Vec3 v);  // "(x, y, z)" with two decimals, as a debug log shows a point
 std::string ToString(Vec2 v);

@@ -22,7 +22,9 @@ void Collider2D::OnEnable() {
 void Collider2D::OnDisable() {
   std::erase_if(Live(), [this](auto& r) { return !r || r.get() == this; });
 }
-void Collider2D::OnDestroy() { OnDisable(); }
+void Collider2D::OnDestroy() {
+  OnDisable();
+}
 
 bool BoxCollider2D::Contains(Vec2 p) const {
   // the point in the object's own space, so scale and rotation apply

@@ -46,11 +46,21 @@ std::string Escape(const std::string& s) {
   out.reserve(s.size());
   for (unsigned char c : s) {
     switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      case ' ': out += "\\s"; break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case ' ':
+        out += "\\s";
+        break;
       default:
         if (c < 0x20 || c == 0x7f) {
           char buf[5];
@@ -74,11 +84,21 @@ bool Unescape(const std::string& s, std::string& out) {
     }
     if (++i >= s.size()) return false;
     switch (s[i]) {
-      case '\\': out += '\\'; break;
-      case 'n': out += '\n'; break;
-      case 'r': out += '\r'; break;
-      case 't': out += '\t'; break;
-      case 's': out += ' '; break;
+      case '\\':
+        out += '\\';
+        break;
+      case 'n':
+        out += '\n';
+        break;
+      case 'r':
+        out += '\r';
+        break;
+      case 't':
+        out += '\t';
+        break;
+      case 's':
+        out += ' ';
+        break;
       case 'x': {
         auto hex = [](char h) -> int {
           if (h >= '0' && h <= '9') return h - '0';
@@ -93,7 +113,8 @@ bool Unescape(const std::string& s, std::string& out) {
         i += 2;
         break;
       }
-      default: return false;
+      default:
+        return false;
     }
   }
   return true;
@@ -157,7 +178,8 @@ std::string Parse(const std::string& text, std::map<std::string, Value>& out) {
         if (!Unescape(raw, val)) return "bad text";
         values[key] = val;
         break;
-      default: return "bad kind";
+      default:
+        return "bad kind";
     }
   }
   if (values.size() != count) return "entry count mismatch";
@@ -217,11 +239,19 @@ void PlayerPrefs::Close() {
   s.opened = false;
 }
 
-std::string PlayerPrefs::directory() { return S().dir; }
-std::string PlayerPrefs::filePath() { return platform::JoinPath(S().dir, kFileName); }
+std::string PlayerPrefs::directory() {
+  return S().dir;
+}
+std::string PlayerPrefs::filePath() {
+  return platform::JoinPath(S().dir, kFileName);
+}
 
-void PlayerPrefs::SetInt(const std::string& key, int value) { Set(key, value); }
-void PlayerPrefs::SetFloat(const std::string& key, float value) { Set(key, value); }
+void PlayerPrefs::SetInt(const std::string& key, int value) {
+  Set(key, value);
+}
+void PlayerPrefs::SetFloat(const std::string& key, float value) {
+  Set(key, value);
+}
 void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
   Set(key, value);
 }
@@ -266,7 +296,9 @@ void PlayerPrefs::DeleteAll() {
   S().values.clear();
 }
 
-void PlayerPrefs::Save() { FlushIfDirty(); }
+void PlayerPrefs::Save() {
+  FlushIfDirty();
+}
 
 void PlayerPrefs::FlushIfDirty() {
   auto& s = S();

@@ -37,9 +37,15 @@ Gen& G() {
 }
 }  // namespace
 
-void Random::Seed(uint64_t seed) { G().Seed(seed); }
-uint64_t Random::seed() { return G().seed; }
-uint64_t Random::NextU64() { return G().Next(); }
+void Random::Seed(uint64_t seed) {
+  G().Seed(seed);
+}
+uint64_t Random::seed() {
+  return G().seed;
+}
+uint64_t Random::NextU64() {
+  return G().Next();
+}
 
 int Random::Range(int minInclusive, int maxExclusive) {
   if (maxExclusive <= minInclusive) return minInclusive;

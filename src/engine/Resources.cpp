@@ -14,7 +14,9 @@ std::string& Dir() {
 }
 }  // namespace
 
-void Resources::SetAssetsDirectory(const std::string& dir) { Dir() = dir; }
+void Resources::SetAssetsDirectory(const std::string& dir) {
+  Dir() = dir;
+}
 
 const std::string& Resources::assetsDirectory() {
   if (Dir().empty()) {

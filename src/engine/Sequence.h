@@ -23,8 +23,8 @@ enum class WaitKind { None, Seconds, NextFrame, EndOfFrame };
 // Shared by a started sequence and every sequence it awaits.
 struct SequenceState {
   WaitKind kind = WaitKind::None;
-  double until = 0;         // scaled time at which a Seconds wait ends
-  int64_t frame = 0;        // frame in which the wait began
+  double until = 0;              // scaled time at which a Seconds wait ends
+  int64_t frame = 0;             // frame in which the wait began
   std::coroutine_handle<> leaf;  // innermost suspended coroutine
   bool finished = false;
 };

@@ -20,7 +20,9 @@ std::map<std::string, World::SceneBuilder>& SceneTable() {
 constexpr double kTimeEpsilon = 1e-7;
 }  // namespace
 
-World::World() : previous_(current_) { current_ = this; }
+World::World() : previous_(current_) {
+  current_ = this;
+}
 
 World::~World() {
   // tear down without lifecycle calls from a half-dead world
@@ -85,17 +87,16 @@ GameObject* World::Instantiate(const GameObject* original, GameObject* parent) {
     GameObject* dst;
   };
   std::vector<Pending> order;
-  std::function<std::unique_ptr<GameObject>(const GameObject&)> copy =
-      [&](const GameObject& src) {
-        auto dst = CloneTree(src, ctx);
-        order.push_back({&src, dst.get()});
-        for (int i = 0; i < src.childCount(); ++i) {
-          auto ch = copy(*src.child(i));
-          ch->parent_ = dst.get();
-          dst->children_.push_back(std::move(ch));
-        }
-        return dst;
-      };
+  std::function<std::unique_ptr<GameObject>(const GameObject&)> copy = [&](const GameObject& src) {
+    auto dst = CloneTree(src, ctx);
+    order.push_back({&src, dst.get()});
+    for (int i = 0; i < src.childCount(); ++i) {
+      auto ch = copy(*src.child(i));
+      ch->parent_ = dst.get();
+      dst->children_.push_back(std::move(ch));
+    }
+    return dst;
+  };
   std::unique_ptr<GameObject> root = copy(*original);
   // 2. the components, with their settings; refs copied here are noted
   std::vector<std::pair<GameObject*, std::unique_ptr<Component>>> comps;
@@ -133,8 +134,7 @@ GameObject* World::Instantiate(const GameObject* original, GameObject* parent) {
       for (auto& c : p.dst->components_) {
         w->registry_.emplace_back(c.get());
         c->createdFrame_ = w->frameCount;
-        if (w->building_)
-          w->pendingAwake_.emplace_back(c.get());
+        if (w->building_) w->pendingAwake_.emplace_back(c.get());
       }
     if (!w->building_)
       for (auto& p : order)
@@ -356,8 +356,8 @@ void World::CompactSequences() {
 }
 
 void World::AddInvoke(Component* owner, std::function<void()> fn, float delay, std::string name) {
-  invokes_.push_back({nextId_++, Ref<Component>(owner), time + delay, std::move(fn),
-                      std::move(name)});
+  invokes_.push_back(
+      {nextId_++, Ref<Component>(owner), time + delay, std::move(fn), std::move(name)});
 }
 
 void World::CancelInvokes(const Component* owner, std::string_view name, bool all) {
@@ -519,7 +519,9 @@ void World::RegisterScene(const std::string& name, SceneBuilder builder) {
   SceneTable()[name] = std::move(builder);
 }
 
-bool World::HasScene(const std::string& name) { return SceneTable().count(name) > 0; }
+bool World::HasScene(const std::string& name) {
+  return SceneTable().count(name) > 0;
+}
 
 void World::LoadScene(const std::string& name) {
   pendingScene_ = name;

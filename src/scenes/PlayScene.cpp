@@ -366,8 +366,8 @@ bool LoadPlaySceneForTest(engine::World& w, const std::string& mapText,
   player->Level = level;
   player->Name = std::to_string(level);
   PLayerInfo::MapPlayer = player;
-  GribManager::MapTextOverride.reset();
-  if (!mapText.empty()) GribManager::MapTextOverride = mapText;
+  GribManager::MapTextOverride =
+      mapText.empty() ? std::optional<std::string>() : std::optional<std::string>(mapText);
   JewelSpawner::FixedLayout.reset();
   if (!jewelsText.empty()) {
     std::string fault;

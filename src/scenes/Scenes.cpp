@@ -28,9 +28,8 @@ void RegisterAll() {
 }
 
 std::string FirstScene(const app::Options& opt) {
-  // the demo shows until the loading scene is real
-  if (!opt.Has("level")) return engine::World::HasScene("Demo") ? "Demo" : "Loading";
-  std::string level = opt.Get("level");
+  // until the home and map screens exist, a plain start plays level 1
+  std::string level = opt.Get("level", "1");
   if (level == "classic") {
     PLayerInfo::MODE = PLayerInfo::MODE_CLASSIC;
     auto p = std::make_shared<Player>();

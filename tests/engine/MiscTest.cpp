@@ -35,7 +35,8 @@ TEST(RandomTest, ASeedReplaysTheSameDrawsAndRangesHoldTheirBounds) {
 
 TEST(InputScriptTest, EventsArriveOnTheirFramesAndBadLinesAreNamed) {
   std::string err;
-  auto s = InputScript::Parse("# drag\n2 press 10 20\n3 hold 40 20\n4 release 40 20\n5 back\n", &err);
+  auto s =
+      InputScript::Parse("# drag\n2 press 10 20\n3 hold 40 20\n4 release 40 20\n5 back\n", &err);
   ASSERT_TRUE(s) << err;
   Input::Reset();
   Input::BeginFrame();

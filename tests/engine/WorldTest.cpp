@@ -158,7 +158,7 @@ TEST_F(WorldTest, DelayedDestroyAndDelayedCallsRunInScaledTime) {
 struct WaitCase {
   double seconds;
   float scale;
-  int framesBefore;  // frames at scale 1 before the scale applies
+  int framesBefore;   // frames at scale 1 before the scale applies
   int expectedFrame;  // -1: never within 200 frames
 };
 
@@ -179,10 +179,10 @@ TEST_P(WaitTest, WaitsEndOnTheFrameTheirScaledTimeIsReached) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Waits, WaitTest,
-                         ::testing::Values(WaitCase{0.2, 1, 0, 13},   // 12 frames after frame 1
-                                           WaitCase{0.5, 1, 0, 31},   // 30 frames
-                                           WaitCase{0.0, 1, 0, 2},    // zero waits a frame
-                                           WaitCase{0.2, 0, 5, -1},   // frozen
+                         ::testing::Values(WaitCase{0.2, 1, 0, 13},     // 12 frames after frame 1
+                                           WaitCase{0.5, 1, 0, 31},     // 30 frames
+                                           WaitCase{0.0, 1, 0, 2},      // zero waits a frame
+                                           WaitCase{0.2, 0, 5, -1},     // frozen
                                            WaitCase{0.2, 0.5f, 0, 25},  // half speed
                                            WaitCase{1.0, 2, 0, 31}));
 

@@ -57,7 +57,8 @@ static void put(SDL_Surface* dst, const std::string& rel, int x0, int y0, int x1
 }
 
 // Draw centred at (cx,cy) with size (w,h) in pixels (floats, edges rounded).
-static void putF(SDL_Surface* dst, const std::string& rel, double cx, double cy, double w, double h) {
+static void putF(SDL_Surface* dst, const std::string& rel, double cx, double cy, double w,
+                 double h) {
   int x0 = (int)std::lround(cx - w / 2), x1 = (int)std::lround(cx + w / 2);
   int y0 = (int)std::lround(cy - h / 2), y1 = (int)std::lround(cy + h / 2);
   put(dst, rel, x0, y0, x1, y1);
@@ -75,7 +76,7 @@ static const std::map<char, const char*>& font() {
       {'d', "## # ## ## ### "}, {'e', "####  ## #  ###"}, {'f', "####  ## #  #  "},
       {'g', " ###  # ## # ##"}, {'h', "# ## ##### ## #"}, {'i', "### #  #  # ###"},
       {'j', "  #  #  ## # # "}, {'k', "# ## ### # ## #"}, {'l', "#  #  #  #  ###"},
-      {'m', "# ######## ## #"},  {'n', "## # ## ## ## #"}, {'o', " # # ## ## # # "},
+      {'m', "# ######## ## #"}, {'n', "## # ## ## ## #"}, {'o', " # # ## ## # # "},
       {'p', "## # ### #  #  "}, {'q', " # # ## ###   #"}, {'r', "## # ### # ## #"},
       {'s', " ###   #   ### "}, {'t', "### #  #  #  # "}, {'u', "# ## ## ## ####"},
       {'v', "# ## ## ## # # "}, {'w', "# ## ####### # "}, {'x', "# ## # # # ## #"},
@@ -109,7 +110,8 @@ static void contactSheet(const std::string& out) {
     fs::path d = fs::path(g_art) / sub;
     if (!fs::exists(d)) continue;
     for (auto& e : fs::directory_iterator(d))
-      if (e.path().extension() == ".svg") part.push_back(std::string(sub) + "/" + e.path().filename().string());
+      if (e.path().extension() == ".svg")
+        part.push_back(std::string(sub) + "/" + e.path().filename().string());
     std::sort(part.begin(), part.end());
     files.insert(files.end(), part.begin(), part.end());
   }
@@ -118,7 +120,8 @@ static void contactSheet(const std::string& out) {
   int W = cols * tileW + 16, H = rows * tileH + 16;
   SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
   fill(sheet, 0, 0, W, H, 0xFF0E0A26);
-  if (fs::exists(fs::path(g_art) / "ui/background_play.svg")) put(sheet, "ui/background_play.svg", 0, 0, W, H);
+  if (fs::exists(fs::path(g_art) / "ui/background_play.svg"))
+    put(sheet, "ui/background_play.svg", 0, 0, W, H);
   for (size_t i = 0; i < files.size(); ++i) {
     int tx = 8 + (int)(i % cols) * tileW, ty = 8 + (int)(i / cols) * tileH;
     fill(sheet, tx + 2, ty + 2, tileW - 4, tileH - 4, 0xFF18122F);
@@ -192,8 +195,10 @@ static SDL_Surface* mockBoard(int cs) {
       return;
     }
     const Piece& p = it->second;
-    int x0 = (int)std::lround(cx(x + p.ox - p.w / 2)), x1 = (int)std::lround(cx(x + p.ox + p.w / 2));
-    int y0 = (int)std::lround(cy(y + p.oy - p.h / 2)), y1 = (int)std::lround(cy(y + p.oy + p.h / 2));
+    int x0 = (int)std::lround(cx(x + p.ox - p.w / 2)),
+        x1 = (int)std::lround(cx(x + p.ox + p.w / 2));
+    int y0 = (int)std::lround(cy(y + p.oy - p.h / 2)),
+        y1 = (int)std::lround(cy(y + p.oy + p.h / 2));
     put(img, "frame/" + name + ".svg", x0, y0, x1, y1);
   };
   // edges
@@ -266,17 +271,19 @@ static void zoomSheet(const std::string& png) {
   SDL_Surface* big = mockBoard(cs);
   const double W = cs * 9.6, ox = (W - 7 * cs) / 2.0 + cs / 2.0, oy = cs * 3.5;
   // grid points (between cells) to look at
-  const double at[][2] = {{2.5, 3.5}, {3.5, 3.5}, {2.5, 4.5}, {3.5, 4.5}, {5.5, 0.5}, {6.5, 0.5},
-                          {-0.5, 5.5}, {0.5, 5.5}, {0.5, 6.5}, {-0.5, -0.5}, {6.5, 8.5}, {5.5, -0.5}};
+  const double at[][2] = {{2.5, 3.5}, {3.5, 3.5},   {2.5, 4.5},  {3.5, 4.5},
+                          {5.5, 0.5}, {6.5, 0.5},   {-0.5, 5.5}, {0.5, 5.5},
+                          {0.5, 6.5}, {-0.5, -0.5}, {6.5, 8.5},  {5.5, -0.5}};
   const int crop = 120, cols = 4, n = sizeof(at) / sizeof(at[0]), scale = 2;
-  SDL_Surface* z = SDL_CreateRGBSurfaceWithFormat(0, cols * (crop * scale + 8), ((n + cols - 1) / cols) *
-                                                      (crop * scale + 8), 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* z = SDL_CreateRGBSurfaceWithFormat(0, cols * (crop * scale + 8),
+                                                  ((n + cols - 1) / cols) * (crop * scale + 8), 32,
+                                                  SDL_PIXELFORMAT_ARGB8888);
   fill(z, 0, 0, z->w, z->h, 0xFF000000);
   for (int i = 0; i < n; ++i) {
-    SDL_Rect src{(int)std::lround(ox + at[i][0] * cs) - crop / 2, (int)std::lround(oy + at[i][1] * cs) - crop / 2,
-                 crop, crop};
-    SDL_Rect dst{(i % cols) * (crop * scale + 8) + 4, (i / cols) * (crop * scale + 8) + 4, crop * scale,
-                 crop * scale};
+    SDL_Rect src{(int)std::lround(ox + at[i][0] * cs) - crop / 2,
+                 (int)std::lround(oy + at[i][1] * cs) - crop / 2, crop, crop};
+    SDL_Rect dst{(i % cols) * (crop * scale + 8) + 4, (i / cols) * (crop * scale + 8) + 4,
+                 crop * scale, crop * scale};
     SDL_SetSurfaceBlendMode(big, SDL_BLENDMODE_NONE);
     SDL_BlitScaled(big, &src, z, &dst);
   }
