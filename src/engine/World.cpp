@@ -224,19 +224,23 @@ void World::Destroy(Component* c) {
   destroyComponents_.emplace_back(c);
 }
 
+void World::EndComponent(Component* c) {
+  if (c->onEnableCalled_) {
+    c->onEnableCalled_ = false;
+    c->OnDisable();
+  }
+  if (c->awoken_) c->OnDestroy();
+  StopSequencesOf(c);
+  CancelInvokes(c, {}, true);
+}
+
 void World::DestroyTreeNow(GameObject* obj) {
   // OnDisable / OnDestroy for the whole tree, children first
   for (size_t i = 0; i < obj->children_.size(); ++i) DestroyTreeNow(obj->children_[i].get());
   for (size_t i = 0; i < obj->components_.size(); ++i) {
     Component* c = obj->components_[i].get();
     if (!c->control()->ptr) continue;
-    if (c->onEnableCalled_) {
-      c->onEnableCalled_ = false;
-      c->OnDisable();
-    }
-    if (c->awoken_) c->OnDestroy();
-    StopSequencesOf(c);
-    CancelInvokes(c, {}, true);
+    EndComponent(c);
     c->control()->ptr = nullptr;
   }
   obj->control()->ptr = nullptr;
@@ -492,13 +496,7 @@ void World::RunDestroys() {
     for (auto& r : comps) {
       Component* c = r.get();
       if (!c) continue;
-      if (c->onEnableCalled_) {
-        c->onEnableCalled_ = false;
-        c->OnDisable();
-      }
-      if (c->awoken_) c->OnDestroy();
-      StopSequencesOf(c);
-      CancelInvokes(c, {}, true);
+      EndComponent(c);
       GameObject* o = c->gameObject_;
       auto& v = o->components_;
       auto it = std::find_if(v.begin(), v.end(), [&](auto& p) { return p.get() == c; });

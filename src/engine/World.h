@@ -126,6 +126,7 @@ class World {
   void ActivateTree(GameObject* obj);
   void DeactivateTree(GameObject* obj);
   void DestroyTreeNow(GameObject* obj);
+  void EndComponent(Component* c);  // OnDisable, OnDestroy, its sequences and calls stop
   void AwakeAndEnable(Component* c);
   void UnloadScene();
 

@@ -19,14 +19,17 @@
 #include "engine/UI.h"
 #include "level/EffectSpawner.h"
 #include "level/Timer.h"
+#include "match/BoardAccess.h"
 #include "progress/PLayerInfo.h"
 #include "shell/MusicController.h"
 #include "shell/SoundController.h"
 
 namespace {
 
-constexpr int kStar = 99;  // JewelType of the star
-constexpr int kMagic = 8;  // JewelType of the multi-colour jewel
+using match::CellAt;
+using match::JewelAt;
+using match::kMagic;
+using match::kStar;
 constexpr int kMaxTime = 270;
 
 bool NameHasJewel(const engine::GameObject* obj) {
@@ -38,16 +41,6 @@ int CellX(const Jewel& j) {
 }
 int CellY(const Jewel& j) {
   return static_cast<int>(j.JewelPosition.y);
-}
-
-JewelObj* JewelAt(int x, int y) {
-  if (!JewelSpawner::spawn || !OnBoard(x, y)) return nullptr;
-  return JewelSpawner::spawn->JewelGribScript[x][y].get();
-}
-
-CellObj* CellAt(int x, int y) {
-  if (!GribManager::cell || !OnBoard(x, y)) return nullptr;
-  return GribManager::cell->GribCellObj[x][y].get();
 }
 
 // An obstacle on the cell (x, y): a jewel there never joins a line.
@@ -70,6 +63,25 @@ void AddCombo() {
 
 void ShowNoSelect(bool on) {
   if (Timer::timer && Timer::timer->NoSelect) Timer::timer->NoSelect->SetActive(on);
+}
+
+// A row or column power sweeps its line, walking (x, y) by (dx, dy) from the
+// edge: obstacles on it break, free jewels on it go; the power's own cell and
+// the star are spared.
+void SweepLine(int x, int y, int dx, int dy, int ownX, int ownY) {
+  std::vector<engine::Ref<CellObj>> cells;
+  JewelList jewels;
+  for (; OnBoard(x, y); x += dx, y += dy) {
+    if (x == ownX && y == ownY) continue;
+    CellObj* c = CellAt(x, y);
+    if (c && c->cell.CellEffect > 0) cells.emplace_back(c);
+    JewelObj* j = JewelAt(x, y);
+    if (j && j->jewel.JewelType != kStar && c && c->cell.CellEffect == 0) jewels.emplace_back(j);
+  }
+  for (const auto& c : cells)
+    if (c) c->RemoveEffect();
+  for (const auto& j : jewels)
+    if (j) j->Destroy();
 }
 
 }  // namespace
@@ -468,37 +480,13 @@ void GameController::PBoom(int x, int y) {
 void GameController::PDestroyRow(int _x, int y) {
   dropjewel();
   if (SoundController::Sound) SoundController::Sound->Fire();
-  std::vector<engine::Ref<CellObj>> cells;
-  JewelList jewels;
-  for (int x = 0; x < kBoardWidth; ++x) {
-    if (x == _x) continue;
-    CellObj* c = CellAt(x, y);
-    if (c && c->cell.CellEffect > 0) cells.emplace_back(c);
-    JewelObj* j = JewelAt(x, y);
-    if (j && j->jewel.JewelType != kStar && c && c->cell.CellEffect == 0) jewels.emplace_back(j);
-  }
-  for (const auto& c : cells)
-    if (c) c->RemoveEffect();
-  for (const auto& j : jewels)
-    if (j) j->Destroy();
+  SweepLine(0, y, 1, 0, _x, y);
 }
 
 void GameController::PDestroyCollumn(int x, int _y) {
   dropjewel();
   if (SoundController::Sound) SoundController::Sound->Fire();
-  std::vector<engine::Ref<CellObj>> cells;
-  JewelList jewels;
-  for (int y = 0; y < kBoardHeight; ++y) {
-    if (y == _y) continue;
-    CellObj* c = CellAt(x, y);
-    if (c && c->cell.CellEffect > 0) cells.emplace_back(c);
-    JewelObj* j = JewelAt(x, y);
-    if (j && j->jewel.JewelType != kStar && c && c->cell.CellEffect == 0) jewels.emplace_back(j);
-  }
-  for (const auto& c : cells)
-    if (c) c->RemoveEffect();
-  for (const auto& j : jewels)
-    if (j) j->Destroy();
+  SweepLine(x, 0, 0, 1, x, _y);
 }
 
 engine::Sequence GameController::DestroyType(int type, engine::Vec3 pos) {

@@ -10,21 +10,14 @@
 #include "board/Ulti.h"
 #include "engine/World.h"
 #include "level/EffectSpawner.h"
+#include "match/BoardAccess.h"
 #include "match/GameController.h"
 
 namespace {
 
-constexpr int kStar = 99;
-
-JewelObj* JewelAt(int x, int y) {
-  if (!JewelSpawner::spawn || !OnBoard(x, y)) return nullptr;
-  return JewelSpawner::spawn->JewelGribScript[x][y].get();
-}
-
-CellObj* CellAt(int x, int y) {
-  if (!GribManager::cell || !OnBoard(x, y)) return nullptr;
-  return GribManager::cell->GribCellObj[x][y].get();
-}
+using match::CellAt;
+using match::JewelAt;
+using match::kStar;
 
 // The jewel at (x, y) if it may join a line of colour `type`: same colour and
 // no obstacle on its cell. Otherwise none, which ends a scan.
