@@ -157,6 +157,10 @@ std::map<std::string, Piece> FramePieces() {
       p[name] = q;
     }
   }
+  // Edges reach a little past their cell so that neighbouring pieces overlap:
+  // the rasteriser softens a picture's last pixel, which would show as a seam.
+  for (auto& [name, piece] : p)
+    if (name.rfind("edge_", 0) == 0) (piece.w > piece.h ? piece.w : piece.h) += 0.04f;
   return p;
 }
 
