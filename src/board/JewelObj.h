@@ -33,6 +33,9 @@ class JewelObj : public engine::ComponentOf<JewelObj> {
   // Set once the removal or merge of this jewel has begun: Destroy and
   // ReGroup then do nothing.
   bool isLeaving = false;
+  // Counts the falls begun on this jewel: a fall that a later one has
+  // replaced (a new pass found more room below) stops where it is.
+  int fallCount = 0;
 
   // --- movement and looks (board) ---
   // Finds the fall target, moves the jewel there in the board arrays and starts its fall.

@@ -6,6 +6,7 @@
 #include <charconv>
 
 #include "board/GribManager.h"
+#include "board/SpawnController.h"
 #include "board/Supporter.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -199,7 +200,8 @@ engine::Sequence JewelSpawner::Respawn() {
   EnableAllJewel();
   co_await engine::WaitForSeconds(0.75);
   if (auto* t = Timer::timer.get()) {
-    if (t->NoSelect) t->NoSelect->SetActive(false);
+    // a level that ended meanwhile keeps its input blocker
+    if (t->NoSelect && !SpawnController::LevelOver()) t->NoSelect->SetActive(false);
     if (t->Nomove) t->Nomove->SetActive(false);
   }
 }

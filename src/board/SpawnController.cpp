@@ -1,6 +1,7 @@
 // The drop-and-refill pass and the no-move check after it.
 #include "board/SpawnController.h"
 
+#include <algorithm>
 #include <array>
 
 #include "board/GribManager.h"
@@ -54,6 +55,12 @@ void SpawnController::Spawn() {
     int start = 0;
     for (int y = 0; y < 9; ++y)
       if (CellObj* c = grib->CellAt(x, y); c && c->cell.CellEffect == 4) start = y + 1;
+    // new jewels come in above any jewel of the column still on its way in
+    // from an earlier pass, so that none is drawn over another
+    float height = REFILL_HEIGHT;
+    for (int y = 0; y < 9; ++y)
+      if (JewelObj* j = spawner->JewelAt(x, y))
+        height = std::max(height, j->gameObject()->localPosition.y + 1);
     for (int y = start; y < 9; ++y) {
       if (gc && gc->GameState != 0) continue;
       if (!grib->CellAt(x, y) || spawner->JewelAt(x, y)) continue;
@@ -64,8 +71,7 @@ void SpawnController::Spawn() {
         if (j) j->jewel.JewelPower = 4;
         if (auto* effect = EffectSpawner::effect.get()) effect->Clock(obj);
       }
-      obj->localPosition = {obj->localPosition.x, REFILL_HEIGHT + static_cast<float>(counter[x]),
-                            0};
+      obj->localPosition = {obj->localPosition.x, height + static_cast<float>(counter[x]), 0};
       counter[x] += 1;
       StartCoroutine(Ulti::IEDrop(obj, {static_cast<float>(x), static_cast<float>(y)},
                                   GameController::DROP_SPEED));
@@ -94,6 +100,8 @@ engine::Sequence SpawnController::checkNomoremove() {
   co_await engine::WaitForSeconds(MOVE_CHECK_DELAY);
   auto* sp = Supporter::sp.get();
   if (!sp || sp->isNoMoreMove()) co_return;
+  // a level already won or lost keeps its ending: no reshuffle, no second loss
+  if (LevelOver()) co_return;
   auto* t = Timer::timer.get();
   if (t && t->NoSelect) t->NoSelect->SetActive(true);
   if (PLayerInfo::MODE == 1)
@@ -109,5 +117,15 @@ engine::Sequence SpawnController::ReSpawnGrib() {
       for (int y = 0; y < 9; ++y)
         if (JewelObj* j = spawner->JewelAt(x, y); j && j->jewel.JewelType != 99) j->JewelDisable();
   co_await engine::WaitForSeconds(0.7);
+  if (LevelOver()) {
+    // the level ended meanwhile: its own sequence dims the board
+    if (auto* t = Timer::timer.get(); t && t->Nomove) t->Nomove->SetActive(false);
+    co_return;
+  }
   if (auto* spawner = JewelSpawner::spawn.get()) StartCoroutine(spawner->Respawn());
+}
+
+bool SpawnController::LevelOver() {
+  auto* gc = GameController::action.get();
+  return gc && (gc->GameState == Timer::WIN || gc->GameState == Timer::LOST);
 }

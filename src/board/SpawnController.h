@@ -24,4 +24,7 @@ class SpawnController : public engine::ComponentOf<SpawnController> {
   void ShowStar();
   engine::Sequence checkNomoremove();
   engine::Sequence ReSpawnGrib();
+  // Whether the level has been won or lost: the no-move check and the
+  // reshuffle then leave the board and the input blocker to the ending.
+  static bool LevelOver();
 };

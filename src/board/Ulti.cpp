@@ -16,8 +16,13 @@ engine::Sequence Ulti::IEDrop(Ref<GameObject> obj, Vec2 NewPos, float speed) {
   Ref<engine::Collider2D> area = obj->GetComponent<engine::Collider2D>();
   if (area) area->set_enabled(false);
   if (jewel) jewel->isMove = true;
+  // A jewel still falling from an earlier pass goes on from where it is with
+  // this fall alone, never at twice the speed, and lands only once.
+  const int fall = jewel ? ++jewel->fallCount : 0;
+  auto replaced = [&] { return jewel && jewel->fallCount != fall; };
   while (true) {
     if (!obj) co_return;  // destroyed while falling: no landing
+    if (replaced()) co_return;
     if (obj->localPosition.y - NewPos.y <= LANDING) break;
     // A frozen game (time scale 0) holds every falling jewel where it is.
     if (engine::Time::deltaTime() > 0)
@@ -30,6 +35,7 @@ engine::Sequence Ulti::IEDrop(Ref<GameObject> obj, Vec2 NewPos, float speed) {
     jewel->RuleChecker();
   }
   co_await engine::WaitForSeconds(JewelObj::DELAY);
+  if (replaced()) co_return;  // falling again: the later fall gives the touch back
   // A jewel whose removal has begun keeps its touch area off for good.
   if (area && !(jewel && jewel->isLeaving)) area->set_enabled(true);
   if (jewel) jewel->isMove = false;

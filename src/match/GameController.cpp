@@ -262,9 +262,10 @@ void GameController::JewelSelecter() {
 
   if (engine::Input::GetMouseButton(0) && ishold) {
     if (!Pointer) return;
-    // A selected jewel that has started to fall waits until it has landed.
-    if (JewelObj* p = JewelOf(Pointer); p && p->isMove) return;
     EnableSelector(Pointer->position());
+    // A selected jewel that has started to fall waits until it has landed
+    // (the marker follows it down): its fall would carry it back to its old
+    // cell on screen while the board has swapped it.
     Selected = JewelTouchChecker(touch);
     if (!Selected || Selected == Pointer || !NameHasJewel(Selected)) {
       Selected = nullptr;
@@ -461,6 +462,10 @@ engine::Sequence GameController::SpawnJewelPower(int type, int power, engine::Ve
   co_await engine::WaitForSeconds(0.2);
   if (!obj) co_return;
   if (JewelObj* j = obj->GetComponent<JewelObj>()) {
+    // A special jewel that a power has already begun to remove keeps its
+    // touch area off for good; one that is falling gets it back when it has
+    // landed.
+    if (j->isLeaving || j->isMove) co_return;
     if (engine::Collider2D* c = j->Collider()) c->set_enabled(true);
   } else if (auto* c = obj->GetComponent<engine::Collider2D>()) {
     c->set_enabled(true);
@@ -500,7 +505,8 @@ engine::Sequence GameController::DestroyType(int type, engine::Vec3 pos) {
       j->Destroy();
     }
   co_await engine::WaitForSeconds(0.2);
-  ShowNoSelect(false);
+  // A level that was won or lost while the beams flew keeps its board blocked.
+  if (GameState == Timer::PLAYING) ShowNoSelect(false);
 }
 
 void GameController::PDestroyType(int type, engine::Vec3 pos) {

@@ -99,3 +99,33 @@ TEST(BoardFillLayout, LayoutFaultsAreNamed) {
       JewelSpawner::ParseLayout(Board([](int, int) { return std::string("-"); }) + "\n\n", &fault);
   EXPECT_TRUE(ok) << fault;
 }
+
+TEST_F(BoardFill, OddMapsStillGiveAWorkingScene) {
+  // maps that can never offer a move: the fill stops, the scene runs on
+  struct Case {
+    const char* what;
+    std::string map;
+    int jewels;
+  } cases[] = {
+      {"no cell at all", Board([](int, int) { return std::string("0"); }), 0},
+      {"every cell locked", Board([](int, int) { return std::string("14"); }), 7},
+      {"one cell", Board([](int x, int y) { return std::string(x == 3 && y == 4 ? "9" : "0"); }),
+       1},
+  };
+  for (auto& c : cases) {
+    engine::LogCapture log;
+    ASSERT_TRUE(Load(c.map, "")) << c.what;
+    EXPECT_EQ(log.Count("Board: no move after 200 fills of this map; the fill stops"), 1) << c.what;
+    int jewels = 0;
+    for (int x = 0; x < 7; ++x)
+      for (int y = 0; y < 9; ++y) jewels += J(x, y) != nullptr;
+    EXPECT_EQ(jewels, c.jewels) << c.what;
+    // a pass and the no-move check with its reshuffle find nothing to do either
+    RequestDrop();
+    Seconds(4);
+    EXPECT_EQ(world().activeScene(), "PlayScene") << c.what;
+    EXPECT_EQ(log.Count("Board: no move after 200 reshuffles of this map; the reshuffle stops"), 1)
+        << c.what;
+    EXPECT_FALSE(Timer::timer->NoSelect->activeSelf()) << c.what;
+  }
+}

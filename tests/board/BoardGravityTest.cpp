@@ -1,5 +1,6 @@
 // Gravity and refill: falls through holes, locks that hold their jewel and
 // stop the fall, ice that does not, the refill heights, and the play state.
+#include <cmath>
 #include <map>
 
 #include "BoardFixture.h"
@@ -205,4 +206,81 @@ TEST_F(BoardGravity, TimeJewelsOnlyInLevelMode) {
       EXPECT_EQ(time, 0);
     }
   }
+}
+
+TEST_F(BoardGravity, JewelStillFallingWhenTheNextPassComesFallsOnAtOneSpeed) {
+  // column 3 is empty up to row 4: the jewel of row 8 falls five rows to row 3
+  std::string layout = Board([](int x, int y) {
+    return x == 3 && y <= 4 ? std::string("-") : std::to_string(Still(x, y));
+  });
+  ASSERT_TRUE(Load(PlainMap(), layout));
+  auto before = Column(3);
+  engine::Ref<JewelObj> top = before[8];
+  RequestDrop();
+  Seconds(0.5);
+  Frames(2);
+  ASSERT_EQ(J(3, 3), top.get());
+  Frames(20);
+  ASSERT_TRUE(top->isMove);
+  ASSERT_GT(LocalY(top), 4);
+  // a clear at the bottom of the column, and the next pass comes while it falls
+  engine::Ref<JewelObj> bottom = J(3, 0);
+  bottom->RemoveFromList(3, 0);
+  engine::Destroy(bottom->gameObject());
+  GC().drop->Drop();
+  ASSERT_EQ(J(3, 2), top.get()) << "entered at its new target at once";
+  float last = LocalY(top);
+  for (int f = 0; f < 90 && LocalY(top) > 2; ++f) {
+    Frames(1);
+    float y = LocalY(top);
+    if (y > 2) {
+      EXPECT_NEAR(last - y, 8.0f / 60, 0.01f) << "frame " << f << ": one fall at 8 units a second";
+      EXPECT_FALSE(top->Collider()->enabled()) << "frame " << f << ": not pickable while falling";
+      EXPECT_TRUE(top->isMove) << "frame " << f;
+    }
+    last = y;
+  }
+  EXPECT_EQ(LocalY(top), 2);
+  Seconds(0.3);
+  EXPECT_TRUE(top->Collider()->enabled());
+  EXPECT_FALSE(top->isMove);
+}
+
+TEST_F(BoardGravity, RefillComesInAboveJewelsStillOnTheirWayIn) {
+  // column 1 empty from row 2: seven new jewels start at 10 to 16
+  std::string layout = Board([](int x, int y) {
+    return x == 1 && y >= 2 ? std::string("-") : std::to_string(Still(x, y));
+  });
+  ASSERT_TRUE(Load(PlainMap(), layout));
+  RequestDrop();
+  Seconds(0.5);
+  Frames(2);
+  engine::Ref<JewelObj> last = J(1, 8);
+  ASSERT_TRUE(last);
+  Frames(30);  // half a second later the last one is still above the board
+  ASSERT_GT(LocalY(last), 11);
+  // a clear at the bottom of the column and the next pass
+  engine::Ref<JewelObj> bottom = J(1, 0);
+  bottom->RemoveFromList(1, 0);
+  engine::Destroy(bottom->gameObject());
+  GC().drop->Drop();
+  GC().drop->Spawn();
+  engine::Ref<JewelObj> added = J(1, 8);
+  ASSERT_TRUE(added && added != last);
+  // one above the highest jewel on its way in (and already one frame into its fall)
+  EXPECT_NEAR(LocalY(added) - LocalY(last), 1 - 8.0f / 60, 0.01f);
+  // no two jewels of the column ever share a place on the way down
+  for (int f = 0; f < 150; ++f) {
+    Frames(1);
+    for (int a = 0; a < 9; ++a)
+      for (int b = a + 1; b < 9; ++b) {
+        if (!J(1, a) || !J(1, b)) continue;
+        ASSERT_GT(std::fabs(LocalY(J(1, a)) - LocalY(J(1, b))), 0.85f) << "frame " << f;
+      }
+  }
+  EXPECT_EQ(LocalY(added), 8);
+  // with nothing above the board the refill starts at 10 again
+  J(1, 8)->RemoveFromList(1, 8);
+  GC().drop->Spawn();
+  EXPECT_NEAR(LocalY(J(1, 8)), 10 - 8.0f / 60, 0.01f);
 }

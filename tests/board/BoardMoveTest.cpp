@@ -219,3 +219,41 @@ TEST_F(BoardMove, BoardWithAMovePassesTheCheck) {
   EXPECT_FALSE(Timer::timer->Nomove->activeSelf());
   EXPECT_EQ(GC().GameState, Timer::PLAYING);
 }
+
+TEST_F(BoardMove, EndedLevelKeepsItsEndingThroughTheNoMoveCheck) {
+  // a board without a move after the level has ended: no reshuffle, no (second)
+  // loss, and the ending's input blocker stays; an ending before the new fill
+  // stops the reshuffle, one after it keeps its blocker
+  struct Case {
+    const char* what;
+    int mode;
+    double endAfter;  // seconds after the check starts
+    bool won;         // else the time runs out
+    bool reshuffled;
+  } cases[] = {
+      {"level mode, won before the check", 1, 0.2, true, false},
+      {"classic mode, won before the check", 0, 0.2, true, false},
+      {"level mode, won while the jewels dim", 1, 0.8, true, false},
+      {"level mode, time up while the jewels dim", 1, 1.0, false, false},
+      {"level mode, won while the new jewels grow", 1, 1.5, true, true},
+  };
+  for (auto& c : cases) {
+    ASSERT_TRUE(Load(PlainMap(), StillLayout(), c.mode, 4)) << c.what;
+    engine::Ref<JewelObj> plain = J(0, 0);
+    auto* timer = Timer::timer.get();
+    GC().drop->StartCoroutine(GC().drop->checkNomoremove());
+    Seconds(c.endAfter);
+    engine::LogCapture log;
+    if (c.won)
+      timer->Win();
+    else
+      timer->TimeUp();
+    ASSERT_TRUE(timer->NoSelect->activeSelf()) << c.what;
+    Seconds(3);
+    EXPECT_EQ(GC().GameState, c.won ? Timer::WIN : Timer::LOST) << c.what;
+    EXPECT_EQ(log.Count("LOSE"), c.won ? 0 : 1) << c.what;
+    EXPECT_TRUE(timer->NoSelect->activeSelf()) << c.what << ": touches stay off the board";
+    EXPECT_FALSE(timer->Nomove->activeSelf()) << c.what;
+    EXPECT_EQ(!plain, c.reshuffled) << c.what;
+  }
+}
