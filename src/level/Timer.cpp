@@ -133,7 +133,9 @@ void Timer::Resume() {
   if (State() != PAUSE) return;
   SetState(PLAYING);
   engine::Time::setTimeScale(1);
-  Show(NoSelect, false);
+  // a reshuffle under way keeps the board blocked until its new jewels are in
+  bool reshuffling = Nomove && Nomove->activeSelf();
+  if (!reshuffling) Show(NoSelect, false);
   Show(PauseUI, false);
 }
 

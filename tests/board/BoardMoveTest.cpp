@@ -257,3 +257,25 @@ TEST_F(BoardMove, EndedLevelKeepsItsEndingThroughTheNoMoveCheck) {
     EXPECT_EQ(!plain, c.reshuffled) << c.what;
   }
 }
+
+TEST_F(BoardMove, PauseDuringAReshuffleKeepsTheBoardBlocked) {
+  ASSERT_TRUE(Load(PlainMap(), StillLayout(), 1, 4));
+  auto* timer = Timer::timer.get();
+  GC().drop->StartCoroutine(GC().drop->checkNomoremove());
+  Seconds(0.8);  // the notice is up, the jewels dim
+  ASSERT_TRUE(timer->Nomove->activeSelf());
+  timer->Pause();
+  Seconds(1);
+  timer->Resume();
+  EXPECT_TRUE(timer->NoSelect->activeSelf()) << "no touch reaches jewels about to be replaced";
+  Seconds(0.4);
+  EXPECT_TRUE(timer->NoSelect->activeSelf());
+  Seconds(1.2);
+  EXPECT_FALSE(timer->Nomove->activeSelf());
+  EXPECT_FALSE(timer->NoSelect->activeSelf()) << "the reshuffle gives the board back";
+  // an ordinary pause hides the blocker again on resume
+  timer->Pause();
+  Frames(2);
+  timer->Resume();
+  EXPECT_FALSE(timer->NoSelect->activeSelf());
+}
