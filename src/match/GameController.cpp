@@ -266,6 +266,7 @@ void GameController::JewelSelecter() {
     // A selected jewel that has started to fall waits until it has landed
     // (the marker follows it down): its fall would carry it back to its old
     // cell on screen while the board has swapped it.
+    if (JewelObj* p = JewelOf(Pointer); p && p->isMove) return;
     Selected = JewelTouchChecker(touch);
     if (!Selected || Selected == Pointer || !NameHasJewel(Selected)) {
       Selected = nullptr;
