@@ -3,12 +3,18 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 
 #include "board/JewelSpawner.h"
 #include "engine/Log.h"
+#include "engine/Resources.h"
 #include "engine/Time.h"
+#include "engine/World.h"
 #include "level/EffectSpawner.h"
 #include "match/GameController.h"
+#include "progress/DataLoader.h"
+#include "progress/PLayerInfo.h"
+#include "progress/Player.h"
 #include "shell/SoundController.h"
 
 namespace {
@@ -160,4 +166,55 @@ void Timer::CanvasUp() {
 
 void Timer::ResetCanvas() {
   canvasOrder = 1;
+}
+
+void Timer::Restart() {
+  if (auto* s = SoundController::Sound.get()) s->Click();
+  if (PLayerInfo::Info) PLayerInfo::Info->Score = 0;
+  if (PLayerInfo::MODE != PLayerInfo::MODE_LEVEL) {
+    // classic mode starts again from its first level
+    auto first = std::make_shared<Player>();
+    first->Level = 1;
+    first->Name = "1";
+    PLayerInfo::MapPlayer = first;
+  }
+  engine::Time::setTimeScale(1);
+  engine::World::Current().LoadScene("PlayScene");
+}
+
+void Timer::Next() {
+  if (auto* s = SoundController::Sound.get()) s->Click();
+  auto current = PLayerInfo::MapPlayer;
+  int level = current ? current->Level : 0;
+  int next = level + 1;
+  // the next level when its map ships, else this level again
+  if (next > DataLoader::LEVEL_COUNT ||
+      !engine::Resources::LoadText("Maps/" + std::to_string(next)))
+    next = level > 0 ? level : 1;
+  size_t index = static_cast<size_t>(next - 1);
+  if (DataLoader::MyData.size() > index && DataLoader::MyData[index]) {
+    PLayerInfo::MapPlayer = DataLoader::MyData[index];
+  } else {
+    auto p = std::make_shared<Player>();
+    p->Level = next;
+    p->Name = std::to_string(next);
+    PLayerInfo::MapPlayer = p;
+  }
+  if (PLayerInfo::Info) PLayerInfo::Info->Score = 0;
+  engine::Time::setTimeScale(1);
+  engine::World::Current().LoadScene("PlayScene");
+}
+
+bool Timer::OnMessage(std::string_view operation) {
+  if (operation == "Restart")
+    Restart();
+  else if (operation == "Next")
+    Next();
+  else if (operation == "Resume")
+    Resume();
+  else if (operation == "Pause")
+    Pause();
+  else
+    return false;
+  return true;
 }

@@ -46,6 +46,12 @@ class Timer : public engine::ComponentOf<Timer> {
   void DisableJewel(bool b);
   void CanvasUp();
   void ResetCanvas();
+  // Buttons of the pause and result panels: play the level again from the
+  // start, or go on to the next level. Until the map screen exists both stay
+  // in the play scene.
+  void Restart();
+  void Next();
+  bool OnMessage(std::string_view operation) override;
 
   // The text the countdown shows for `seconds` ("4:30", "0:09").
   static std::string FormatTime(int seconds);

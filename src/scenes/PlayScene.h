@@ -54,6 +54,8 @@ void RegisterPlayScene();
 void BuildPlayMatch(engine::World& w, PlaySceneParts& parts);
 // The effects' part: effect templates and layers, the red flash.
 void BuildPlayEffects(engine::World& w, PlaySceneParts& parts);
+// The pause panel and the result panels with the buttons that go on.
+void BuildPlayResults(engine::World& w, PlaySceneParts& parts);
 
 // Prints the board (rows from the top, then CellNotEmpty and GameState).
 std::string DumpBoard();

@@ -1,0 +1,94 @@
+// The pause and result panels: they appear when the level pauses or ends and
+// their buttons go on (resume, play again, next level).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "../match/MatchScene.h"
+#include "engine/Time.h"
+#include "engine/UI.h"
+
+namespace {
+
+using matchtest::MatchScene;
+
+// Clicks the button named `name` (pressed and released over it).
+void Click(MatchScene& s, const char* name) {
+  engine::Button* target = nullptr;
+  s.world().ForEach<engine::Button>([&](engine::Button& b) {
+    if (b.gameObject()->name == name && b.gameObject()->activeInHierarchy()) target = &b;
+  });
+  ASSERT_NE(target, nullptr) << name;
+  engine::UIRect r = target->gameObject()->GetComponent<engine::RectTransform>()->ScreenRect();
+  float x = r.x + r.w / 2, y = r.y + r.h / 2;
+  engine::Input::BeginFrame();
+  engine::Input::PointerDown(x, y);
+  s.world().Step(MatchScene::kStep);
+  engine::Input::BeginFrame();
+  engine::Input::PointerUp(x, y);
+  s.world().Step(MatchScene::kStep);
+}
+
+bool Shown(const engine::Ref<engine::GameObject>& o) {
+  return o && o->activeInHierarchy();
+}
+
+TEST(ResultPanels, TheBackKeyPausesAndTheResumeButtonPlaysOn) {
+  MatchScene s(matchtest::Background());
+  engine::Input::BeginFrame();
+  engine::Input::KeyDown(engine::Key::Escape);
+  s.world().Step(MatchScene::kStep);
+  engine::Input::KeyUp(engine::Key::Escape);
+  ASSERT_EQ(s.gc().GameState, Timer::PAUSE);
+  EXPECT_TRUE(Shown(Timer::timer->PauseUI));
+  EXPECT_EQ(engine::Time::timeScale(), 0);
+  s.Frames(30);  // the panel's buttons work while time stands still
+  Click(s, "ResumeButton");
+  EXPECT_EQ(s.gc().GameState, Timer::PLAYING);
+  EXPECT_FALSE(Shown(Timer::timer->PauseUI));
+  EXPECT_EQ(engine::Time::timeScale(), 1);
+}
+
+TEST(ResultPanels, TimeUpShowsTheLosePanelAndTryAgainReloadsTheSameLevel) {
+  MatchScene s(matchtest::Background());
+  engine::Ref<GameController> before(GameController::action.get());
+  Timer::timer->TimeUp();
+  s.Frames(5 * 60 - 1);
+  EXPECT_FALSE(Shown(Timer::timer->LoseUI));
+  s.Frames(2);
+  ASSERT_TRUE(Shown(Timer::timer->LoseUI));
+  Click(s, "RestartButton");
+  s.Frames(1);
+  EXPECT_FALSE(before);  // the old scene is gone
+  ASSERT_TRUE(GameController::action);
+  EXPECT_EQ(PLayerInfo::MapPlayer->Level, 4);
+  s.Frames(100);
+  EXPECT_EQ(s.gc().GameState, Timer::PLAYING);
+  EXPECT_EQ(Timer::timer->GameTime, 270 - 1);  // a fresh countdown
+}
+
+TEST(ResultPanels, NextGoesOnToTheNextLevelWhenItsMapShipsAndElseReplays) {
+  MatchScene s(matchtest::Background());
+  Timer::timer->Win();
+  s.Frames(8 * 60 + 1);
+  ASSERT_TRUE(Shown(Timer::timer->WinUI));
+  Click(s, "NextButton");  // no map 5 yet: the same level again
+  s.Frames(101);
+  EXPECT_EQ(PLayerInfo::MapPlayer->Level, 4);
+  ASSERT_TRUE(GameController::action);
+  {
+    std::ifstream from(engine::Resources::Path("Maps/4.txt"));
+    std::ofstream to(engine::Resources::Path("Maps/5.txt"));
+    to << from.rdbuf();
+  }
+  Timer::timer->Win();
+  s.Frames(8 * 60 + 1);
+  Click(s, "NextButton");
+  s.Frames(101);
+  EXPECT_EQ(PLayerInfo::MapPlayer->Level, 5);
+  EXPECT_EQ(PLayerInfo::MapPlayer->Name, "5");
+  EXPECT_EQ(s.gc().GameState, Timer::PLAYING);
+}
+
+}  // namespace
