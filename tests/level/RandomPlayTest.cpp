@@ -1,0 +1,77 @@
+// Random play over the whole window: taps anywhere (on the board, on the
+// panels and their buttons, beside the board), drags, the back key, levels
+// that run out of time and restart. Whatever the order, the game keeps
+// running and the board arrays stay true to the scene.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "../match/MatchScene.h"
+#include "engine/Random.h"
+
+namespace {
+
+using matchtest::MatchScene;
+
+std::string BoardFault() {
+  if (!JewelSpawner::spawn || !GribManager::cell) return "";
+  for (int x = 0; x < 7; ++x)
+    for (int y = 0; y < 9; ++y) {
+      JewelObj* j = JewelSpawner::spawn->JewelGribScript[x][y].get();
+      engine::GameObject* o = JewelSpawner::spawn->JewelGrib[x][y].get();
+      std::string at = " at " + std::to_string(x) + "," + std::to_string(y);
+      if (!j) {
+        if (o) return "an object without its jewel" + at;
+        continue;
+      }
+      if (!GribManager::cell->GribCellObj[x][y]) return "a jewel in a hole" + at;
+      if (o != j->gameObject()) return "the two arrays disagree" + at;
+      if (j->jewel.JewelPosition != engine::Vec2(static_cast<float>(x), static_cast<float>(y)))
+        return "a jewel holds another position" + at;
+    }
+  return "";
+}
+
+class RandomPlay : public ::testing::TestWithParam<int> {};
+
+TEST_P(RandomPlay, TheGameKeepsRunningAndTheBoardStaysTrue) {
+  MatchScene::Options opt;
+  opt.randomFill = true;
+  opt.seed = static_cast<uint64_t>(GetParam());
+  opt.level = GetParam() % 2 ? 4 : 5;
+  MatchScene s(matchtest::Background(), {}, opt);
+  Timer::timer->GameTime = 20;  // short levels, so panels come and go
+  int ends = 0, restarts = 0, shortenAt = -1;
+  engine::Ref<GameController> controller(GameController::action.get());
+  for (int f = 0; f < 6000; ++f) {
+    engine::Input::BeginFrame();
+    float roll = engine::Random::value();
+    float x = engine::Random::Range(0.0f, 540.0f), y = engine::Random::Range(0.0f, 960.0f);
+    if (roll < 0.004f) {
+      engine::Input::KeyDown(engine::Key::Escape);
+      engine::Input::KeyUp(engine::Key::Escape);
+    } else if (roll < 0.06f) {
+      engine::Input::PointerDown(x, y);
+    } else if (roll < 0.10f && engine::Input::GetMouseButton()) {
+      engine::Input::PointerMove(engine::Input::mouseX() + engine::Random::Range(-70.0f, 70.0f),
+                                 engine::Input::mouseY() + engine::Random::Range(-70.0f, 70.0f));
+    } else if (roll < 0.16f && engine::Input::GetMouseButton()) {
+      engine::Input::PointerUp(engine::Input::mouseX(), engine::Input::mouseY());
+    }
+    s.world().Step(MatchScene::kStep);
+    ASSERT_EQ(BoardFault(), "") << "frame " << f;
+    if (GameController::action && GameController::action->GameState >= Timer::WIN) ++ends;
+    if (!controller && GameController::action) {  // the level was played again
+      ++restarts;
+      controller = GameController::action.get();
+      shortenAt = f + 100;  // once its map has set the level time
+    }
+    if (f == shortenAt && Timer::timer) Timer::timer->GameTime = 20;
+  }
+  EXPECT_GT(ends, 0);      // levels did end …
+  EXPECT_GT(restarts, 0);  // … and a panel's button started one again
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomPlay, ::testing::Values(1, 2, 3, 4));
+
+}  // namespace
