@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "../TestDir.h"
 #include "board/CellObj.h"
 #include "board/GribManager.h"
 #include "board/JewelObj.h"
@@ -56,13 +57,7 @@ inline std::string Fixture(const std::string& name) {
 class BoardTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-    for (char& c : name)
-      if (c == '/') c = '_';
-    dir_ = std::filesystem::temp_directory_path() /
-           ("pelmora-board-" + std::to_string(getpid()) + "-" + name);
-    std::filesystem::remove_all(dir_);
+    dir_ = testutil::FreshTestDir("pelmora-board");
     engine::PlayerPrefs::Open(dir_.string());
     engine::Random::Seed(7);
     engine::Input::Reset();

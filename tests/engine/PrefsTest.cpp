@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "../TestDir.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/World.h"
@@ -20,10 +21,7 @@ namespace {
 class PrefsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("pelmora-prefs-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir);
+    dir = testutil::FreshTestDir("pelmora-prefs");
     PlayerPrefs::Open(dir.string());
   }
   void TearDown() override {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "../TestDir.h"
 #include "board/GribManager.h"
 #include "engine/Animation.h"
 #include "engine/Camera.h"
@@ -479,9 +480,7 @@ TEST_F(EffectsFixture, IceAndLockBreakAtTheirCellsWorldPositionAndGoAfterHalfASe
 // The real play scene: the board build gives every cell its crash piece, and
 // the level music (or the boss music) starts.
 TEST(EffectsPlayScene, TheBoardBuildFillsTheCrashPiecesAndTheLevelMusicStarts) {
-  const auto dir =
-      std::filesystem::temp_directory_path() / ("pelmora-effects-" + std::to_string(getpid()));
-  std::filesystem::remove_all(dir);
+  const auto dir = testutil::FreshTestDir("pelmora-effects");
   engine::PlayerPrefs::Open(dir.string());
   scenes::RegisterAll();
   const struct {
@@ -523,9 +522,7 @@ TEST(EffectsPlayScene, TheBoardBuildFillsTheCrashPiecesAndTheLevelMusicStarts) {
 // points after the time ran out only show, and the 21st jewel's lightning
 // strikes an obstacle and empties the energy bar.
 TEST(EffectsPlayScene, BossLevelJewelsSendHitsAndEvery21stFiresTheLightning) {
-  const auto dir =
-      std::filesystem::temp_directory_path() / ("pelmora-effects-boss-" + std::to_string(getpid()));
-  std::filesystem::remove_all(dir);
+  const auto dir = testutil::FreshTestDir("pelmora-effects-boss");
   engine::PlayerPrefs::Open(dir.string());
   scenes::RegisterAll();
   PLayerInfo::MODE = PLayerInfo::MODE_LEVEL;
@@ -579,9 +576,7 @@ TEST(EffectsPlayScene, BossLevelJewelsSendHitsAndEvery21stFiresTheLightning) {
 
 // The stored switches hold from the first screen on (1 is off).
 TEST(EffectsPlayers, StoredSwitchesMuteThePlayersWhenTheyAreCreated) {
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("pelmora-effects-switch-" + std::to_string(getpid()));
-  std::filesystem::remove_all(dir);
+  const auto dir = testutil::FreshTestDir("pelmora-effects-switch");
   engine::PlayerPrefs::Open(dir.string());
   const struct { int sound, music; } cases[] = {{1, 0}, {0, 1}, {0, 0}};
   engine::World::RegisterScene("EffectsScene", BuildEffectsScene);

@@ -9,6 +9,7 @@
 #include "MatchScene.h"
 
 using matchtest::Background;
+using matchtest::LineOfThree;
 using matchtest::MatchScene;
 using matchtest::Put;
 using matchtest::Rows;
@@ -29,15 +30,6 @@ int CountType(const MatchScene& s, int type) {
     for (int y = 0; y < 9; ++y)
       if (s.Type(x, y) == type) ++n;
   return n;
-}
-
-// Row 0 reads 0 0 . with a 0 above the gap: dragging (2,1) down makes a line of three.
-Rows LineOfThree() {
-  Rows b = Background();
-  Put(b, 0, 0, "0");
-  Put(b, 1, 0, "0");
-  Put(b, 2, 1, "0");
-  return b;
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "../TestDir.h"
 #include "board/CellObj.h"
 #include "board/GribManager.h"
 #include "board/JewelObj.h"
@@ -77,6 +78,16 @@ inline void Put(Rows& rows, int x, int y, const std::string& token) {
   rows[static_cast<size_t>(8 - y)] = r;
 }
 
+// Row 0 reads 0 0 . with a 0 above the gap: dragging (2,1) down onto (2,0)
+// makes a line of three.
+inline Rows LineOfThree() {
+  Rows b = Background();
+  Put(b, 0, 0, "0");
+  Put(b, 1, 0, "0");
+  Put(b, 2, 1, "0");
+  return b;
+}
+
 struct SceneOptions {
   int mode = PLayerInfo::MODE_LEVEL;
   int level = 4;  // not 1 or 2 (no first-level popup), not a multiple of 3 (no boss)
@@ -91,13 +102,7 @@ class MatchScene {
   using Options = SceneOptions;
 
   MatchScene(const Rows& jewels, const Rows& cells = {}, Options opt = Options()) {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = info ? std::string(info->test_suite_name()) + "-" + info->name() : "match";
-    for (char& c : name)
-      if (c == '/') c = '_';
-    dir_ = std::filesystem::temp_directory_path() /
-           ("pelmora-match-" + std::to_string(getpid()) + "-" + name);
-    std::filesystem::remove_all(dir_);
+    dir_ = testutil::FreshTestDir("pelmora-match");
     std::filesystem::create_directories(dir_ / "assets" / "Maps");
     engine::PlayerPrefs::Open((dir_ / "prefs").string());
     oldAssets_ = engine::Resources::assetsDirectory();

@@ -5,20 +5,12 @@
 #include "MatchScene.h"
 
 using matchtest::Background;
+using matchtest::LineOfThree;
 using matchtest::MatchScene;
 using matchtest::Put;
 using matchtest::Rows;
 
 namespace {
-
-// Row 0 reads 0 0 . with a 0 above the gap: (2,1) down onto (2,0) makes a line.
-Rows LineOfThree() {
-  Rows b = Background();
-  Put(b, 0, 0, "0");
-  Put(b, 1, 0, "0");
-  Put(b, 2, 1, "0");
-  return b;
-}
 
 bool Cleared(const MatchScene& s) {
   return s.Type(0, 0) == -1 && s.Type(1, 0) == -1;

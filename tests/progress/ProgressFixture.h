@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "../TestDir.h"
 #include "engine/PlayerPrefs.h"
 #include "progress/DataLoader.h"
 #include "progress/PLayerInfo.h"
@@ -17,13 +18,7 @@
 class ProgressFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-    for (char& c : name)
-      if (c == '/') c = '_';
-    dir_ = std::filesystem::temp_directory_path() /
-           ("pelmora-progress-" + std::to_string(getpid()) + "-" + name);
-    std::filesystem::remove_all(dir_);
+    dir_ = testutil::FreshTestDir("pelmora-progress");
     engine::PlayerPrefs::Open(dir_.string());
     ResetPlayInfo();
   }
