@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 #include "engine/Log.h"
 #include "engine/Platform.h"
@@ -135,6 +136,25 @@ const CachedTexture* Graphics::Svg(const std::string& path, int w, int h) {
   return slot.texture ? &slot : nullptr;
 }
 
+SDL_Texture* Graphics::BakeInto(int w, int h, const std::function<void()>& draw) {
+  SDL_Texture* tex =
+      SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!tex) return nullptr;
+  SDL_Texture* old = SDL_GetRenderTarget(r_);
+  SDL_Rect clip;
+  SDL_bool clipped = SDL_RenderIsClipEnabled(r_);
+  SDL_RenderGetClipRect(r_, &clip);
+  SDL_SetRenderTarget(r_, tex);
+  SDL_RenderSetClipRect(r_, nullptr);
+  SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
+  SDL_RenderClear(r_);
+  draw();
+  SDL_SetRenderTarget(r_, old);
+  SDL_RenderSetClipRect(r_, clipped ? &clip : nullptr);
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  return tex;
+}
+
 const CachedTexture* Graphics::Turned(const CachedTexture* base, const std::string& name,
                                       int degrees, int flip) {
   if (!base || !base->texture) return nullptr;
@@ -152,16 +172,7 @@ const CachedTexture* Graphics::Turned(const CachedTexture* base, const std::stri
   t.lastUsed = frame_;
   t.w = w;
   t.h = h;
-  t.texture = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-  if (t.texture) {
-    SDL_Texture* old = SDL_GetRenderTarget(r_);
-    SDL_Rect clip;
-    SDL_bool clipped = SDL_RenderIsClipEnabled(r_);
-    SDL_RenderGetClipRect(r_, &clip);
-    SDL_SetRenderTarget(r_, t.texture);
-    SDL_RenderSetClipRect(r_, nullptr);
-    SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
-    SDL_RenderClear(r_);
+  t.texture = BakeInto(w, h, [&] {
     // copied as it is (no blending into the clear pixels), so alpha stays straight
     SDL_SetTextureBlendMode(base->texture, SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(base->texture, 255, 255, 255);
@@ -170,10 +181,7 @@ const CachedTexture* Graphics::Turned(const CachedTexture* base, const std::stri
     SDL_RenderCopyEx(r_, base->texture, nullptr, &dst, degrees, nullptr,
                      static_cast<SDL_RendererFlip>(flip));
     SDL_SetTextureBlendMode(base->texture, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderTarget(r_, old);
-    SDL_RenderSetClipRect(r_, clipped ? &clip : nullptr);
-    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-  }
+  });
   auto& slot = turned_[key] = t;
   return slot.texture ? &slot : nullptr;
 }
@@ -190,15 +198,7 @@ const CachedTexture* Graphics::Tinted(const CachedTexture* base, const std::stri
   t.lastUsed = frame_;
   t.w = base->w;
   t.h = base->h;
-  t.texture =
-      SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, base->w, base->h);
-  if (t.texture) {
-    SDL_Texture* old = SDL_GetRenderTarget(r_);
-    SDL_Rect clip;
-    SDL_bool clipped = SDL_RenderIsClipEnabled(r_);
-    SDL_RenderGetClipRect(r_, &clip);
-    SDL_SetRenderTarget(r_, t.texture);
-    SDL_RenderSetClipRect(r_, nullptr);
+  t.texture = BakeInto(base->w, base->h, [&] {
     // copied unblended with the colour and alpha applied: straight alpha kept
     SDL_SetTextureBlendMode(base->texture, SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(base->texture, static_cast<Uint8>(rgba >> 24),
@@ -208,10 +208,7 @@ const CachedTexture* Graphics::Tinted(const CachedTexture* base, const std::stri
     SDL_SetTextureColorMod(base->texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(base->texture, 255);
     SDL_SetTextureBlendMode(base->texture, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderTarget(r_, old);
-    SDL_RenderSetClipRect(r_, clipped ? &clip : nullptr);
-    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-  }
+  });
   auto& slot = tinted_[key] = t;
   return slot.texture ? &slot : nullptr;
 }

@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -60,6 +61,8 @@ class Graphics {
   bool fontsAvailable() const { return !fontPath_[0].empty(); }
 
  private:
+  // A new texture of w by h, cleared to transparent, with `draw` rendered into it.
+  SDL_Texture* BakeInto(int w, int h, const std::function<void()>& draw);
   TTF_Font* Font(int px, bool bold);
   CachedTexture FromSurface(SDL_Surface* s);
 
