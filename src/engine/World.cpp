@@ -470,22 +470,18 @@ void World::RunTimedSteps() {
 }
 
 void World::RunEndOfFrame() {
-  std::vector<uint64_t> waiting;
+  // the sequences waiting now; ones that begin such a wait during this step
+  // wait for the next frame's end. Entries stay in place until compacted.
+  std::vector<SeqEntry*> waiting;
   for (auto& e : sequences_)
     if (!e->stopped && !e->state->finished && e->state->kind == WaitKind::EndOfFrame)
-      waiting.push_back(e->id);
-  inEndOfFrame_ = true;
-  for (uint64_t id : waiting)
-    for (size_t i = 0; i < sequences_.size(); ++i) {
-      SeqEntry& e = *sequences_[i];
-      if (e.id != id) continue;
-      if (!e.owner)
-        FinishEntry(e);
-      else if (!e.stopped && e.state->kind == WaitKind::EndOfFrame)
-        Resume(e);
-      break;
-    }
-  inEndOfFrame_ = false;
+      waiting.push_back(e.get());
+  for (SeqEntry* e : waiting) {
+    if (!e->owner)
+      FinishEntry(*e);
+    else if (!e->stopped && e->state->kind == WaitKind::EndOfFrame)
+      Resume(*e);
+  }
   CompactSequences();
 }
 

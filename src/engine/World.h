@@ -144,7 +144,6 @@ class World {
   std::vector<Ref<Component>> destroyComponents_;
   uint64_t nextId_ = 1;
   bool building_ = false;
-  bool inEndOfFrame_ = false;
   std::string activeScene_;
   std::string pendingScene_;
   bool hasPendingScene_ = false;
