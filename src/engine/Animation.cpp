@@ -22,6 +22,42 @@ float AnimationCurve::Evaluate(float t) const {
   return keys.back().value;
 }
 
+namespace {
+bool Strip(std::string& prop, std::string_view prefix) {
+  if (prop.rfind(prefix, 0) == 0) {
+    prop = prop.substr(prefix.size());
+    return true;
+  }
+  return false;
+}
+
+// Reads a property name into what it drives and which channel.
+void Bind(AnimationClip::Binding& b) {
+  using T = AnimationClip::Target;
+  std::string p = b.property;
+  auto axis = [&](std::string_view names) {
+    size_t i = p.size() == 1 ? names.find(p[0]) : std::string_view::npos;
+    b.channel = i == std::string_view::npos ? -1 : static_cast<int>(i);
+  };
+  if (p == "enabled" || p == "m_Enabled") {
+    b.target = b.path.empty() ? T::Enabled : T::None;
+  } else if (Strip(p, "localPosition.") || Strip(p, "m_LocalPosition.")) {
+    b.target = T::Position;
+    axis("xyz");
+  } else if (Strip(p, "localScale.") || Strip(p, "m_LocalScale.")) {
+    b.target = T::Scale;
+    axis("xyz");
+  } else if (Strip(p, "localEulerAngles.") || Strip(p, "rotation.") ||
+             Strip(p, "localEulerAnglesRaw.")) {
+    b.target = p == "z" ? T::Rotation : T::None;
+  } else if (Strip(p, "m_Color.")) {
+    b.target = T::Color;
+    axis("rgba");
+  }
+  if (b.channel < 0) b.target = T::None;
+}
+}  // namespace
+
 void AnimationClip::SetCurve(std::string path, std::string property, AnimationCurve c) {
   length = std::max(length, c.length());
   for (auto& b : curves)
@@ -30,6 +66,7 @@ void AnimationClip::SetCurve(std::string path, std::string property, AnimationCu
       return;
     }
   curves.push_back({std::move(path), std::move(property), std::move(c)});
+  Bind(curves.back());
 }
 
 void AnimationClip::AddEvent(float time, std::string operation) {
@@ -131,6 +168,13 @@ void Animation::LateUpdate() {
 }
 
 namespace {
+float& Channel(Vec3& v, int i) {
+  return i == 0 ? v.x : i == 1 ? v.y : v.z;
+}
+float& Channel(Color& c, int i) {
+  return i == 0 ? c.r : i == 1 ? c.g : i == 2 ? c.b : c.a;
+}
+
 GameObject* Resolve(GameObject* root, const std::string& path) {
   if (path.empty()) return root;
   GameObject* o = root;
@@ -146,57 +190,40 @@ GameObject* Resolve(GameObject* root, const std::string& path) {
   return o;
 }
 
-bool Strip(std::string& prop, std::string_view prefix) {
-  if (prop.rfind(prefix, 0) == 0) {
-    prop = prop.substr(prefix.size());
-    return true;
-  }
-  return false;
-}
 }  // namespace
 
 void Animation::Apply(const AnimationClip& c, float t) {
+  using T = AnimationClip::Target;
   for (auto& b : c.curves) {
+    if (b.target == T::None) continue;
     float v = b.curve.Evaluate(t);
-    if (b.property == "enabled" || b.property == "m_Enabled") {
-      if (b.path.empty()) set_enabled(v > 1e-6f);  // on until the curve reaches 0
+    if (b.target == T::Enabled) {
+      set_enabled(v > 1e-6f);  // on until the curve reaches 0
       continue;
     }
     GameObject* o = Resolve(gameObject(), b.path);
     if (!o) continue;
-    std::string p = b.property;
-    if (Strip(p, "localPosition.") || Strip(p, "m_LocalPosition.")) {
-      if (p == "x")
-        o->localPosition.x = v;
-      else if (p == "y")
-        o->localPosition.y = v;
-      else if (p == "z")
-        o->localPosition.z = v;
-    } else if (Strip(p, "localScale.") || Strip(p, "m_LocalScale.")) {
-      if (p == "x")
-        o->localScale.x = v;
-      else if (p == "y")
-        o->localScale.y = v;
-      else if (p == "z")
-        o->localScale.z = v;
-    } else if (Strip(p, "localEulerAngles.") || Strip(p, "rotation.") ||
-               Strip(p, "localEulerAnglesRaw.")) {
-      if (p == "z") o->localEulerAngles.z = v;
-    } else if (Strip(p, "m_Color.")) {
-      Color* col = nullptr;
-      if (auto* sr = o->GetComponent<SpriteRenderer>())
-        col = &sr->color;
-      else if (auto* tm = o->GetComponent<TextMesh>())
-        col = &tm->color;
-      if (!col) continue;
-      if (p == "r")
-        col->r = v;
-      else if (p == "g")
-        col->g = v;
-      else if (p == "b")
-        col->b = v;
-      else if (p == "a")
-        col->a = v;
+    switch (b.target) {
+      case T::Position:
+        Channel(o->localPosition, b.channel) = v;
+        break;
+      case T::Scale:
+        Channel(o->localScale, b.channel) = v;
+        break;
+      case T::Rotation:
+        o->localEulerAngles.z = v;
+        break;
+      case T::Color: {
+        Color* col = nullptr;
+        if (auto* sr = o->GetComponent<SpriteRenderer>())
+          col = &sr->color;
+        else if (auto* tm = o->GetComponent<TextMesh>())
+          col = &tm->color;
+        if (col) Channel(*col, b.channel) = v;
+        break;
+      }
+      default:
+        break;
     }
   }
 }

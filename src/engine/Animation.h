@@ -43,9 +43,13 @@ enum class WrapMode { Once, Loop, ClampForever };
 
 struct AnimationClip {
   std::string name;
+  // What a curve drives, read once from its property name.
+  enum class Target { None, Enabled, Position, Scale, Rotation, Color };
   struct Binding {
     std::string path, property;
     AnimationCurve curve;
+    Target target = Target::None;
+    int channel = 0;  // x y z (0 1 2) or r g b a (0 1 2 3)
   };
   std::vector<Binding> curves;
   std::vector<AnimationEvent> events;
