@@ -218,7 +218,8 @@ int Run(int argc, char** argv) {
     std::fprintf(stderr, "pelmora: could not open a window: %s\n", SDL_GetError());
     return 1;
   }
-  if (presenter) world.onRender = [&] { presenter->Render(world); };
+  // headless, nobody sees the frames: only the one a screenshot needs is drawn
+  if (presenter && !headless) world.onRender = [&] { presenter->Render(world); };
 
   std::string first = opt.Has("scene") ? opt.Get("scene") : scenes::FirstScene(opt);
   if (!World::HasScene(first)) {
