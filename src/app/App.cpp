@@ -19,6 +19,7 @@
 #include "engine/World.h"
 #include "platform/PresenterFactory.h"
 #include "scenes/Scenes.h"
+#include "shell/AdSdk.h"
 
 namespace app {
 namespace {
@@ -48,6 +49,7 @@ const OptionSpec kOptions[] = {
     {"level", "N", "play level N straight away (or 'classic')"},
     {"jewels", "FILE", "fill the board from a jewel layout file instead of at random"},
     {"dump-board", nullptr, "print the board when the run ends"},
+    {"ads", "house|fail|off", "which ads to show (default house: the game's own)"},
 };
 
 // Digits with one optional sign, whatever their size.
@@ -180,6 +182,17 @@ int Run(int argc, char** argv) {
   PlayerPrefs::Open(opt.Has("data-dir") ? opt.Get("data-dir") : PlayerPrefs::DefaultDirectory());
 
   bool headless = opt.Has("headless");
+  // A headless run never starts a browser: it logs the address instead.
+  if (headless)
+    Application::SetUrlOpener([](const std::string& url) { Debug::Log("Open URL: " + url); });
+  {
+    auto provider = ads::MakeProvider(opt.Get("ads", "house"));
+    if (!provider) {
+      std::fprintf(stderr, "pelmora: --ads is house, fail or off\n");
+      return 2;
+    }
+    ads::SetProvider(std::move(provider));
+  }
   int width = static_cast<int>(opt.GetInt("width").value_or(540));
   int height = static_cast<int>(opt.GetInt("height").value_or(900));
   Screen::SetSize(width, height);
@@ -205,7 +218,8 @@ int Run(int argc, char** argv) {
     std::fprintf(stderr, "pelmora: could not open a window: %s\n", SDL_GetError());
     return 1;
   }
-  if (presenter) world.onRender = [&] { presenter->Render(world); };
+  // headless, nobody sees the frames: only the one a screenshot needs is drawn
+  if (presenter && !headless) world.onRender = [&] { presenter->Render(world); };
 
   std::string first = opt.Has("scene") ? opt.Get("scene") : scenes::FirstScene(opt);
   if (!World::HasScene(first)) {
