@@ -237,10 +237,13 @@ void SdlPresenter::PollEvents(int64_t frame, engine::InputRecorder* recorder) {
           case SDL_WINDOWEVENT_RESIZED:
             UpdateSize();
             break;
-          case SDL_WINDOWEVENT_FOCUS_LOST:
+          // Leaving the app is minimising the window (or the system's
+          // background events below); a focus change is not, or every
+          // alt-tab would count as a return to the app.
+          case SDL_WINDOWEVENT_MINIMIZED:
             SetPaused(true);
             break;
-          case SDL_WINDOWEVENT_FOCUS_GAINED:
+          case SDL_WINDOWEVENT_RESTORED:
             SetPaused(false);
             break;
           case SDL_WINDOWEVENT_CLOSE:
