@@ -45,7 +45,12 @@ class InputScript {
   // there is no such object on a canvas).
   static std::optional<Vec2> UICentre(const std::string& name);
 
+  // The latest frame a script may name (over 500 years at 60 frames a second),
+  // so that frame arithmetic never overflows.
+  static constexpr int64_t MAX_FRAME = 1'000'000'000'000;
+
   // Feeds Input with the events of `frame` (call before the frame's Step).
+  // Events are kept in frame order, so this costs the frame's own events only.
   void Apply(int64_t frame) const;
   const std::vector<InputEvent>& events() const { return events_; }
   int64_t lastFrame() const { return events_.empty() ? 0 : events_.back().frame; }
