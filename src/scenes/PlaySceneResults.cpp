@@ -7,6 +7,7 @@
 #include "engine/World.h"
 #include "level/Timer.h"
 #include "scenes/PlayScene.h"
+#include "scenes/ShellUi.h"
 #include "scenes/UiKit.h"
 
 namespace scenes {
@@ -62,6 +63,7 @@ void BuildPlayResults(World& w, PlaySceneParts& parts) {
   GameObject* pause = ResultPanel(w, canvasObj, "PauseUI", "Paused", "Take a breath.");
   PanelButton(w, pause, timer, "Resume", "Resume", {0, -30}, green);
   PanelButton(w, pause, timer, "Restart", "Restart", {0, -100}, violet);
+  BuildAudioSwitchButtons(w, pause, {-138, 98}, {138, 98}, 56);
   timer->PauseUI = pause->parent();
 
   GameObject* win = ResultPanel(w, canvasObj, "WinUI", "Level complete!", "Well played.");
