@@ -69,6 +69,7 @@ void BuildPlayResults(World& w, PlaySceneParts& parts) {
   GameObject* win = ResultPanel(w, canvasObj, "WinUI", "Level complete!", "Well played.");
   PanelButton(w, win, timer, "Next level", "Next", {0, -30}, green);
   PanelButton(w, win, timer, "Play again", "Restart", {0, -100}, violet);
+  AddSaveNotice(w, win);
   timer->WinUI = win->parent();
 
   GameObject* lose = ResultPanel(w, canvasObj, "LoseUI", "Time's up!", "So close. Once more?");
