@@ -57,8 +57,12 @@ void BuildPlayEffects(engine::World& w, PlaySceneParts& parts);
 // The pause panel and the result panels with the buttons that go on.
 void BuildPlayResults(engine::World& w, PlaySceneParts& parts);
 
-// Prints the board (rows from the top, then CellNotEmpty and GameState).
+// Prints the board (rows from the top, then CellNotEmpty and GameState, then
+// the level flow's lines).
 std::string DumpBoard();
+// The level flow's lines: Score, GameTime, Best, Combo, Energy, Stars and a
+// Panel line for each panel or popup shown.
+std::string DumpFlow();
 
 // The window pixel at the centre of board cell (x, y), through the camera
 // (the "cell" target of input scripts); none while there is no board.
