@@ -56,8 +56,11 @@ void BuildPlayMatch(engine::World& w, PlaySceneParts& parts);
 void BuildPlayEffects(engine::World& w, PlaySceneParts& parts);
 // The pause panel and the result panels with the buttons that go on.
 void BuildPlayResults(engine::World& w, PlaySceneParts& parts);
+// The booster buttons under the board and the booster instruction overlay.
+void BuildPlayBoosters(engine::World& w, PlaySceneParts& parts);
 
-// Prints the board (rows from the top, then CellNotEmpty and GameState).
+// Prints the board (rows from the top, then CellNotEmpty, GameState, the
+// armed booster and the boosters available).
 std::string DumpBoard();
 
 // The window pixel at the centre of board cell (x, y), through the camera
