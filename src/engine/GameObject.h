@@ -27,7 +27,9 @@ class GameObject final : public Object {
 
   // --- activity ---
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  // Active itself and through every parent (kept up to date as flags and
+  // parents change, so asking costs nothing).
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool on);
 
   // --- hierarchy ---
@@ -91,6 +93,9 @@ class GameObject final : public Object {
   // Calls the named operation on every component that has it (clip events,
   // delayed calls). Returns true if any component took it.
   bool SendMessage(std::string_view operation);
+  // The same, with a log line when no component takes the operation (a
+  // misspelt button or clip event name would otherwise do nothing silently).
+  bool SendMessageOrLog(std::string_view operation);
 
   // Keep this root object alive across scene loads.
   bool dontDestroyOnLoad = false;
@@ -101,8 +106,13 @@ class GameObject final : public Object {
   void Attach(std::unique_ptr<Component> c);
   static bool IsGone(const Component* c);
   void SetWorldRecursive(World* w);
+  // Recomputes the cached activity of this object and, where it changed, of
+  // its subtree; `all` walks the whole subtree whatever it finds (a tree
+  // just linked together).
+  void RefreshActive(bool all = false);
 
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
   GameObject* parent_ = nullptr;
   World* world_ = nullptr;
   std::vector<std::unique_ptr<GameObject>> children_;

@@ -1,5 +1,7 @@
 #include "engine/InputScript.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <sstream>
 
@@ -40,8 +42,13 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
     if (tok.empty()) continue;
     InputEvent e;
     char* end = nullptr;
+    errno = 0;
     e.frame = std::strtoll(tok[0].c_str(), &end, 10);
-    if (*end || e.frame < 1) return fail("the frame number must be a whole number from 1");
+    if (*end || (e.frame < 1 && errno != ERANGE))
+      return fail("the frame number must be a whole number from 1");
+    if (errno == ERANGE || e.frame > MAX_FRAME)
+      return fail("the frame number " + tok[0] + " is out of range (1 to " +
+                  std::to_string(MAX_FRAME) + ")");
     if (tok.size() < 2) return fail("an event is missing");
     const std::string& kind = tok[1];
     if (kind == "back") {
@@ -73,17 +80,21 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
 }
 
 std::optional<InputScript> InputScript::Load(const std::string& path, std::string* error) {
-  auto text = platform::ReadFile(path);
+  platform::ReadFault fault;
+  auto text = platform::ReadFile(path, platform::kScriptFileLimit, &fault);
   if (!text) {
-    if (error) *error = "cannot read " + path;
+    if (error) *error = path + " " + fault.reason;
     return std::nullopt;
   }
   return Parse(*text, error);
 }
 
 void InputScript::Apply(int64_t frame) const {
-  for (auto& e : events_) {
-    if (e.frame != frame) continue;
+  // The events are in frame order: only this frame's run is visited.
+  auto first = std::lower_bound(events_.begin(), events_.end(), frame,
+                                [](const InputEvent& e, int64_t f) { return e.frame < f; });
+  for (auto it = first; it != events_.end() && it->frame == frame; ++it) {
+    const InputEvent& e = *it;
     if (e.kind == InputEvent::Kind::Back) {
       Input::KeyDown(Key::Escape);
       Input::KeyUp(Key::Escape);

@@ -37,7 +37,12 @@ class InputScript {
   static void RegisterTarget(const std::string& name, Resolver r);
   static void ClearTargets();
 
+  // The latest frame a script may name (over 500 years at 60 frames a second),
+  // so that frame arithmetic never overflows.
+  static constexpr int64_t MAX_FRAME = 1'000'000'000'000;
+
   // Feeds Input with the events of `frame` (call before the frame's Step).
+  // Events are kept in frame order, so this costs the frame's own events only.
   void Apply(int64_t frame) const;
   const std::vector<InputEvent>& events() const { return events_; }
   int64_t lastFrame() const { return events_.empty() ? 0 : events_.back().frame; }

@@ -22,6 +22,7 @@
 #include "match/BoardAccess.h"
 #include "match/BoosterInstruction.h"
 #include "progress/PLayerInfo.h"
+#include "shell/AdController.h"
 #include "shell/MusicController.h"
 #include "shell/SoundController.h"
 
@@ -174,8 +175,8 @@ engine::Sequence GameController::StartSequence() {
   Sharelink = std::string(kStorePrefix) + engine::Application::identifier();
   gameLink = "Download the game on play store at  " + Sharelink;
 
-  // 8. The banner: the ad controller joins the scene with its own work; it
-  // shows its banner from here once it exists.
+  // 8. The banner.
+  if (AdController::controller) AdController::controller->ShowAdmobBanner();
 }
 
 void GameController::HideFirstLevelPopup() {

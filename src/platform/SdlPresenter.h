@@ -6,8 +6,10 @@
 // 60 fps, screenshots, and the mixer for the engine's audio.
 #include <SDL.h>
 
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Presenter.h"
 #include "platform/Graphics.h"
@@ -41,11 +43,36 @@ class SdlPresenter final : public engine::Presenter {
   Graphics& graphics() { return *graphics_; }
   SDL_Window* window() const { return window_; }
   bool vsync() const { return vsync_; }
+  // Frames drawn and frames left as they were (the picture had not changed).
+  int64_t framesDrawn() const { return framesDrawn_; }
+  int64_t framesSkipped() const { return framesSkipped_; }
+  bool drewLastFrame() const { return drawn_; }
+  // The next Render draws even if the picture looks unchanged.
+  void ForceRedraw() { forceRedraw_ = true; }
+
+  // One drawing call, with everything it depends on: a frame whose list of
+  // calls is the same as the last one drawn needs no drawing.
+  struct DrawOp {
+    enum class Kind : uint8_t { Clear, Fill, Copy, CopyEx, CopyExF };
+    Kind kind;
+    uint8_t r, g, b, a;
+    bool clipped, hasSrc;
+    SDL_BlendMode blend;
+    int flip;
+    SDL_Texture* texture;
+    SDL_Rect clip, src, dst;
+    SDL_FRect fdst;
+    SDL_FPoint centre;
+    double angle;
+  };
 
  private:
   void UpdateSize();
-  void DrawWorld(engine::World& world);
-  void DrawUI();
+  void CollectWorld(engine::World& world);
+  void CollectUI();
+  void Execute();
+  void Prewarm(engine::World& world);
+  bool SmallChange() const;
   void SetPaused(bool paused);
   engine::World* TargetWorld() const;
 
@@ -66,6 +93,17 @@ class SdlPresenter final : public engine::Presenter {
   bool mouseDown_ = false;
   uint64_t nextFrameAt_ = 0;  // performance counter ticks
   int64_t renderCount_ = 0;
+  std::vector<DrawOp> ops_, lastOps_;  // this frame's calls, the last ones drawn
+  uint64_t lastSignature_ = 0;
+  uint64_t lastGeneration_ = 0;
+  bool forceRedraw_ = true;
+  bool drawn_ = false;
+  int64_t lastDrawFrame_ = 0, lastInputFrame_ = 0;
+  int64_t framesDrawn_ = 0, framesSkipped_ = 0;
+  int64_t sceneSeen_ = -1;
+  int lastPixelW_ = 0, lastPixelH_ = 0;
+  int64_t trimAt_ = 0;
+  std::map<const void*, std::pair<int, int>> uiSizes_, lastUiSizes_;  // UI picture sizes
 };
 
 }  // namespace platform

@@ -185,10 +185,11 @@ void ReadJewelLayout() {
   const auto& opt = app::CurrentOptions();
   if (!opt.Has("jewels")) return;
   std::string path = opt.Get("jewels");
-  auto text = engine::platform::ReadFile(path);
+  engine::platform::ReadFault readFault;
+  auto text = engine::platform::ReadFile(path, engine::platform::kMapFileLimit, &readFault);
   if (!text) {
-    engine::Debug::Log("Jewel layout " + path +
-                       ": the file cannot be read; the board is filled at random");
+    engine::Debug::Log("Jewel layout " + path + " " + readFault.reason +
+                       "; the board is filled at random");
     return;
   }
   std::string fault;
