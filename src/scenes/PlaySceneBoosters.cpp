@@ -1,7 +1,9 @@
 // The boosters' part of the play scene: the three round booster buttons
-// under the board (multi-colour, row, extra time) with their count badges,
-// attention arrows and armed glow, and the instruction overlay with its
-// pulsing hand above the board.
+// (multi-colour, row, extra time) on the left just above the board, with
+// their count badges, attention arrows and armed glow, and the instruction
+// overlay with its pulsing hand beside them. (Under the board the banner
+// takes the screen's bottom edge; the characters stand above the board's
+// middle and right.)
 #include <cmath>
 #include <string>
 
@@ -28,7 +30,7 @@ using engine::World;
 using A = engine::RectTransform::Anchor;
 using Booster = GameController::BoosterType;
 
-constexpr float kButtonSize = 66;
+constexpr float kButtonSize = 54;
 constexpr float kFrameRim = 0.12f;  // the board frame's width outside the cells
 
 // The look of one booster button, kept in step with the play controller:
@@ -52,7 +54,10 @@ class BoosterButtonLook : public engine::ComponentOf<BoosterButtonLook> {
       badge->sprite = available ? ready : offer;
       badge->gameObject()->SetActive(!armed);
     }
-    if (count) count->text = kind == Booster::ExtraTime ? "+5" : available ? "1" : "+";
+    if (count) {
+      count->text = kind == Booster::ExtraTime ? "+5" : available ? "1" : "+";
+      count->fontSize = kind == Booster::ExtraTime ? 11.5f : 15;
+    }
     if (glow) {
       // a slow shimmer while the booster waits for its jewel
       const float t = static_cast<float>(engine::Time::time());
@@ -93,12 +98,12 @@ GameObject* BoosterButton(World& w, GameObject* bar, GameObject* controller,
   look->glow = Picture(glowObj, "art/boosters/glow.svg", {1.5f, 1.5f});
   look->glow->color.a = 0;
 
-  // the arrow sits off the button's upper-left rim and points at it; its tip
-  // is its pivot, so its pulse stays on the button
-  auto* arrow = ui::UIObject(w, "Arrow", o, A::TopLeft, {8, -8}, {34, 34});
-  arrow->GetComponent<engine::RectTransform>()->pivot = {0.78f, 0.22f};
-  Picture(arrow, "art/boosters/arrow.svg", {0.6f, 0.6f});
-  engine::Tween::ScaleLoop(arrow, {0.78f, 0.78f, 1}, 0.45f);
+  // the arrow stands over the button and points down at it; its tip is its
+  // pivot, so its pulse stays on the button
+  auto* arrow = ui::UIObject(w, "Arrow", o, A::Top, {0, 2}, {26, 26});
+  arrow->GetComponent<engine::RectTransform>()->pivot = {0.5f, 0.05f};
+  Picture(arrow, "art/boosters/arrow.svg", {0.64f, 0.64f});
+  engine::Tween::ScaleLoop(arrow, {0.72f, 0.72f, 1}, 0.45f);
   arrow->SetActive(false);
 
   auto* faceObj = ui::UIObject(w, "Face", o, A::StretchAll, {0, 0}, {0, 0});
@@ -106,11 +111,11 @@ GameObject* BoosterButton(World& w, GameObject* bar, GameObject* controller,
   img->sprite = engine::Sprite::Get(face, 1.2f, 1.2f);
   img->preserveAspect = true;
 
-  auto* badgeObj = ui::UIObject(w, "Badge", o, A::TopRight, {6, 4}, {26, 26});
+  auto* badgeObj = ui::UIObject(w, "Badge", o, A::BottomRight, {5, -3}, {23, 23});
   look->ready = engine::Sprite::Get("art/boosters/badge_ready.svg", 0.48f, 0.48f);
   look->offer = engine::Sprite::Get("art/boosters/badge_offer.svg", 0.48f, 0.48f);
   look->badge = Picture(badgeObj, "art/boosters/badge_offer.svg", {0.48f, 0.48f});
-  engine::Text* t = ui::Label(w, badgeObj, "+", 17, {1, 1, 1, 1});
+  engine::Text* t = ui::Label(w, badgeObj, "+", 15, {1, 1, 1, 1});
   t->shadowColor = {0.15f, 0.05f, 0.2f, 0.8f};
   t->shadowOffset = {1, -1};
   look->count = t;
@@ -138,42 +143,44 @@ void BuildPlayBoosters(World& w, PlaySceneParts& parts) {
   auto* canvasObj = w.CreateObject("BoosterCanvas");
   canvasObj->AddComponent<engine::Canvas>()->sortingOrder = 12;
 
-  // The strip under the board holds the buttons, centred on it.
-  const float boardBottom = parts.BoardRoot->position().y - 0.5f - kFrameRim;
+  // The buttons stand in a row on the board's top edge, to the left.
   const float boardTop = parts.BoardRoot->position().y + 8.5f + kFrameRim;
-  auto* bar = ui::UIObject(w, "BoosterBar", canvasObj, A::Center, {0, 0}, {400, kButtonSize});
+  const float top = ScreenFraction(parts, boardTop);
+  auto* bar = ui::UIObject(w, "BoosterBar", canvasObj, A::Center, {-146, 8},
+                           {3 * kButtonSize + 24, kButtonSize});
   auto* barRect = bar->GetComponent<engine::RectTransform>();
-  barRect->anchorMin.y = barRect->anchorMax.y = ScreenFraction(parts, boardBottom) / 2;
+  barRect->anchorMin.y = barRect->anchorMax.y = top;
+  barRect->pivot = {0.5f, 0};
+  const float step = kButtonSize + 10;
   GameObject* multi =
       BoosterButton(w, bar, controller, "MultiColorBooster", "art/boosters/button_multi.svg",
-                    "EnableMultiColor", -110, Booster::MultiColor);
+                    "EnableMultiColor", -step, Booster::MultiColor);
   GameObject* raw = BoosterButton(w, bar, controller, "RawBooster", "art/boosters/button_row.svg",
                                   "EnableRawBooster", 0, Booster::Raw);
   BoosterButton(w, bar, controller, "ExtraTimeBooster", "art/boosters/button_time.svg",
-                "EnableExtraTimeBooster", 110, Booster::ExtraTime);
+                "EnableExtraTimeBooster", step, Booster::ExtraTime);
   gc->MultiColorBoosterButton = multi;
   gc->RawDestroyBoosterButton = raw;
 
-  // The instruction overlay: a card above the board (clear of the time left)
-  // and a hand whose fingertip rests on the board's top edge. Nothing of it takes a touch, so
+  // The instruction overlay: a card beside the buttons and a hand whose
+  // fingertip rests on the board's top edge. Nothing of it takes a touch, so
   // the tap goes through to the jewel.
   auto* overlay = ui::UIObject(w, "BoosterInstruction", canvasObj, A::StretchAll, {0, 0}, {0, 0});
   auto* bi = overlay->AddComponent<BoosterInstruction>();
-  const float top = ScreenFraction(parts, boardTop);
-  auto* card = ui::UIObject(w, "Card", overlay, A::Center, {-12, 46}, {400, 60});
+  auto* card = ui::UIObject(w, "Card", overlay, A::Center, {92, 6}, {272, 62});
   auto* cardRect = card->GetComponent<engine::RectTransform>();
   cardRect->anchorMin.y = cardRect->anchorMax.y = top;
   cardRect->pivot = {0.5f, 0};
   auto* cardImg = card->AddComponent<Image>();
   cardImg->sprite = engine::Sprite::Get("art/boosters/card.svg", 8.4f, 2.0f);
   cardImg->raycastTarget = false;
-  auto* textBox = ui::UIObject(w, "Text", card, A::StretchAll, {-36, 2}, {-80, -12});
+  auto* textBox = ui::UIObject(w, "Text", card, A::StretchAll, {-24, 2}, {-76, -12});
   engine::Text* text =
       ui::Label(w, textBox, "Tap a jewel to use your booster", 18, {1, 0.95f, 0.82f, 1});
   text->shadowColor = {0.08f, 0.02f, 0.18f, 0.8f};
   bi->instructionText = text;
 
-  auto* handObj = ui::UIObject(w, "Hand", overlay, A::Center, {158, -16}, {74, 104});
+  auto* handObj = ui::UIObject(w, "Hand", overlay, A::Center, {196, -16}, {60, 84});
   auto* handRect = handObj->GetComponent<engine::RectTransform>();
   handRect->anchorMin.y = handRect->anchorMax.y = top;
   handRect->pivot = {0.5f, 0.03f};  // the fingertip

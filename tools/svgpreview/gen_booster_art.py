@@ -156,16 +156,16 @@ def badge(name, base, light, dark):
 
 
 def attention_arrow():
-    """A chunky gold arrow pointing down and to the right, tip at the lower right."""
+    """A chunky gold arrow pointing down; its tip is at the bottom centre."""
     d = Doc(64, 64)
-    shaft = [(26, 4), (38, 4), (38, 30), (50, 30), (32, 54), (14, 30), (26, 30)]
-    t = "rotate(-45 32 32) translate(0 4)"
+    shaft = [(25, 3), (39, 3), (39, 30), (54, 30), (32, 58), (10, 30), (25, 30)]
+    t = "translate(0 0)"
     d.add(path(rounded_poly_d(shaft, 2.5), fill="#05020f", fop=0.45,
                extra=f'transform="translate(2 3) {t}"'))
     g = d.lin(14, 0, 50, 0, [(0, "#fff6c8"), (0.45, "#ffc533"), (1, "#e07d00")])
     d.add(path(rounded_poly_d(shaft, 2.5), fill=g, stroke="#4a2200", sw=2.6, join="round",
                extra=f'transform="{t}"'))
-    d.add(path(polyd([(29, 8), (29, 32)], close=False), stroke="#ffffff", sw=2.2, sop=0.75, cap="round",
+    d.add(path(polyd([(29, 7), (29, 32)], close=False), stroke="#ffffff", sw=2.2, sop=0.75, cap="round",
                extra=f'transform="{t}"'))
     write("boosters/arrow.svg", d)
 
