@@ -57,8 +57,11 @@ void BuildPlayEffects(engine::World& w, PlaySceneParts& parts);
 // The pause panel and the result panels with the buttons that go on.
 void BuildPlayResults(engine::World& w, PlaySceneParts& parts);
 
-// Prints the board (rows from the top, then CellNotEmpty and GameState, then
-// the level flow's lines).
+// The booster buttons under the board and the booster instruction overlay.
+void BuildPlayBoosters(engine::World& w, PlaySceneParts& parts);
+
+// Prints the board (rows from the top, then CellNotEmpty and GameState, the
+// armed booster and the boosters available, then the level flow's lines).
 std::string DumpBoard();
 // The level flow's lines: Score, GameTime, Best, Combo, Energy, Stars and a
 // Panel line for each panel or popup shown.
