@@ -64,6 +64,7 @@ void BuildPlayResults(World& w, PlaySceneParts& parts) {
   PanelButton(w, pause, timer, "Resume", "Resume", {0, -30}, green);
   PanelButton(w, pause, timer, "Restart", "Restart", {0, -100}, violet);
   BuildAudioSwitchButtons(w, pause, {-138, 98}, {138, 98}, 56);
+  BuildPlayShareButton(w, pause, {146, -100}, 48);
   timer->PauseUI = pause->parent();
 
   GameObject* win = ResultPanel(w, canvasObj, "WinUI", "Level complete!", "Well played.");

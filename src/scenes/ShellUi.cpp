@@ -1,6 +1,7 @@
 #include "scenes/ShellUi.h"
 
 #include "engine/World.h"
+#include "match/GameController.h"
 #include "scenes/UiKit.h"
 #include "shell/AudioSwitches.h"
 #include "shell/SoundController.h"
@@ -45,6 +46,23 @@ void BuildAudioSwitchButtons(World& w, GameObject* parent, Vec2 musicPos, Vec2 s
     shell::AudioSwitches::BSound(s.get());
     if (SoundController::Sound) SoundController::Sound->Click();
   };
+}
+
+void BuildShareButton(World& w, GameObject* parent, Vec2 pos, float size,
+                      std::function<void()> share) {
+  engine::Image* icon = nullptr;
+  auto* b = IconButton(w, parent, "ShareButton", A::Center, pos, size, &icon);
+  icon->sprite = engine::Sprite::Get("art/ui/share.svg");
+  b->onClick = [share = std::move(share)] {
+    if (SoundController::Sound) SoundController::Sound->Click();
+    if (share) share();
+  };
+}
+
+void BuildPlayShareButton(World& w, GameObject* parent, Vec2 pos, float size) {
+  BuildShareButton(w, parent, pos, size, [] {
+    if (GameController::action) GameController::action->onShareTouched();
+  });
 }
 
 SoundMusicButtonControll* BuildSoundMusicButtons(World& w, GameObject* canvas, A anchor,

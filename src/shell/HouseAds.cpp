@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "engine/Audio.h"
 #include "engine/Time.h"
 #include "engine/UI.h"
 #include "engine/World.h"
@@ -215,30 +214,18 @@ void HouseAdProvider::ShowRewardedVideo(RewardBasedVideoAd& video) {
 // ------------------------------------------------------------------- card
 
 void HouseAdCard::Open() {
-  if (open_) return;
-  open_ = true;
-  if (World* w = World::current()) {
-    savedTimeScale_ = w->timeScale;
-    w->timeScale = 0;
-    engine::Audio::SetPaused(true);
-    w->SetApplicationPaused(true);
-  }
+  pause_.Begin();
 }
 
 void HouseAdCard::Close() {
-  if (!open_) return;
-  open_ = false;
-  if (World* w = World::current()) {
-    if (w->timeScale == 0) w->timeScale = savedTimeScale_;
-    engine::Audio::SetPaused(false);
-    engine::Destroy(gameObject());
-    if (onClosed) onClosed();
-    w->SetApplicationPaused(false);
-  }
+  if (!pause_.active()) return;
+  engine::Destroy(gameObject());
+  if (onClosed) onClosed();
+  pause_.End();
 }
 
 void HouseAdCard::Update() {
-  if (!open_) return;
+  if (!pause_.active()) return;
   const float dt = engine::Time::unscaledDeltaTime();
   if (countdown > 0) {
     countdown -= dt;
@@ -262,15 +249,9 @@ void HouseAdCard::Update() {
 
 void HouseAdCard::OnDestroy() {
   // A card taken down by anything else still gives the world back.
-  if (open_) {
-    open_ = false;
-    if (World* w = World::current()) {
-      if (w->timeScale == 0) w->timeScale = savedTimeScale_;
-      engine::Audio::SetPaused(false);
-      if (onClosed) onClosed();
-      w->SetApplicationPaused(false);
-    }
-  }
+  if (!pause_.active()) return;
+  if (onClosed) onClosed();
+  pause_.End();
 }
 
 }  // namespace ads

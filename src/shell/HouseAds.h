@@ -14,6 +14,7 @@
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "shell/AdSdk.h"
+#include "shell/ModalPause.h"
 
 namespace engine {
 class GameObject;
@@ -80,9 +81,9 @@ class HouseAdCard : public engine::ComponentOf<HouseAdCard> {
   void OnDestroy() override;
 
  private:
-  bool open_ = false, rewarded_ = false;
+  shell::ModalPause pause_;
+  bool rewarded_ = false;
   float afterReward_ = 0;
-  float savedTimeScale_ = 1;
   int shownSecond_ = -1;
 };
 
