@@ -20,6 +20,7 @@ namespace engine {
 class GameObject;
 class World;
 class Text;
+class Image;
 }  // namespace engine
 
 namespace ads {
@@ -71,6 +72,7 @@ class HouseAdCard : public engine::ComponentOf<HouseAdCard> {
   float countdown = 0;             // seconds to the reward; 0: nothing to wait for
   float closeAfterReward = 1.2f;   // the reward note stays this long
   engine::Ref<engine::Text> label;
+  engine::Ref<engine::Image> progress;  // fills as the countdown runs
   engine::Ref<engine::GameObject> closeButton;
 
   // Shows the card: pauses the world and tells the components.
@@ -85,6 +87,7 @@ class HouseAdCard : public engine::ComponentOf<HouseAdCard> {
   bool rewarded_ = false;
   float afterReward_ = 0;
   int shownSecond_ = -1;
+  float total_ = 1;
 };
 
 }  // namespace ads
