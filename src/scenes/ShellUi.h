@@ -36,4 +36,9 @@ SoundMusicButtonControll* BuildSoundMusicButtons(engine::World& w, engine::GameO
                                                  engine::Vec2 musicPos, engine::Vec2 soundPos,
                                                  float size = 64);
 
+// The rate prompt alone, for a screen that has its own switch buttons: the
+// controller shows the stored switches on `musicIcon` and `soundIcon`.
+SoundMusicButtonControll* BuildRatePrompt(engine::World& w, engine::GameObject* canvas,
+                                          engine::Image* musicIcon, engine::Image* soundIcon);
+
 }  // namespace scenes

@@ -48,7 +48,7 @@ void NativeShare::ShareScreenshotWithText() {
 }
 
 bool NativeShare::OnMessage(std::string_view op) {
-  if (op == "onShareTouched")
+  if (op == "onShareTouched" || op == "Share")
     onShareTouched();
   else if (op == "ShareScreenshotWithText")
     ShareScreenshotWithText();
