@@ -222,7 +222,7 @@ void BuildMapScene(World& w) {
   auto* loading = UIObject(w, "LoadingParent", loadingCanvas, A::StretchAll, {0, 0}, {0, 0});
   Picture(w, loading, "Background", "art/menu/loading_bg.svg", A::StretchAll, {0, 0}, {0, 0})
       ->raycastTarget = true;
-  Picture(w, loading, "Logo", "art/menu/logo.svg", A::Center, {0, 150}, {400, 200});
+  Title(w, loading, A::Center, {0, 150});
   auto* frame =
       Picture(w, loading, "BarFrame", "art/menu/bar_frame.svg", A::Center, {0, -220}, {340, 46});
   auto* bar = Picture(w, frame->gameObject(), "Bar", "art/menu/bar_fill.svg", A::StretchAll, {0, 0},
@@ -245,7 +245,7 @@ void BuildMapScene(World& w) {
 
   auto* home =
       IconButton(w, topCanvas, "HomeButton", "art/map/home.svg", {0, 0}, {70, 70}, nullptr, "");
-  home->gameObject()->GetComponent<engine::RectTransform>()->Set(A::TopLeft, {16, -16}, {70, 70});
+  home->gameObject()->GetComponent<engine::RectTransform>()->Set(A::BottomLeft, {14, 14}, {70, 70});
   home->onClick = [] {
     if (auto* c = ButtonActionController::Click.get()) c->BackHomeScene();
   };
