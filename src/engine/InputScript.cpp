@@ -53,6 +53,14 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
     const std::string& kind = tok[1];
     if (kind == "back") {
       e.kind = InputEvent::Kind::Back;
+    } else if (kind == "key") {
+      e.kind = InputEvent::Kind::Key;
+      Key k;
+      if (tok.size() != 3 || !KeyFromName(tok[2], &k))
+        return fail(
+            "a key event needs one key name (Left, Right, Up, Down, Space, Return, Tab, "
+            "Escape)");
+      e.target = tok[2];
     } else if (kind == "press" || kind == "hold" || kind == "release") {
       e.kind = kind == "press"  ? InputEvent::Kind::Press
                : kind == "hold" ? InputEvent::Kind::Hold
@@ -98,6 +106,14 @@ void InputScript::Apply(int64_t frame) const {
     if (e.kind == InputEvent::Kind::Back) {
       Input::KeyDown(Key::Escape);
       Input::KeyUp(Key::Escape);
+      continue;
+    }
+    if (e.kind == InputEvent::Kind::Key) {
+      Key k;
+      if (KeyFromName(e.target, &k)) {
+        Input::KeyDown(k);
+        Input::KeyUp(k);
+      }
       continue;
     }
     Vec2 p;
@@ -156,6 +172,9 @@ void InputRecorder::Release(int64_t f, float x, float y) {
 }
 void InputRecorder::Back(int64_t f) {
   Line(std::to_string(f) + " back");
+}
+void InputRecorder::KeyPress(int64_t f, const char* name) {
+  Line(std::to_string(f) + " key " + name);
 }
 void InputRecorder::Close() {
   if (f_) std::fclose(f_);

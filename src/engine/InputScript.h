@@ -4,6 +4,7 @@
 //   13 hold 300 450       pointer held, moved to (300, 450)
 //   14 release 300 450    pointer released
 //   20 back               the back key
+//   21 key Left           a key pressed and let go (Left Right Up Down Space Return Tab Escape)
 //   # a comment
 // The game may add named targets so scripts survive layout changes:
 //   12 press cell 3 4     (a target "cell" resolving "3 4" to a window pixel)
@@ -20,10 +21,10 @@
 namespace engine {
 
 struct InputEvent {
-  enum class Kind { Press, Hold, Release, Back };
+  enum class Kind { Press, Hold, Release, Back, Key };
   int64_t frame = 0;
   Kind kind = Kind::Press;
-  std::string target;  // "" for window pixels
+  std::string target;  // "" for window pixels; the key's name for a key
   std::vector<float> args;
 };
 
@@ -59,6 +60,7 @@ class InputRecorder {
   void Hold(int64_t frame, float x, float y);
   void Release(int64_t frame, float x, float y);
   void Back(int64_t frame);
+  void KeyPress(int64_t frame, const char* name);
   void Close();
   ~InputRecorder() { Close(); }
 

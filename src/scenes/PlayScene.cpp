@@ -321,6 +321,7 @@ void BuildPlayScene(engine::World& w) {
   BuildPlayEffects(w, parts);
   BuildPlayMatch(w, parts);
   BuildPlayResults(w, parts);
+  BuildPlayKeyboard(w, parts);
 }
 
 std::optional<Vec2> CellToScreen(float x, float y) {

@@ -385,6 +385,30 @@ def sym_more(d):
         d.add(rect(x - 2, y - 2, 18, 18, rx=5, fill="#ffffff"))
 
 
+def focus_ring():
+    # stretched over any button: a bright rounded outline with a soft glow
+    d = Doc(200, 200)
+    d.add(rect(6, 6, 188, 188, rx=40, stroke="#fff3a0", sw=12, sop=0.35))
+    d.add(rect(10, 10, 180, 180, rx=36, stroke="#ffd21a", sw=7))
+    d.add(rect(14, 14, 172, 172, rx=32, stroke="#ffffff", sw=2.5, sop=0.9))
+    write("ui/focus_ring.svg", d)
+
+
+def key_cursor():
+    # the keyboard cursor on a board cell: four bright corner brackets
+    d = Doc(108, 108)
+    for sx, sy in ((0, 0), (1, 0), (0, 1), (1, 1)):
+        x0 = 6 if sx == 0 else 102
+        y0 = 6 if sy == 0 else 102
+        dx = 30 if sx == 0 else -30
+        dy = 30 if sy == 0 else -30
+        dpath = f"M{x0},{y0 + dy} L{x0},{y0} L{x0 + dx},{y0}"
+        d.add(path(dpath, stroke="#3a1466", sw=11, cap="round", join="round", sop=0.6))
+        d.add(path(dpath, stroke="#ffe45a", sw=7, cap="round", join="round"))
+    d.add(rect(10, 10, 88, 88, rx=16, fill="#ffffff", fop=0.12))
+    write("ui/key_cursor.svg", d)
+
+
 # ------------------------------------------------------------------ the menus
 def sky(d, w, h, top, bottom):
     d.add(rect(0, 0, w, h, fill=d.lin(0, 0, 0, h, [(0, top), (0.6, bottom), (1, mix(bottom, "#ffffff", 0.2))])))
@@ -504,6 +528,8 @@ def main():
     round_button("menu/icon_share.svg", "#2cc84c", "#b4ffb0", "#0a5a1e", sym_share)
     round_button("menu/icon_rate.svg", "#ff8c1a", "#ffd08a", "#7a3300", sym_rate)
     round_button("menu/icon_more.svg", "#e8223f", "#ff9aa6", "#5e0514", sym_more)
+    focus_ring()
+    key_cursor()
     loading_bg()
     home_bg()
     logo()
