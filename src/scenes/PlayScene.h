@@ -56,6 +56,8 @@ void BuildPlayMatch(engine::World& w, PlaySceneParts& parts);
 void BuildPlayEffects(engine::World& w, PlaySceneParts& parts);
 // The pause panel and the result panels with the buttons that go on.
 void BuildPlayResults(engine::World& w, PlaySceneParts& parts);
+// Keyboard play: the board cursor (src/scenes/PlaySceneKeyboard.cpp).
+void BuildPlayKeyboard(engine::World& w, PlaySceneParts& parts);
 
 // The booster buttons under the board and the booster instruction overlay.
 void BuildPlayBoosters(engine::World& w, PlaySceneParts& parts);
