@@ -3,6 +3,8 @@
 // ad, and the play scene stands in for the map and home screens.
 #include "level/FlowLinks.h"
 
+#include <map>
+
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Time.h"
@@ -11,11 +13,13 @@
 #include "progress/DataLoader.h"
 #include "progress/PLayerInfo.h"
 #include "progress/Player.h"
+#include "shell/AdController.h"
 
 namespace flow {
 namespace {
-bool rewardAd = false;
+bool rewardAd = false;  // without an ad controller: the offer's own flag
 int starPointMoveIndex = -1;
+std::map<const Timer*, VideoCompletedEvent::Token> rewardTokens;
 
 void LoadPlay() {
   engine::Time::setTimeScale(1);
@@ -23,21 +27,53 @@ void LoadPlay() {
 }
 }  // namespace
 
+void OnPlaySceneStart() {
+  rewardAd = false;
+}
+
+static AdController* Ads() {
+  return AdController::controller.get();
+}
+
 bool IsRewardAd() {
+  if (auto* ad = Ads()) return ad->isRewardAd;
   return rewardAd;
 }
 void SetRewardAd(bool on) {
   rewardAd = on;
+  if (auto* ad = Ads()) ad->isRewardAd = on;
 }
 void ShowRewardVideo(int offer) {
-  engine::Debug::Log("No rewarded video is loaded for offer " + std::to_string(offer));
+  if (auto* ad = Ads())
+    ad->showRewardVideo(offer);
+  else
+    engine::Debug::Log("No rewarded video: the game runs without ads");
 }
-void ShowInterstitial() {}
-void HideNativeAd() {}
-void HideBanner() {}
-void AdPauseHook() {}
-void SubscribeReward(Timer*) {}
-void UnsubscribeReward(Timer*) {}
+void ShowInterstitial() {
+  if (auto* ad = Ads()) ad->ShowAdmobInterstitial();
+}
+void HideNativeAd() {
+  if (auto* ad = Ads()) ad->HideNativeAdmob();
+}
+void HideBanner() {
+  if (auto* ad = Ads()) ad->HideAdmobBanner();
+}
+void AdPauseHook() {
+  if (auto* ad = Ads()) ad->RequestNativeExpressAdViewPause();
+}
+void SubscribeReward(Timer* t) {
+  if (rewardTokens.count(t)) return;
+  engine::Ref<Timer> ref(t);
+  rewardTokens[t] = AdController::onVideoCompleted.Subscribe([ref](int number) {
+    if (ref) ref->BoosterReward(number);
+  });
+}
+void UnsubscribeReward(Timer* t) {
+  auto it = rewardTokens.find(t);
+  if (it == rewardTokens.end()) return;
+  AdController::onVideoCompleted.Unsubscribe(it->second);
+  rewardTokens.erase(it);
+}
 
 void ArcadeScene(const std::shared_ptr<Player>& record) {
   PLayerInfo::MODE = PLayerInfo::MODE_LEVEL;

@@ -43,6 +43,7 @@ void Click() {
 
 void Timer::Awake() {
   timer = this;
+  flow::OnPlaySceneStart();
   timeText = FormatTime(GameTime);
 }
 
@@ -110,8 +111,11 @@ engine::Sequence Timer::Countdown() {
     }
     auto* effect = EffectSpawner::effect.get();
     bool info = effect && effect->isInfoShowing;
-    // an open offer holds the clock even before the ad layer has heard of it
-    bool reward = flow::IsRewardAd() || offerOpen();
+    // The open offer holds the clock. The ad layer's own flag is not asked:
+    // it is set again when a video closes and cleared only 3 s after the game
+    // is back in front, and a booster video closes its offer before that, so
+    // the clock would stand until the next trip to the background.
+    bool reward = offerOpen();
     if (!info && !reward && State() == PLAYING) GameTime -= 1;
     ShowTime();
     co_await engine::WaitForSeconds(1);
