@@ -27,6 +27,7 @@
 #include "level/Timer.h"
 #include "match/GameController.h"
 #include "progress/PLayerInfo.h"
+#include "scenes/Lasting.h"
 
 using engine::AnimationClip;
 using engine::AnimationCurve;
@@ -212,6 +213,7 @@ void BuildPlayScene(engine::World& w) {
   cam->orthographicSize = kOrthoSize;
   cam->backgroundColor = {0.07f, 0.05f, 0.16f, 1};
   parts.camera = cam;
+  AddLastingObjects(w);
 
   GameObject* background = w.CreateObject("Background");
   background->localPosition = {0, 0, 5};

@@ -12,6 +12,7 @@
 #include "engine/World.h"
 #include "level/EffectSpawner.h"
 #include "level/LoseUI.h"
+#include "level/SaveNotice.h"
 #include "level/Timer.h"
 #include "level/WatchAdBooster.h"
 #include "level/WinUI.h"
@@ -19,6 +20,7 @@
 #include "match/StarMove.h"
 #include "progress/PLayerInfo.h"
 #include "scenes/PlayScene.h"
+#include "scenes/ShellUi.h"
 #include "scenes/UiKit.h"
 
 namespace scenes {
@@ -183,8 +185,8 @@ void BuildPause(World& w, GameObject* canvas, Timer* timer) {
   WideButton(w, card, timer, "ResumeButton", "Resume", "Resume", {0, 62}, {0.2f, 0.66f, 0.38f, 1});
   IconButton(w, card, timer, "RestartButton", "btn_restart", "Restart", A::Center, {-56, -30}, 76);
   IconButton(w, card, timer, "HomeButton", "btn_home", "Home", A::Center, {56, -30}, 76);
-  IconButton(w, card, timer, "MusicButton", "btn_music", "Music", A::Center, {-56, -124}, 64);
-  IconButton(w, card, timer, "SoundButton", "btn_sound", "Sound", A::Center, {56, -124}, 64);
+  // the switches apply at once and show their state
+  BuildAudioSwitchButtons(w, card, {-56, -124}, {56, -124}, 64);
   timer->PauseUI = card->parent();
 }
 
@@ -228,6 +230,8 @@ void BuildWin(World& w, GameObject* canvas, Timer* timer) {
   Label(w, notice, "Progress could not be saved", 16, {1, 0.55f, 0.5f, 1});
   notice->SetActive(false);
   win->SaveNotice = notice;
+  // shown while the progress is only in memory, gone once a later save lands
+  card->AddComponent<SaveNotice>()->notice = notice;
   IconButton(w, card, timer, "HomeButton", "btn_home", "Home", A::Center, {-110, -172}, 64);
   IconButton(w, card, timer, "RestartButton", "btn_restart", "Restart", A::Center, {110, -172}, 64);
   WideButton(w, card, timer, "NextButton", "Next", "Next", {0, -172}, {0.2f, 0.66f, 0.38f, 1})
