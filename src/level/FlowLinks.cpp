@@ -10,18 +10,28 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "level/Timer.h"
+#include "match/BoosterInstruction.h"
+#include "match/GameController.h"
+#include "progress/CameraMovement.h"
 #include "progress/DataLoader.h"
 #include "progress/PLayerInfo.h"
 #include "progress/Player.h"
+#include "progress/PrefKeys.h"
 #include "shell/AdController.h"
+#include "shell/ButtonActionController.h"
+#include "shell/SoundController.h"
 
 namespace flow {
 namespace {
 bool rewardAd = false;  // without an ad controller: the offer's own flag
-int starPointMoveIndex = -1;
 std::map<const Timer*, VideoCompletedEvent::Token> rewardTokens;
 
+void Click() {
+  if (auto* s = SoundController::Sound.get()) s->Click();
+}
+
 void LoadPlay() {
+  Click();
   engine::Time::setTimeScale(1);
   engine::World::Current().LoadScene("PlayScene");
 }
@@ -76,38 +86,62 @@ void UnsubscribeReward(Timer* t) {
 }
 
 void ArcadeScene(const std::shared_ptr<Player>& record) {
+  if (auto* click = ButtonActionController::Click.get()) {
+    click->ArcadeScene(record ? record : PLayerInfo::MapPlayer);
+    return;
+  }
   PLayerInfo::MODE = PLayerInfo::MODE_LEVEL;
   if (record) PLayerInfo::MapPlayer = record;
   LoadPlay();
 }
 
 void ClassicScene(int level) {
+  if (auto* click = ButtonActionController::Click.get()) {
+    click->ClassicScene(level);
+    return;
+  }
   PLayerInfo::MODE = PLayerInfo::MODE_CLASSIC;
   auto p = std::make_shared<Player>();
   p->Level = level;
   p->Name = std::to_string(level);
+  p->HightScore = PrefKeys::Get(PrefKeys::CLASSIC_HISCORE);
   PLayerInfo::MapPlayer = p;
   LoadPlay();
 }
 
 bool SelectMap(int mode) {
+  if (auto* click = ButtonActionController::Click.get()) {
+    click->SelectMap(mode);
+    return true;
+  }
   const char* scene = mode == PLayerInfo::MODE_LEVEL ? "MapScene" : "HomeScene";
   if (!engine::World::HasScene(scene)) return false;
+  Click();
   engine::Time::setTimeScale(1);
   engine::World::Current().LoadScene(scene);
   return true;
 }
 
 void SetStarPointMoveIndex(int index) {
-  starPointMoveIndex = index;
+  CameraMovement::StarPointMoveIndex = index;
 }
 int StarPointMoveIndex() {
-  return starPointMoveIndex;
+  return CameraMovement::StarPointMoveIndex;
 }
 
-void BMusic(engine::GameObject*) {}
+void BMusic(engine::GameObject*) {
+  if (auto* click = ButtonActionController::Click.get()) click->BMusic();
+}
 
-void ShowRawBoosterArrow() {}
-void ShowMultiBoosterArrow() {}
+static BoosterInstruction* Boosters() {
+  auto* gc = GameController::action.get();
+  return gc ? gc->boosterInstruction.get() : nullptr;
+}
+void ShowRawBoosterArrow() {
+  if (auto* b = Boosters()) b->ShowRawBoosterArrow();
+}
+void ShowMultiBoosterArrow() {
+  if (auto* b = Boosters()) b->ShowMultiBoosterArrow();
+}
 
 }  // namespace flow

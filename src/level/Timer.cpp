@@ -321,7 +321,6 @@ engine::Sequence Timer::IEScoreBarProcess() {
 // ---------------------------------------------------------------- leaving
 
 void Timer::Restart() {
-  Click();
   if (GameController::action && GameController::action->isBossLevel) {
     if (auto* effect = EffectSpawner::effect.get()) PrefKeys::Set(PrefKeys::BN, effect->bossNumber);
   }
@@ -336,7 +335,6 @@ void Timer::Restart() {
 }
 
 void Timer::Home() {
-  Click();
   // without the map and home screens the level starts again
   if (!flow::SelectMap(PLayerInfo::MODE)) {
     if (PLayerInfo::MODE == PLayerInfo::MODE_LEVEL)
@@ -350,7 +348,6 @@ void Timer::Home() {
 }
 
 void Timer::Next() {
-  Click();
   flow::HideNativeAd();
   flow::HideBanner();
   const int level = PLayerInfo::MapPlayer ? PLayerInfo::MapPlayer->Level : 0;
