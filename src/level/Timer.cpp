@@ -139,7 +139,7 @@ void Timer::Win() {
   if (auto* gc = GameController::action.get()) gc->isWin = true;
   SetState(WIN);
   Show(NoSelect, true);
-  Show(watchAdUI, false);
+  CloseOfferForEnding();
   StartCoroutine(IEWin());
   engine::Debug::Log("WIN");
 }
@@ -170,7 +170,7 @@ void Timer::Lost() {
   ended_ = true;
   SetState(LOST);
   Show(NoSelect, true);
-  Show(watchAdUI, false);
+  CloseOfferForEnding();
   if (auto* effect = EffectSpawner::effect.get())
     effect->SetScore(PLayerInfo::Info ? PLayerInfo::Info->Score : 0);
   StartCoroutine(DisableAll());
@@ -198,7 +198,7 @@ void Timer::ClassicLvUp() {
   ended_ = true;
   SetState(WIN);
   Show(NoSelect, true);
-  Show(watchAdUI, false);
+  CloseOfferForEnding();
   StartCoroutine(UpLevel());
 }
 
@@ -401,6 +401,15 @@ void Timer::HideWatchVid() {
   flow::SetRewardAd(false);
   if (watchAdBooster) watchAdBooster->whichBoosterType = 4;
   ReleaseNoSelect();
+}
+
+// An offer still open when the level ends goes with it, and lets go of the
+// ad layer's flag.
+void Timer::CloseOfferForEnding() {
+  if (!offerOpen()) return;
+  Show(watchAdUI, false);
+  flow::SetRewardAd(false);
+  if (watchAdBooster) watchAdBooster->whichBoosterType = 4;
 }
 
 void Timer::ShowRewardAd(int boosterNumber) {

@@ -636,6 +636,16 @@ TEST(FlowOffer, NoOfferOpensWhilePausedWithABoosterArmedOrOnceTheLevelIsOver) {
   EXPECT_FALSE(s.gc().isMultiColorAvailable);
 }
 
+TEST(FlowOffer, AnOfferOpenWhenTheLevelEndsGoesWithIt) {
+  MatchScene s(matchtest::Background());
+  T().ShowWatchVideoPopup(0);
+  T().Win();  // a boss hit landing while the offer is open
+  EXPECT_FALSE(Shown(T().watchAdUI));
+  EXPECT_FALSE(flow::IsRewardAd());
+  EXPECT_EQ(T().watchAdBooster->whichBoosterType, 4);
+  EXPECT_TRUE(Shown(T().NoSelect));
+}
+
 TEST(FlowOffer, AnOfferOpenAcrossAPauseKeepsTheBoardBlocked) {
   MatchScene s(matchtest::Background());
   T().ShowWatchVideoPopup(2);
