@@ -296,6 +296,11 @@ void BuildInstruction(World& w, GameObject* canvas, Timer* timer, JewelSpawner* 
   // opens the popup
   GameObject* intro = spawner ? spawner->StarEffect.get() : nullptr;
   if (!intro) return;
+  // a bright burst of rays that flies over the jewels
+  if (auto* sr = intro->GetComponent<engine::SpriteRenderer>()) {
+    sr->sprite = engine::Sprite::Get("art/ui/rays.svg", 1.9f, 1.9f);
+    sr->sortingOrder = PlaySceneParts::ORDER_EFFECT;
+  }
   auto* move = intro->AddComponent<StarMove>();
   move->Instruction = card->parent();
   move->NoSelect = timer->NoSelect;
