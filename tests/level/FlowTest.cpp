@@ -554,6 +554,29 @@ TEST_P(FlowNext, NextPointsTheMapAtTheNextLevelAndPastTheLastAtNothing) {
 INSTANTIATE_TEST_SUITE_P(Flow, FlowNext,
                          ::testing::Values(std::pair{719, 719}, std::pair{720, -1}));
 
+struct HomeCase {
+  int mode;
+  const char* scene;
+};
+
+class FlowHome : public ::testing::TestWithParam<HomeCase> {};
+
+TEST_P(FlowHome, HomeLeavesForTheMapInLevelModeAndTheHomeScreenInClassicMode) {
+  MatchScene::Options o;
+  o.mode = GetParam().mode;
+  MatchScene s(matchtest::Background(), {}, o);
+  T().Pause();
+  Click(s, "HomeButton");
+  s.Frames(2);
+  EXPECT_EQ(s.world().activeScene(), GetParam().scene);
+  EXPECT_FALSE(GameController::action);
+  EXPECT_EQ(engine::Time::timeScale(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Flow, FlowHome,
+                         ::testing::Values(HomeCase{PLayerInfo::MODE_LEVEL, "MapScene"},
+                                           HomeCase{PLayerInfo::MODE_CLASSIC, "HomeScene"}));
+
 // ------------------------------------------------------------------ offers
 
 struct OfferCase {
