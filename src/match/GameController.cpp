@@ -21,6 +21,7 @@
 #include "level/Timer.h"
 #include "match/BoardAccess.h"
 #include "match/BoosterInstruction.h"
+#include "match/StarMove.h"
 #include "progress/PLayerInfo.h"
 #include "shell/AdController.h"
 #include "shell/MusicController.h"
@@ -166,8 +167,9 @@ engine::Sequence GameController::StartSequence() {
   // 5. The countdown.
   if (Timer::timer) Timer::timer->TimeTick(true);
 
-  // 6. Playing.
-  GameState = Timer::PLAYING;
+  // 6. Playing, unless the first step of the countdown has already lost the
+  // level (a level whose time is 0).
+  if (!Timer::timer || !Timer::timer->ended()) GameState = Timer::PLAYING;
 
   // 7. The share texts.
   subject = engine::Application::productName();
@@ -181,9 +183,11 @@ engine::Sequence GameController::StartSequence() {
 
 void GameController::HideFirstLevelPopup() {
   if (FirstLevelPopup) FirstLevelPopup->SetActive(false);
-  ShowNoSelect(false);
   if (EffectSpawner::effect) EffectSpawner::effect->isInfoShowing = false;
-  if (Timer::timer) Timer::timer->ResetCanvas();
+  if (Timer::timer) {
+    Timer::timer->ResetCanvas();
+    Timer::timer->ReleaseNoSelect();
+  }
   // Level 1 grants the first free boosters to a player who has never armed them.
   const int level = PLayerInfo::MapPlayer ? PLayerInfo::MapPlayer->Level : 0;
   if (level == 1 && boosterInstruction) {
@@ -312,7 +316,12 @@ void GameController::backpress() {
     Timer::timer->Pause();
     return;
   }
-  if (GameState == Timer::PAUSE) Timer::timer->Resume();
+  if (GameState != Timer::PAUSE) return;
+  // the star instruction pauses the game too: the back key closes it
+  if (StarMove::InstructionOpen())
+    StarMove::CloseInstructionPopup();
+  else
+    Timer::timer->Resume();
 }
 
 engine::GameObject* GameController::JewelTouchChecker(engine::Vec2 mouseposition) {
@@ -524,8 +533,9 @@ engine::Sequence GameController::DestroyType(int type, engine::Vec3 pos) {
       j->Destroy();
     }
   co_await engine::WaitForSeconds(0.2);
-  // A level that was won or lost while the beams flew keeps its board blocked.
-  if (GameState == Timer::PLAYING) ShowNoSelect(false);
+  // A level that was won or lost while the beams flew, or an open popup,
+  // keeps the board blocked.
+  if (Timer::timer) Timer::timer->ReleaseNoSelect();
 }
 
 void GameController::PDestroyType(int type, engine::Vec3 pos) {
@@ -538,7 +548,9 @@ void GameController::PBonusTime() {
 
 engine::Sequence GameController::TimeInc() {
   for (int i = 0; i < 22; ++i) {
-    if (!Timer::timer) co_return;
+    // never takes time away: with 270 s or more left (rewards, a boss
+    // level's own time) the time stays as it is
+    if (!Timer::timer || Timer::timer->GameTime >= kMaxTime) co_return;
     Timer::timer->GameTime += 1;
     if (Timer::timer->GameTime >= kMaxTime) {
       Timer::timer->GameTime = kMaxTime;
@@ -640,8 +652,8 @@ bool GameController::LevelOver() const {
 }
 
 void GameController::OpenBoosterOffer(int offer) {
-  // The reward offer joins the scene with the level's result screens.
-  engine::Debug::Log("Booster offer " + std::to_string(offer) + " is not part of the game yet");
+  // The offer opens only while playing with no booster armed.
+  if (Timer::timer) Timer::timer->ShowWatchVideoPopup(offer);
 }
 
 void GameController::EnableMultiColor() {
