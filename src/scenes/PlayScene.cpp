@@ -361,10 +361,10 @@ std::string DumpBoard() {
   }
   out += "CellNotEmpty " + std::to_string(gc ? gc->CellNotEmpty : 0) + "\n";
   out += "GameState " + std::to_string(gc ? gc->GameState : 0) + "\n";
-  out += DumpFlow();
   out += std::string("Booster ") + BoosterName(gc) + "\n";
   out += "Available " + std::to_string(gc && gc->isMultiColorAvailable ? 1 : 0) + " " +
          std::to_string(gc && gc->isRawAvailable ? 1 : 0) + "\n";
+  out += DumpFlow();
   return out;
 }
 

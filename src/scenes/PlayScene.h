@@ -56,13 +56,14 @@ void BuildPlayMatch(engine::World& w, PlaySceneParts& parts);
 void BuildPlayEffects(engine::World& w, PlaySceneParts& parts);
 // The pause panel and the result panels with the buttons that go on.
 void BuildPlayResults(engine::World& w, PlaySceneParts& parts);
-// The booster buttons on the board's top edge and the booster instruction overlay.
-void BuildPlayBoosters(engine::World& w, PlaySceneParts& parts);
 // The win panel's notice that the progress could not be saved, under `card`.
 void AddSaveNotice(engine::World& w, engine::GameObject* card);
 
-// Prints the board (rows from the top, then CellNotEmpty and GameState, then
-// the level flow's lines, the armed booster and the boosters available).
+// The booster buttons on the board's top edge and the booster instruction overlay.
+void BuildPlayBoosters(engine::World& w, PlaySceneParts& parts);
+
+// Prints the board (rows from the top, then CellNotEmpty and GameState, the
+// armed booster and the boosters available, then the level flow's lines).
 std::string DumpBoard();
 // The level flow's lines: Score, GameTime, Best, Combo, Energy, Stars and a
 // Panel line for each panel or popup shown.

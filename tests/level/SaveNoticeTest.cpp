@@ -35,10 +35,12 @@ TEST(SaveNotice, TheWinPanelShowsItWhileTheProgressIsOnlyInMemory) {
       });
       return found;
     };
-    check(notice() && !notice()->activeInHierarchy(), "the notice shows before any failure");
-    check(!ProgressSave::SaveAfterWin(), "the save reported success");  // as the win panel does
-    s.Frames(1);
+    // the win panel saved as it opened, into a folder it cannot write
+    check(ProgressSave::NotSaved(), "the failed save was taken for a success");
     check(notice() && notice()->activeInHierarchy(), "the notice does not show");
+    check(!ProgressSave::SaveAfterWin(), "a second save reported success");
+    s.Frames(1);
+    check(notice() && notice()->activeInHierarchy(), "the notice went away while still unsaved");
     fs::permissions(dir / "data", fs::perms::owner_all);
     check(engine::PlayerPrefs::Save(), "the retry failed");
     s.Frames(1);
