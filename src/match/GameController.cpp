@@ -652,7 +652,6 @@ bool GameController::LevelOver() const {
 }
 
 void GameController::OpenBoosterOffer(int offer) {
-  // The offer opens only while playing with no booster armed.
   if (Timer::timer) Timer::timer->ShowWatchVideoPopup(offer);
 }
 
