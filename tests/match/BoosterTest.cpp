@@ -1,5 +1,5 @@
 // Boosters on the real play scene, headless at 60 fps with scripted touches:
-// the free first boosters of level 1, arming through the buttons under the
+// the free first boosters of level 1, arming through the buttons over the
 // board, the instruction overlay and its pulsing hand, the row and the
 // multi-colour taps with their timings, and the reward offers.
 #include <gtest/gtest.h>
