@@ -25,6 +25,7 @@
 #include "progress/PLayerInfo.h"
 #include "shell/AdController.h"
 #include "shell/MusicController.h"
+#include "shell/NativeShare.h"
 #include "shell/SoundController.h"
 
 namespace {
@@ -117,6 +118,10 @@ void GameController::OnDestroy() {
 }
 
 bool GameController::OnMessage(std::string_view operation) {
+  if (operation == "onShareTouched") {
+    onShareTouched();
+    return true;
+  }
   if (operation == "HideFirstLevelPopup") {
     HideFirstLevelPopup();
     return true;
@@ -179,6 +184,10 @@ engine::Sequence GameController::StartSequence() {
 
   // 8. The banner.
   if (AdController::controller) AdController::controller->ShowAdmobBanner();
+}
+
+void GameController::onShareTouched() {
+  NativeShare::ShareWithChooser(subject, shareText, gameLink);
 }
 
 void GameController::HideFirstLevelPopup() {

@@ -6,10 +6,12 @@
 #include "progress/PrefKeys.h"
 #include "scenes/Lasting.h"
 #include "scenes/MenuKit.h"
+#include "scenes/ShellUi.h"
 #include "scenes/UiKit.h"
 #include "shell/ButtonActionController.h"
 #include "shell/Home.h"
 #include "shell/MusicController.h"
+#include "shell/NativeShare.h"
 #include "shell/SoundController.h"
 
 namespace scenes {
@@ -110,6 +112,11 @@ void BuildHomeScene(World& w) {
       buttons->soundIcon = dynamic_cast<engine::Image*>(b->targetGraphic.get());
     x += 88;
   }
+
+  // The rate prompt (over the buttons) and the share with the chooser.
+  BuildRatePrompt(w, MenuCanvas(w, "RateCanvas", 15), buttons->musicIcon.get(),
+                  buttons->soundIcon.get());
+  w.CreateObject("NativeShare")->AddComponent<NativeShare>();
 
   auto* homeObj = w.CreateObject("Home");
   auto* home = homeObj->AddComponent<Home>();

@@ -1,6 +1,7 @@
 #include "scenes/Lasting.h"
 
 #include "engine/World.h"
+#include "shell/AdController.h"
 #include "shell/ButtonActionController.h"
 #include "shell/MusicController.h"
 #include "shell/SoundController.h"
@@ -12,6 +13,7 @@ void AddLastingObjects(engine::World& w) {
     w.CreateObject("ButtonActionController")->AddComponent<ButtonActionController>();
   if (!SoundController::Sound) w.CreateObject("Sound")->AddComponent<SoundController>();
   if (!MusicController::Music) w.CreateObject("Music")->AddComponent<MusicController>();
+  if (!AdController::controller) w.CreateObject("AdController")->AddComponent<AdController>();
 }
 
 }  // namespace scenes

@@ -56,8 +56,6 @@ void BuildPlayMatch(engine::World& w, PlaySceneParts& parts);
 void BuildPlayEffects(engine::World& w, PlaySceneParts& parts);
 // The pause panel and the result panels with the buttons that go on.
 void BuildPlayResults(engine::World& w, PlaySceneParts& parts);
-// The win panel's notice that the progress could not be saved, under `card`.
-void AddSaveNotice(engine::World& w, engine::GameObject* card);
 
 // The booster buttons on the board's top edge and the booster instruction overlay.
 void BuildPlayBoosters(engine::World& w, PlaySceneParts& parts);
