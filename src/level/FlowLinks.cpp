@@ -133,15 +133,13 @@ void BMusic(engine::GameObject*) {
   if (auto* click = ButtonActionController::Click.get()) click->BMusic();
 }
 
-static BoosterInstruction* Boosters() {
-  auto* gc = GameController::action.get();
-  return gc ? gc->boosterInstruction.get() : nullptr;
-}
 void ShowRawBoosterArrow() {
-  if (auto* b = Boosters()) b->ShowRawBoosterArrow();
+  if (auto* gc = GameController::action.get(); gc && gc->boosterInstruction)
+    gc->boosterInstruction->ShowRawBoosterArrow();
 }
 void ShowMultiBoosterArrow() {
-  if (auto* b = Boosters()) b->ShowMultiBoosterArrow();
+  if (auto* gc = GameController::action.get(); gc && gc->boosterInstruction)
+    gc->boosterInstruction->ShowMultiBoosterArrow();
 }
 
 }  // namespace flow

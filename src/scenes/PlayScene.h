@@ -59,7 +59,7 @@ void BuildPlayResults(engine::World& w, PlaySceneParts& parts);
 // Keyboard play: the board cursor (src/scenes/PlaySceneKeyboard.cpp).
 void BuildPlayKeyboard(engine::World& w, PlaySceneParts& parts);
 
-// The booster buttons under the board and the booster instruction overlay.
+// The booster buttons on the board's top edge and the booster instruction overlay.
 void BuildPlayBoosters(engine::World& w, PlaySceneParts& parts);
 
 // Prints the board (rows from the top, then CellNotEmpty and GameState, the
