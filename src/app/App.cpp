@@ -46,6 +46,7 @@ const OptionSpec kOptions[] = {
     {"level", "N", "play level N straight away (or 'classic')"},
     {"jewels", "FILE", "fill the board from a jewel layout file instead of at random"},
     {"dump-board", nullptr, "print the board when the run ends"},
+    {"render-stats", nullptr, "print the frames drawn and textures made when the run ends"},
 };
 
 Options& Current() {
@@ -199,6 +200,7 @@ int Run(int argc, char** argv) {
       return 1;
     }
   }
+  if (opt.Has("render-stats") && presenter) std::printf("%s\n", presenter->Stats().c_str());
   scenes::OnRunEnd(opt);
   PlayerPrefs::Close();
   return 0;
