@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 
 #include "engine/Application.h"
@@ -17,6 +19,7 @@
 #include "engine/World.h"
 #include "platform/PresenterFactory.h"
 #include "scenes/Scenes.h"
+#include "shell/AdSdk.h"
 
 namespace app {
 namespace {
@@ -46,8 +49,15 @@ const OptionSpec kOptions[] = {
     {"level", "N", "play level N straight away (or 'classic')"},
     {"jewels", "FILE", "fill the board from a jewel layout file instead of at random"},
     {"dump-board", nullptr, "print the board when the run ends"},
+    {"ads", "house|fail|off", "which ads to show (default house: the game's own)"},
     {"render-stats", nullptr, "print the frames drawn and textures made when the run ends"},
 };
+
+// Digits with one optional sign, whatever their size.
+bool IsWholeNumber(const std::string& text) {
+  size_t start = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+  return text.size() > start && text.find_first_not_of("0123456789", start) == std::string::npos;
+}
 
 Options& Current() {
   static Options o;
@@ -60,8 +70,9 @@ std::optional<long long> Options::GetInt(const std::string& name) const {
   auto it = values.find(name);
   if (it == values.end()) return std::nullopt;
   char* end = nullptr;
+  errno = 0;
   long long v = std::strtoll(it->second.c_str(), &end, 10);
-  if (it->second.empty() || *end) return std::nullopt;
+  if (it->second.empty() || *end || errno == ERANGE) return std::nullopt;
   return v;
 }
 
@@ -111,11 +122,41 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
     }
     out.values[name] = value;
   }
-  for (const char* n : {"frames", "seed", "width", "height"})
-    if (out.Has(n) && (!out.GetInt(n) || *out.GetInt(n) < 0)) {
-      *error = std::string("--") + n + " needs a whole number";
+  // Numbers out of their range are refused, never clamped or wrapped.
+  struct NumberRule {
+    const char* name;
+    long long min, max;
+  };
+  const NumberRule numbers[] = {
+      {"frames", 0, engine::InputScript::MAX_FRAME},
+      {"seed", 0, std::numeric_limits<long long>::max()},
+      {"width", 1, 16384},
+      {"height", 1, 16384},
+  };
+  for (const auto& rule : numbers) {
+    if (!out.Has(rule.name)) continue;
+    const std::string text = out.Get(rule.name);
+    if (!IsWholeNumber(text)) {
+      *error = std::string("--") + rule.name + " needs a whole number";
       return std::nullopt;
     }
+    auto v = out.GetInt(rule.name);
+    if (!v || *v < rule.min || *v > rule.max) {
+      *error = std::string("--") + rule.name + " " + text + " is out of range (" +
+               std::to_string(rule.min) + " to " + std::to_string(rule.max) + ")";
+      return std::nullopt;
+    }
+  }
+  if (out.Has("step")) {
+    const std::string text = out.Get("step");
+    char* end = nullptr;
+    errno = 0;
+    double step = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end || errno == ERANGE || !(step > 0 && step < 1)) {
+      *error = "--step " + text + " is out of range (a number of seconds above 0 and below 1)";
+      return std::nullopt;
+    }
+  }
   return out;
 }
 
@@ -142,6 +183,17 @@ int Run(int argc, char** argv) {
   PlayerPrefs::Open(opt.Has("data-dir") ? opt.Get("data-dir") : PlayerPrefs::DefaultDirectory());
 
   bool headless = opt.Has("headless");
+  // A headless run never starts a browser: it logs the address instead.
+  if (headless)
+    Application::SetUrlOpener([](const std::string& url) { Debug::Log("Open URL: " + url); });
+  {
+    auto provider = ads::MakeProvider(opt.Get("ads", "house"));
+    if (!provider) {
+      std::fprintf(stderr, "pelmora: --ads is house, fail or off\n");
+      return 2;
+    }
+    ads::SetProvider(std::move(provider));
+  }
   int width = static_cast<int>(opt.GetInt("width").value_or(540));
   int height = static_cast<int>(opt.GetInt("height").value_or(900));
   Screen::SetSize(width, height);

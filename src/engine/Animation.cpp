@@ -233,7 +233,7 @@ void Animation::FireEvents(const AnimationClip& c, float from, float to, bool in
   for (auto& e : c.events) {
     bool hit = inclusiveFrom ? (e.time >= from && e.time <= to) : (e.time > from && e.time <= to);
     if (!hit) continue;
-    gameObject()->SendMessage(e.operation);
+    gameObject()->SendMessageOrLog(e.operation);
     if (playing_ != name) return;
   }
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Component.h"
+#include "engine/Log.h"
 #include "engine/World.h"
 
 namespace engine {
@@ -155,6 +156,12 @@ bool GameObject::SendMessage(std::string_view operation) {
     if (c && c->OnMessage(operation)) any = true;
   }
   return any;
+}
+
+bool GameObject::SendMessageOrLog(std::string_view operation) {
+  if (SendMessage(operation)) return true;
+  Debug::Log("No component of '" + name + "' takes the operation '" + std::string(operation) + "'");
+  return false;
 }
 
 }  // namespace engine

@@ -93,6 +93,9 @@ class GameObject final : public Object {
   // Calls the named operation on every component that has it (clip events,
   // delayed calls). Returns true if any component took it.
   bool SendMessage(std::string_view operation);
+  // The same, with a log line when no component takes the operation (a
+  // misspelt button or clip event name would otherwise do nothing silently).
+  bool SendMessageOrLog(std::string_view operation);
 
   // Keep this root object alive across scene loads.
   bool dontDestroyOnLoad = false;

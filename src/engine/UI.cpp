@@ -355,7 +355,7 @@ void Button::Click() {
   if (onClick) onClick();
   if (!self || operation.empty()) return;
   GameObject* t = target ? target.get() : gameObject();
-  if (t) t->SendMessage(operation);
+  if (t) t->SendMessageOrLog(operation);
 }
 
 // --- Slider ---
@@ -448,7 +448,7 @@ void ScrollView::Notify() {
   if (onValueChanged) onValueChanged(p);
   if (!self || operation.empty()) return;
   GameObject* t = target ? target.get() : gameObject();
-  if (t) t->SendMessage(operation);
+  if (t) t->SendMessageOrLog(operation);
 }
 
 void ScrollView::LateUpdate() {

@@ -20,7 +20,9 @@
 #include "level/EffectSpawner.h"
 #include "level/Timer.h"
 #include "match/BoardAccess.h"
+#include "match/StarMove.h"
 #include "progress/PLayerInfo.h"
+#include "shell/AdController.h"
 #include "shell/MusicController.h"
 #include "shell/SoundController.h"
 
@@ -164,8 +166,9 @@ engine::Sequence GameController::StartSequence() {
   // 5. The countdown.
   if (Timer::timer) Timer::timer->TimeTick(true);
 
-  // 6. Playing.
-  GameState = Timer::PLAYING;
+  // 6. Playing, unless the first step of the countdown has already lost the
+  // level (a level whose time is 0).
+  if (!Timer::timer || !Timer::timer->ended()) GameState = Timer::PLAYING;
 
   // 7. The share texts.
   subject = engine::Application::productName();
@@ -173,15 +176,17 @@ engine::Sequence GameController::StartSequence() {
   Sharelink = std::string(kStorePrefix) + engine::Application::identifier();
   gameLink = "Download the game on play store at  " + Sharelink;
 
-  // 8. The banner: the ad controller joins the scene with its own work; it
-  // shows its banner from here once it exists.
+  // 8. The banner.
+  if (AdController::controller) AdController::controller->ShowAdmobBanner();
 }
 
 void GameController::HideFirstLevelPopup() {
   if (FirstLevelPopup) FirstLevelPopup->SetActive(false);
-  ShowNoSelect(false);
   if (EffectSpawner::effect) EffectSpawner::effect->isInfoShowing = false;
-  if (Timer::timer) Timer::timer->ResetCanvas();
+  if (Timer::timer) {
+    Timer::timer->ResetCanvas();
+    Timer::timer->ReleaseNoSelect();
+  }
   // On level 1 the booster instruction grants the first free boosters
   // (UseMultiColorBooster, then UseRawBooster) once it is part of the scene.
 }
@@ -294,7 +299,12 @@ void GameController::backpress() {
     Timer::timer->Pause();
     return;
   }
-  if (GameState == Timer::PAUSE) Timer::timer->Resume();
+  if (GameState != Timer::PAUSE) return;
+  // the star instruction pauses the game too: the back key closes it
+  if (StarMove::InstructionOpen())
+    StarMove::CloseInstructionPopup();
+  else
+    Timer::timer->Resume();
 }
 
 engine::GameObject* GameController::JewelTouchChecker(engine::Vec2 mouseposition) {
@@ -506,8 +516,9 @@ engine::Sequence GameController::DestroyType(int type, engine::Vec3 pos) {
       j->Destroy();
     }
   co_await engine::WaitForSeconds(0.2);
-  // A level that was won or lost while the beams flew keeps its board blocked.
-  if (GameState == Timer::PLAYING) ShowNoSelect(false);
+  // A level that was won or lost while the beams flew, or an open popup,
+  // keeps the board blocked.
+  if (Timer::timer) Timer::timer->ReleaseNoSelect();
 }
 
 void GameController::PDestroyType(int type, engine::Vec3 pos) {
@@ -520,7 +531,9 @@ void GameController::PBonusTime() {
 
 engine::Sequence GameController::TimeInc() {
   for (int i = 0; i < 22; ++i) {
-    if (!Timer::timer) co_return;
+    // never takes time away: with 270 s or more left (rewards, a boss
+    // level's own time) the time stays as it is
+    if (!Timer::timer || Timer::timer->GameTime >= kMaxTime) co_return;
     Timer::timer->GameTime += 1;
     if (Timer::timer->GameTime >= kMaxTime) {
       Timer::timer->GameTime = kMaxTime;

@@ -56,9 +56,15 @@ void BuildPlayMatch(engine::World& w, PlaySceneParts& parts);
 void BuildPlayEffects(engine::World& w, PlaySceneParts& parts);
 // The pause panel and the result panels with the buttons that go on.
 void BuildPlayResults(engine::World& w, PlaySceneParts& parts);
+// The win panel's notice that the progress could not be saved, under `card`.
+void AddSaveNotice(engine::World& w, engine::GameObject* card);
 
-// Prints the board (rows from the top, then CellNotEmpty and GameState).
+// Prints the board (rows from the top, then CellNotEmpty and GameState, then
+// the level flow's lines).
 std::string DumpBoard();
+// The level flow's lines: Score, GameTime, Best, Combo, Energy, Stars and a
+// Panel line for each panel or popup shown.
+std::string DumpFlow();
 
 // The window pixel at the centre of board cell (x, y), through the camera
 // (the "cell" target of input scripts); none while there is no board.

@@ -167,6 +167,9 @@ TEST_F(BoardMapScene, MalformedOrMissingMapLogsOnceAndLeavesTheScene) {
       {"bad code", Board([](int x, int y) { return std::string(x == 1 && y == 1 ? "10" : "1"); }),
        5, "Map 5: piece 50 (x 1, y 1) has the code 10, which is no cell code"},
       {"missing", "", 9999, "Map 9999: the file Maps/9999 is missing"},
+      // one sign at most: "+-5" is no number, whatever from_chars makes of "-5"
+      {"two signs", Board([](int x, int y) { return std::string(x == 1 && y == 1 ? "+-5" : "1"); }),
+       5, "Map 5: piece 50 (x 1, y 1) is '+-5', not a number"},
   };
   for (auto& c : cases) {
     engine::LogCapture log;
@@ -175,7 +178,7 @@ TEST_F(BoardMapScene, MalformedOrMissingMapLogsOnceAndLeavesTheScene) {
     int mapLines = 0;
     for (auto& l : log.lines()) mapLines += l.rfind("Map ", 0) == 0;
     EXPECT_EQ(mapLines, 1) << c.what;
-    EXPECT_EQ(world().activeScene(), "Loading") << c.what;
+    EXPECT_EQ(world().activeScene(), "MapScene") << c.what;  // level mode goes back to the map
     EXPECT_FALSE(JewelSpawner::spawn) << c.what;
   }
 }
@@ -212,7 +215,7 @@ TEST(BoardMapContent, ShippedMapsReadAndEveryOrdinaryLevelCanReleaseItsStar) {
   int maps = 0;
   for (const auto& entry : fs::directory_iterator(fs::path(PELMORA_SOURCE_ASSETS) / "Maps")) {
     std::string name = entry.path().filename().string();
-    auto text = engine::platform::ReadFile(entry.path().string());
+    auto text = engine::platform::ReadFile(entry.path().string(), engine::platform::kMapFileLimit);
     ASSERT_TRUE(text) << name;
     std::string fault;
     auto m = GribManager::ParseMap(*text, name, &fault);

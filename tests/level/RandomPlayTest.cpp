@@ -40,7 +40,8 @@ TEST_P(RandomPlay, TheGameKeepsRunningAndTheBoardStaysTrue) {
   opt.seed = static_cast<uint64_t>(GetParam());
   opt.level = GetParam() % 2 ? 4 : 5;
   MatchScene s(matchtest::Background(), {}, opt);
-  Timer::timer->GameTime = 20;  // short levels, so panels come and go
+  Timer::timer->GameTime =
+      8;  // short levels, so panels come and go (the pause button gets its taps too)
   int ends = 0, restarts = 0, shortenAt = -1;
   engine::Ref<GameController> controller(GameController::action.get());
   for (int f = 0; f < 6000; ++f) {
@@ -66,7 +67,7 @@ TEST_P(RandomPlay, TheGameKeepsRunningAndTheBoardStaysTrue) {
       controller = GameController::action.get();
       shortenAt = f + 100;  // once its map has set the level time
     }
-    if (f == shortenAt && Timer::timer) Timer::timer->GameTime = 20;
+    if (f == shortenAt && Timer::timer) Timer::timer->GameTime = 8;
   }
   EXPECT_GT(ends, 0);      // levels did end …
   EXPECT_GT(restarts, 0);  // … and a panel's button started one again
