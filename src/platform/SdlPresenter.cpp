@@ -107,7 +107,8 @@ struct DrawEntry {
 
 }  // namespace
 
-SdlPresenter::SdlPresenter(bool headless, int width, int height) : headless_(headless) {
+SdlPresenter::SdlPresenter(bool headless, int width, int height)
+    : headless_(headless), keepPicture_(!headless) {
   if (headless) {
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen",
                             SDL_HINT_OVERRIDE);  // over any SDL_VIDEODRIVER
@@ -498,7 +499,7 @@ void SdlPresenter::Render(engine::World& world) {
 }
 
 bool SdlPresenter::Retained() {
-  if (headless_ || !SDL_RenderTargetSupported(renderer_)) return false;
+  if (!keepPicture_ || !SDL_RenderTargetSupported(renderer_)) return false;
   if (frame_ && (frameW_ != pixelW_ || frameH_ != pixelH_)) {
     SDL_DestroyTexture(frame_);
     frame_ = nullptr;
@@ -608,13 +609,14 @@ void SdlPresenter::Execute(const SDL_Rect* region) {
 namespace {
 // Steps of a picture's raster for a drawn scale s: shrinking pictures are
 // drawn from the raster an octave above, growing ones from one at 1.41 or 2
-// times, so an animated scale reuses the few rasters made when the scene loaded.
+// times (beyond that enlarged), so an animated scale reuses the few rasters
+// made when the scene loaded.
 float RasterStep(float s) {
   if (!(s > 0.25f)) return 0.25f;
   if (s <= 0.5f) return 0.5f;
   if (s <= 1.0001f) return 1;
   if (s <= 1.4143f) return 1.41421356f;
-  return std::exp2(std::ceil(std::log2(s) * 2 - 1e-3f) / 2);
+  return 2;  // larger still (an explosion's last frames): drawn enlarged
 }
 constexpr float kPrewarmSteps[] = {0.25f, 0.5f, 1.41421356f, 2};
 
@@ -650,6 +652,8 @@ void SdlPresenter::CollectWorld(engine::World& world) {
 
   static std::vector<DrawEntry> entries;
   entries.clear();
+  std::swap(textScales_, lastTextScales_);
+  textScales_.clear();
   for (auto& r : world.drawables()) {
     engine::Component* c = r.get();
     if (!c || !c->isActiveAndEnabled()) continue;
@@ -767,24 +771,34 @@ void SdlPresenter::CollectWorld(engine::World& world) {
       const engine::TextMesh& tm = *d.text;
       float line = tm.characterSize * std::fabs(sc.y) * ppu;
       if (line < 2) continue;
-      int px = graphics_->PxForLineHeight(line, tm.bold);
+      // a text whose scale is animated (a score that pops) is rasterised at
+      // a step of its scale, at least its own size, and drawn scaled
+      auto last = lastTextScales_.find(&tm);
+      bool scaling = last != lastTextScales_.end() && last->second != sc.y;
+      textScales_[&tm] = sc.y;
+      float step = scaling ? std::max(1.0f, RasterStep(std::fabs(sc.y))) : std::fabs(sc.y);
+      float zoom = std::fabs(sc.y) / step;
+      int px = graphics_->PxForLineHeight(tm.characterSize * step * ppu, tm.bold);
       Graphics::Align align = tm.anchor == engine::TextMesh::Anchor::Left ? Graphics::Align::Left
                               : tm.anchor == engine::TextMesh::Anchor::Right
                                   ? Graphics::Align::Right
                                   : Graphics::Align::Center;
       const CachedTexture* t = graphics_->Text(tm.text, px, tm.bold, 0, align, Rgb(tm.color));
       if (!t) continue;
-      float w = static_cast<float>(t->w), h = static_cast<float>(t->h);
+      bool atSize = std::fabs(zoom - 1) < 1e-4f;
+      float w = static_cast<float>(t->w) * zoom, h = static_cast<float>(t->h) * zoom;
       float x = align == Graphics::Align::Left    ? sp.x
                 : align == Graphics::Align::Right ? sp.x - w
                                                   : sp.x - w / 2;
       SDL_Rect dst = ToRect(x, sp.y - h / 2, w, h);
-      dst.w = t->w;
-      dst.h = t->h;
+      if (atSize) {
+        dst.w = t->w;
+        dst.h = t->h;
+      }
       DrawOp op = NewOp(rot == 0 ? DrawOp::Kind::Copy : DrawOp::Kind::CopyEx, &view);
       TintOp(op, t, {1, 1, 1, tm.color.a}, 1);
       op.dst = dst;
-      op.exact = rot == 0;
+      op.exact = rot == 0 && atSize;
       op.angle = -rot;
       ops_.push_back(op);
     }
@@ -897,7 +911,7 @@ void SdlPresenter::CollectUI() {
 void SdlPresenter::Present() {
   if (!renderer_) return;
   if (drawn_) SDL_RenderPresent(renderer_);  // an unchanged picture stays on the screen
-  if (headless_) return;
+  if (headless_ || !pacing_) return;
   Uint32 flags = SDL_GetWindowFlags(window_);
   bool hidden = background_ || (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
   if (vsync_ && !hidden && drawn_) {
@@ -933,6 +947,11 @@ bool SdlPresenter::SaveScreenshot(const std::string& path) {
     forceRedraw_ = true;
     Render(*w);
   }
+  return SaveShown(path);
+}
+
+bool SdlPresenter::SaveShown(const std::string& path) {
+  if (!renderer_) return false;
   SDL_Surface* s =
       SDL_CreateRGBSurfaceWithFormat(0, pixelW_, pixelH_, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!s) return false;

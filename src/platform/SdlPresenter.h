@@ -51,6 +51,13 @@ class SdlPresenter final : public engine::Presenter {
   bool drewLastFrame() const { return drawn_; }
   // The next Render draws even if the picture looks unchanged.
   void ForceRedraw() { forceRedraw_ = true; }
+  // Off: Present returns at once instead of pacing to 60 frames a second (benchmarks).
+  void SetPacing(bool on) { pacing_ = on; }
+  // On: the picture is kept in a texture so that a small change is drawn
+  // only where it is (a window does this; a headless run only when asked).
+  void SetKeepPicture(bool on) { keepPicture_ = on; }
+  // Writes what the window shows now, without drawing it again (PNG).
+  bool SaveShown(const std::string& path);
 
   // One drawing call, with everything it depends on: a frame whose list of
   // calls is the same as the last one drawn needs no drawing.
@@ -111,10 +118,13 @@ class SdlPresenter final : public engine::Presenter {
   SDL_Texture* frame_ = nullptr;  // the picture, kept
   int frameW_ = 0, frameH_ = 0;
   bool frameValid_ = false;  // frame_ holds the last picture drawn
+  bool pacing_ = true;
+  bool keepPicture_ = false;
   int64_t sceneSeen_ = -1;
   int lastPixelW_ = 0, lastPixelH_ = 0;
   int64_t trimAt_ = 0;
   std::map<const void*, std::pair<int, int>> uiSizes_, lastUiSizes_;  // UI picture sizes
+  std::map<const void*, float> textScales_, lastTextScales_;          // world text scales
 };
 
 }  // namespace platform
