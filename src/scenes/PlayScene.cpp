@@ -319,6 +319,7 @@ void BuildPlayScene(engine::World& w) {
   BuildPlayEffects(w, parts);
   BuildPlayMatch(w, parts);
   BuildPlayResults(w, parts);
+  BuildPlayCharacters(w, parts);
 }
 
 std::optional<Vec2> CellToScreen(float x, float y) {

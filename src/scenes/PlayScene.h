@@ -56,6 +56,8 @@ void BuildPlayMatch(engine::World& w, PlaySceneParts& parts);
 void BuildPlayEffects(engine::World& w, PlaySceneParts& parts);
 // The pause panel and the result panels with the buttons that go on.
 void BuildPlayResults(engine::World& w, PlaySceneParts& parts);
+// The characters: level background, boss and hero figures, health bar, boss popup, crack.
+void BuildPlayCharacters(engine::World& w, PlaySceneParts& parts);
 
 // Prints the board (rows from the top, then CellNotEmpty and GameState).
 std::string DumpBoard();
