@@ -40,7 +40,7 @@ constexpr int kSceneryOrder = -8;
 constexpr int kFigureOrder = -6;
 
 // Where the characters stand (their feet), above the board's top edge.
-constexpr Vec3 kBossFeet{0, 3.78f, 0.5f};
+constexpr Vec3 kBossFeet{0, 3.9f, 0.5f};
 constexpr float kBossScale = 0.82f;
 constexpr Vec3 kHeroFeet{2.2f, 3.8f, 0.5f};
 constexpr float kHeroScale = 1.12f;
@@ -253,12 +253,11 @@ void BuildPlayCharacters(World& w, PlaySceneParts& parts) {
                                 : Picture(w, root, std::string("Backdrop_") + spec.figure,
                                           FigureArt(std::string("backdrops/") + spec.halo), 10.4f,
                                           5.0f, {0, 5.3f, 1}, kBackdropOrder);
+      // backdrops drift rather than turn or grow: cheap to draw every frame
       if (turning)
-        LoopClip(top, "Turn", {{"localEulerAngles.z", {{0, 0}, {24, -360}}}});
+        LoopClip(top, "Drift", {{"localPosition.y", {{0, 5.35f}, {2, 5.5f}, {4, 5.35f}}}});
       else
-        LoopClip(top, "Sway",
-                 {{"localPosition.x", {{0, 0}, {3, 0.35f}, {6, 0}}},
-                  {"localScale.y", {{0, 1}, {3, 1.08f}, {6, 1}}}});
+        LoopClip(top, "Sway", {{"localPosition.x", {{0, 0}, {3, 0.35f}, {6, 0}}}});
       top->SetActive(false);
       id->TopBackground = top;
     } else {
@@ -277,7 +276,7 @@ void BuildPlayCharacters(World& w, PlaySceneParts& parts) {
   fx->position1 = mark;
   GameObject* scenery = w.CreateObject("StaticNormal", root);
   Picture(w, scenery, "Ledge", FigureArt("backdrops/ledge.svg"), 2.2f, 1.2f,
-          {kHeroFeet.x, kHeroFeet.y - 0.42f, 0.8f}, kSceneryOrder);
+          {kHeroFeet.x, kHeroFeet.y - 0.2f, 0.8f}, kSceneryOrder);
   scenery->SetActive(false);
   fx->staticNormal1 = scenery;
   for (const HeroSpec& spec : kHeroes) {

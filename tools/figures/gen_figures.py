@@ -16,6 +16,7 @@ import json
 import math
 import os
 import random
+import re
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 INK = "#2a1436"
@@ -58,8 +59,16 @@ def shade(hexc, f):
 # ---------------------------------------------------------------- figure builder
 
 class Figure:
-    def __init__(self, name):
+    """A figure drawn at `size` times its sketch. The game draws a picture
+    fastest at the size it was rasterised for and never larger, so the size is
+    baked into the file (the figure plays at scale 1) and a leaf bone that an
+    animation grows up to m times (`grow`) carries parts m times larger at a
+    rest scale of 1/m: no part is ever drawn above its own size."""
+
+    def __init__(self, name, size=1.0, grow=None):
         self.name = name
+        self.size = size
+        self.grow = grow or {}
         self.bones = []
         self.parts = []
         self.anims = {}
@@ -68,23 +77,57 @@ class Figure:
         b = {"name": name}
         if parent:
             b["parent"] = parent
-        for k, v, d in (("x", x, 0), ("y", y, 0), ("rotation", rotation, 0), ("scaleX", sx, 1),
-                        ("scaleY", sy, 1)):
+        m = self.grow.get(name, 1)
+        sx, sy = sx / m, sy / m
+        for k, v, d in (("x", x * self.size, 0), ("y", y * self.size, 0), ("rotation", rotation, 0),
+                        ("scaleX", sx, 1), ("scaleY", sy, 1)):
             if v != d:
                 b[k] = round(v, 4)
         self.bones.append(b)
 
     def part(self, name, bone, w, h, body, defs="", x=0, y=0, px=0.5, py=0.5, rotation=0):
+        """A picture part: (x, y) on its bone is the picture's pivot, px and py
+        the pivot's place in the picture from its left and top edges."""
         path = f"art/figures/{self.name}/{name}.svg"
         write(path, svg(w, h, body, defs))
-        p = {"name": name, "bone": bone, "picture": path, "width": w, "height": h}
-        for k, v, d in (("x", x, 0), ("y", y, 0), ("rotation", rotation, 0), ("pivotX", px, 0.5),
-                        ("pivotY", py, 0.5)):
-            if v != d:
-                p[k] = round(v, 4)
+        k = self.size * self.grow.get(bone, 1)
+        p = {"name": name, "bone": bone, "picture": path, "width": round(w * k, 4),
+             "height": round(h * k, 4)}
+        # the game's pivot counts from the bottom edge
+        for key, v, d in (("x", x * k, 0), ("y", y * k, 0), ("rotation", rotation, 0),
+                          ("pivotX", px, 0.5), ("pivotY", 1 - py, 0.5)):
+            if abs(v - d) > 1e-9:
+                p[key] = round(v, 4)
         self.parts.append(p)
 
+    def group(self, name, bone, pieces):
+        """One part made of several pictures that never move apart (fewer
+        pictures to draw): pieces are (w, h, body, defs, x, y, px, py) as for part."""
+        boxes = []
+        for (w, h, body, defs, x, y, px, py) in pieces:
+            boxes.append((x - px * w, x + (1 - px) * w, y - (1 - py) * h, y + py * h))
+        L = min(b[0] for b in boxes)
+        R = max(b[1] for b in boxes)
+        B = min(b[2] for b in boxes)
+        T = max(b[3] for b in boxes)
+        body_all, defs_all = "", ""
+        for i, ((w, h, body, defs, x, y, px, py), (l, r, b, t)) in enumerate(zip(pieces, boxes)):
+            for id_ in re.findall(r'id="([^"]+)"', defs):
+                defs = defs.replace(f'id="{id_}"', f'id="p{i}{id_}"')
+                body = body.replace(f"url(#{id_})", f"url(#p{i}{id_})")
+            defs_all += defs
+            body_all += f'<g transform="translate({(l - L) * 100:.1f},{(T - t) * 100:.1f})">{body}</g>'
+        self.part(name, bone, R - L, T - B, body_all, defs_all, 0, 0, -L / (R - L), T / (T - B))
+
     def anim(self, name, duration, bones):
+        for bone, tl in bones.items():
+            for key in tl.get("translate", []):
+                key["x"] = round(key["x"] * self.size, 4)
+                key["y"] = round(key["y"] * self.size, 4)
+            b = next(b for b in self.bones if b["name"] == bone)
+            for key in tl.get("scale", []):  # never drawn above the part's own size
+                assert key["x"] * b.get("scaleX", 1) <= 1 + 1e-6, (self.name, name, bone, key)
+                assert key["y"] * b.get("scaleY", 1) <= 1 + 1e-6, (self.name, name, bone, key)
         self.anims[name] = {"duration": duration, "bones": bones}
 
     def save(self):
@@ -156,7 +199,7 @@ BOSSES = [
 
 
 def boss_figure(name, skin, belly, accent, eye, kind):
-    f = Figure(name)
+    f = Figure(name, 0.78)
     dark = shade(skin, -0.45)
     light = shade(skin, 0.35)
     # bones: feet at the root; y grows upwards
@@ -165,10 +208,8 @@ def boss_figure(name, skin, belly, accent, eye, kind):
     f.bone("legL", "hips", -0.38, 0.05)
     f.bone("legR", "hips", 0.38, 0.05)
     f.bone("torso", "hips", 0, 0.08)
-    f.bone("armL", "torso", -0.82, 0.95, -8)
-    f.bone("armR", "torso", 0.82, 0.95, 8)
-    f.bone("fistL", "armL", 0, -0.78)
-    f.bone("fistR", "armR", 0, -0.78)
+    f.bone("armL", "torso", -0.82, 0.95, 0)
+    f.bone("armR", "torso", 0.82, 0.95, 0)
     f.bone("head", "torso", 0, 1.18)
     f.bone("jaw", "head", 0, 0.12)
     f.bone("brow", "head", 0, 0.52)
@@ -209,16 +250,16 @@ def boss_figure(name, skin, belly, accent, eye, kind):
     defs = lin("a", light, dark, 1, 0)
     arm = (f'<path d="M 14 6 Q 2 50 10 82 Q 30 92 48 82 Q 54 46 42 6 Q 28 -2 14 6 Z" fill="url(#a)" '
            f'stroke="{INK}" stroke-width="5" stroke-linejoin="round"/>')
-    f.part("armL", "armL", 0.56, 0.9, arm, defs, 0, 0.08, 0.5, 0.08)
-    f.part("armR", "armR", 0.56, 0.9, arm, defs, 0, 0.08, 0.5, 0.08)
+    arm_defs = defs
     defs = rad("f", light, dark, "35%", "30%", "75%")
     fist = (f'<circle cx="34" cy="34" r="29" fill="url(#f)" stroke="{INK}" stroke-width="5"/>'
             f'<path d="M 18 24 q 8 -6 14 0 M 34 22 q 8 -6 14 0" stroke="{INK}" stroke-width="3.5" '
             f'fill="none" opacity="0.55"/>')
     if name == "magmaw":
         fist += '<circle cx="26" cy="28" r="8" fill="#ffdf5e" opacity="0.7"/>'
-    f.part("fistL", "fistL", 0.68, 0.68, fist, defs)
-    f.part("fistR", "fistR", 0.68, 0.68, fist, defs)
+    for side in ("armL", "armR"):
+        f.group(side, side, [(0.56, 0.9, arm, arm_defs, 0, 0.08, 0.5, 0.08),
+                             (0.68, 0.68, fist, defs, 0, -0.78, 0.5, 0.5)])
 
     # head
     defs = rad("h", light, skin, "38%", "30%", "75%")
@@ -226,19 +267,16 @@ def boss_figure(name, skin, belly, accent, eye, kind):
             f'Q 30 128 20 100 Z" fill="url(#h)" stroke="{INK}" stroke-width="6" stroke-linejoin="round"/>'
             f'<ellipse cx="48" cy="92" rx="14" ry="8" fill="#ff7a9a" opacity="0.35"/>'
             f'<ellipse cx="112" cy="92" rx="14" ry="8" fill="#ff7a9a" opacity="0.35"/>')
-    f.part("head", "head", 1.6, 1.34, head, defs, 0, 0.55)
-    # eyes on the head
-    f.part("eyeL", "head", 0.36, 0.36, eye_svg(0.36, eye), "", -0.3, 0.68)
-    f.part("eyeR", "head", 0.36, 0.36, eye_svg(0.36, eye), "", 0.3, 0.68)
+    head_pieces = [(1.6, 1.34, head, defs, 0, 0.55, 0.5, 0.5),
+                   (0.36, 0.36, eye_svg(0.36, eye), "", -0.3, 0.68, 0.5, 0.5),
+                   (0.36, 0.36, eye_svg(0.36, eye), "", 0.3, 0.68, 0.5, 0.5)]
     brow = (f'<path d="M 6 30 Q 30 6 56 22 M 104 22 Q 130 6 154 30" stroke="{INK}" stroke-width="11" '
             f'fill="none" stroke-linecap="round"/>')
-    f.part("brow", "brow", 1.6, 0.4, brow, "", 0, 0.36)
     # mouth / jaw with teeth
     mouth = (f'<path d="M 8 10 Q 50 56 92 10 Q 50 26 8 10 Z" fill="#5a1020" stroke="{INK}" '
              f'stroke-width="5" stroke-linejoin="round"/>'
              f'<path d="M 22 15 L 28 28 L 34 18 Z M 66 18 L 72 28 L 78 15 Z" fill="#fffaf2" '
              f'stroke="{INK}" stroke-width="2"/>')
-    f.part("jaw", "jaw", 1.0, 0.5, mouth, "", 0, 0.08)
 
     # accessory
     if kind == "horns":
@@ -247,14 +285,14 @@ def boss_figure(name, skin, belly, accent, eye, kind):
                  f'stroke-width="5" stroke-linejoin="round"/>'
                  f'<path d="M 170 90 Q 200 60 186 8 Q 170 50 142 66 Z" fill="url(#k)" stroke="{INK}" '
                  f'stroke-width="5" stroke-linejoin="round"/>')
-        f.part("crown", "head", 2.0, 1.0, horns, defs, 0, 1.15)
+        head_pieces.append((2.0, 1.0, horns, defs, 0, 1.15, 0.5, 0.5))
     elif kind == "ice":
         defs = lin("k", "#ffffff", "#7cc6ff")
         spikes = ""
         for i, (x, hgt) in enumerate(((30, 50), (60, 78), (100, 96), (140, 78), (170, 50))):
             spikes += (f'<path d="M {x - 18} 100 L {x} {100 - hgt} L {x + 18} 100 Z" fill="url(#k)" '
                        f'stroke="#2a5a8a" stroke-width="4" stroke-linejoin="round"/>')
-        f.part("crown", "head", 2.0, 1.0, spikes, defs, 0, 1.2)
+        head_pieces.append((2.0, 1.0, spikes, defs, 0, 1.2, 0.5, 0.5))
     elif kind == "hat":
         defs = lin("k", "#7a4cc0", "#2b1b4d")
         hat = (f'<path d="M 10 150 Q 100 120 190 150 Q 100 170 10 150 Z" fill="url(#k)" stroke="{INK}" '
@@ -263,7 +301,8 @@ def boss_figure(name, skin, belly, accent, eye, kind):
                f'stroke-width="5" stroke-linejoin="round"/>'
                f'<path d="M 58 128 Q 100 118 146 128" stroke="#c77dff" stroke-width="10" fill="none"/>'
                f'<g transform="translate(100,82)">{star_svg(30, "#4dffb8")}</g>')
-        f.part("crown", "head", 2.0, 1.7, hat, defs, 0, 1.55)
+        hat = f'<g transform="scale(1,0.765)">{hat}</g>'  # drawn 1.7 high, shown 1.3
+        head_pieces.append((2.0, 1.3, hat, defs, 0, 1.32, 0.5, 0.5))
     else:
         defs = lin("k", "#9fe06a", "#3c6024")
         sprouts = (f'<path d="M 100 100 Q 96 50 100 30" stroke="#3c6024" stroke-width="7" fill="none"/>'
@@ -271,53 +310,52 @@ def boss_figure(name, skin, belly, accent, eye, kind):
                    f'<path d="M 100 34 Q 140 -6 164 30 Q 132 48 100 34 Z" fill="url(#k)" stroke="{INK}" stroke-width="4"/>'
                    f'<circle cx="40" cy="84" r="12" fill="#e86a8a" stroke="{INK}" stroke-width="3"/>'
                    f'<circle cx="40" cy="84" r="4" fill="#ffe45c"/>')
-        f.part("crown", "head", 2.0, 1.0, sprouts, defs, 0, 1.18)
+        head_pieces.append((2.0, 1.0, sprouts, defs, 0, 1.18, 0.5, 0.5))
+    # the head with its eyes and crown is one picture; brow and mouth move on it
+    f.group("head", "head", head_pieces)
+    f.part("brow", "brow", 1.6, 0.4, brow, "", 0, 0.36)
+    f.part("jaw", "jaw", 1.0, 0.5, mouth, "", 0, 0.08)
     f.part("stars", "stars", 1.6, 0.7, dizzy_ring(1.6, 0.7))
 
     # animations (keys relative to the setup pose)
     f.anim("idle", 1.6, {
         "hips": {"translate": mov((0, 0, 0, "inOut"), (0.8, 0, -0.05, "inOut"), (1.6, 0, 0, "linear"))},
-        "torso": {"scale": scl((0, 1, 1, "inOut"), (0.8, 1.03, 0.97, "inOut"), (1.6, 1, 1, "linear"))},
-        "head": {"rotate": rot((0, -3, "inOut"), (0.8, 3, "inOut"), (1.6, -3, "linear"))},
-        "armL": {"rotate": rot((0, 0, "inOut"), (0.8, -7, "inOut"), (1.6, 0, "linear"))},
-        "armR": {"rotate": rot((0, 0, "inOut"), (0.8, 7, "inOut"), (1.6, 0, "linear"))},
-        "brow": {"translate": mov((0, 0, 0, "stepped"), (1.3, 0, 0.04, "stepped"), (1.45, 0, 0, "linear"))},
-        "jaw": {"scale": scl((0, 1, 1, "inOut"), (0.8, 1, 1.25, "inOut"), (1.6, 1, 1, "linear"))},
+        # idle moves without turning or growing: every part is drawn as rasterised
+        "head": {"translate": mov((0, 0, 0, "inOut"), (0.9, 0.02, -0.03, "inOut"), (1.6, 0, 0, "linear"))},
+        "armL": {"translate": mov((0, 0, 0, "inOut"), (0.8, -0.03, 0.02, "inOut"), (1.6, 0, 0, "linear"))},
+        "armR": {"translate": mov((0, 0, 0, "inOut"), (0.8, 0.03, 0.02, "inOut"), (1.6, 0, 0, "linear"))},
+        "brow": {"translate": mov((0, 0, 0, "stepped"), (1.3, 0, 0.05, "stepped"), (1.45, 0, 0, "linear"))},
+        "jaw": {"translate": mov((0, 0, 0, "inOut"), (0.8, 0, -0.025, "inOut"), (1.6, 0, 0, "linear"))},
     })
     f.anim("hit", 0.55, {
         "hips": {"translate": mov((0, 0, 0, "out"), (0.08, 0.08, 0.02, "out"), (0.55, 0, 0, "linear"))},
-        "torso": {"rotate": rot((0, 0, "out"), (0.08, -12, "inOut"), (0.55, 0, "linear")),
-                  "scale": scl((0, 1, 1, "out"), (0.08, 0.9, 1.08, "back"), (0.55, 1, 1, "linear"))},
+        "torso": {"scale": scl((0, 1, 1, "out"), (0.08, 0.92, 1, "back"), (0.55, 1, 1, "linear"))},
         "head": {"rotate": rot((0, 0, "out"), (0.1, -18, "back"), (0.55, 0, "linear"))},
         "armL": {"rotate": rot((0, 0, "out"), (0.1, -40, "inOut"), (0.55, 0, "linear"))},
         "armR": {"rotate": rot((0, 0, "out"), (0.1, 40, "inOut"), (0.55, 0, "linear"))},
         "brow": {"translate": mov((0, 0, 0, "out"), (0.1, 0, 0.1, "inOut"), (0.55, 0, 0, "linear"))},
-        "jaw": {"scale": scl((0, 1, 1, "out"), (0.1, 0.8, 1.8, "inOut"), (0.55, 1, 1, "linear"))},
+        "jaw": {"scale": scl((0, 1, 1, "out"), (0.1, 0.8, 0.45, "inOut"), (0.55, 1, 1, "linear"))},
     })
     f.anim("attack", 1.1, {
         "hips": {"translate": mov((0, 0, 0, "inOut"), (0.4, 0, -0.12, "in"), (0.55, 0, 0.08, "out"),
                                   (1.1, 0, 0, "linear"))},
-        "torso": {"rotate": rot((0, 0, "inOut"), (0.4, 8, "in"), (0.55, -6, "out"), (1.1, 0, "linear")),
-                  "scale": scl((0, 1, 1, "inOut"), (0.4, 0.94, 1.06, "in"), (0.55, 1.12, 0.92, "out"),
+        "torso": {"scale": scl((0, 1, 1, "inOut"), (0.4, 0.94, 1, "in"), (0.55, 1, 0.9, "out"),
                                (1.1, 1, 1, "linear"))},
         "armL": {"rotate": rot((0, 0, "inOut"), (0.4, -150, "in"), (0.55, -20, "out"), (1.1, 0, "linear"))},
         "armR": {"rotate": rot((0, 0, "inOut"), (0.4, 150, "in"), (0.55, 20, "out"), (1.1, 0, "linear"))},
-        "fistL": {"scale": scl((0, 1, 1, "inOut"), (0.4, 1.2, 1.2, "in"), (0.55, 1.6, 1.6, "out"),
-                               (1.1, 1, 1, "linear"))},
-        "fistR": {"scale": scl((0, 1, 1, "inOut"), (0.4, 1.2, 1.2, "in"), (0.55, 1.6, 1.6, "out"),
-                               (1.1, 1, 1, "linear"))},
+
         "head": {"translate": mov((0, 0, 0, "inOut"), (0.4, 0, 0.05, "in"), (0.55, 0, -0.08, "out"),
                                   (1.1, 0, 0, "linear"))},
         "brow": {"translate": mov((0, 0, 0, "inOut"), (0.3, 0, -0.08, "inOut"), (1.1, 0, 0, "linear"))},
-        "jaw": {"scale": scl((0, 1, 1, "inOut"), (0.4, 1.1, 0.6, "in"), (0.55, 1.2, 2.2, "out"),
+        "jaw": {"scale": scl((0, 1, 1, "inOut"), (0.4, 1, 0.4, "in"), (0.55, 1, 1, "out"),
                              (1.1, 1, 1, "linear"))},
     })
     f.anim("dizzy", 1.2, {
-        "hips": {"translate": mov((0, 0, -0.1, "linear"), (1.2, 0, -0.1, "linear"))},
-        "torso": {"rotate": rot((0, -8, "inOut"), (0.6, 8, "inOut"), (1.2, -8, "linear"))},
-        "head": {"rotate": rot((0, 14, "inOut"), (0.6, -14, "inOut"), (1.2, 14, "linear"))},
-        "armL": {"rotate": rot((0, 10, "inOut"), (0.6, 20, "inOut"), (1.2, 10, "linear"))},
-        "armR": {"rotate": rot((0, -20, "inOut"), (0.6, -10, "inOut"), (1.2, -20, "linear"))},
+        # a sway from side to side; only the head turns
+        "hips": {"translate": mov((0, -0.09, -0.1, "inOut"), (0.6, 0.09, -0.1, "inOut"), (1.2, -0.09, -0.1, "linear"))},
+        "head": {"rotate": rot((0, 12, "inOut"), (0.6, -12, "inOut"), (1.2, 12, "linear"))},
+        "armL": {"rotate": rot((0, 25, "linear"), (1.2, 25, "linear"))},
+        "armR": {"rotate": rot((0, -25, "linear"), (1.2, -25, "linear"))},
         "brow": {"translate": mov((0, 0, -0.09, "linear"), (1.2, 0, -0.09, "linear"))},
         "jaw": {"scale": scl((0, 1, 0.5, "linear"), (1.2, 1, 0.5, "linear"))},
         "stars": {"scale": scl((0, 100, 100, "linear"), (1.2, 100, 100, "linear")),
@@ -338,7 +376,7 @@ HEROES = [
 
 
 def hero_figure(name, facing, body, trim, skin, eye):
-    f = Figure(name)
+    f = Figure(name, 1.12)
     dark = shade(body, -0.4)
     look = {"Right": 1, "Left": -1, "Forward": 0}[facing]
     f.bone("root")
@@ -418,16 +456,16 @@ def hero_figure(name, facing, body, trim, skin, eye):
 
     f.anim("idle", 1.4, {
         "hips": {"translate": mov((0, 0, 0, "inOut"), (0.7, 0, 0.04, "inOut"), (1.4, 0, 0, "linear"))},
-        "head": {"rotate": rot((0, 2, "inOut"), (0.7, -3, "inOut"), (1.4, 2, "linear"))},
-        "armL": {"rotate": rot((0, 0, "inOut"), (0.7, -6, "inOut"), (1.4, 0, "linear"))},
-        "armR": {"rotate": rot((0, 0, "inOut"), (0.7, 6, "inOut"), (1.4, 0, "linear"))},
+        "head": {"translate": mov((0, 0, 0, "inOut"), (0.8, 0.015, -0.02, "inOut"), (1.4, 0, 0, "linear"))},
+        "armL": {"translate": mov((0, 0, 0, "inOut"), (0.7, -0.02, 0.015, "inOut"), (1.4, 0, 0, "linear"))},
+        "armR": {"translate": mov((0, 0, 0, "inOut"), (0.7, 0.02, 0.015, "inOut"), (1.4, 0, 0, "linear"))},
         "eyes": {"scale": scl((0, 1, 1, "stepped"), (1.1, 1, 0.15, "stepped"), (1.22, 1, 1, "linear"))},
     })
     f.anim("cheer", 0.9, {
         "hips": {"translate": mov((0, 0, 0, "out"), (0.12, 0, -0.06, "out"), (0.36, 0, 0.42, "in"),
                                   (0.62, 0, 0, "out"), (0.75, 0, -0.04, "inOut"), (0.9, 0, 0, "linear"))},
-        "torso": {"scale": scl((0, 1, 1, "out"), (0.12, 1.1, 0.9, "out"), (0.36, 0.95, 1.06, "in"),
-                               (0.62, 1.08, 0.92, "out"), (0.9, 1, 1, "linear"))},
+        "torso": {"scale": scl((0, 1, 1, "out"), (0.12, 1, 0.88, "out"), (0.36, 0.95, 1, "in"),
+                               (0.62, 1, 0.9, "out"), (0.9, 1, 1, "linear"))},
         "armL": {"rotate": rot((0, 0, "out"), (0.3, -150, "inOut"), (0.5, -130, "inOut"), (0.9, 0, "linear"))},
         "armR": {"rotate": rot((0, 0, "out"), (0.3, 150, "inOut"), (0.5, 130, "inOut"), (0.9, 0, "linear"))},
         "head": {"rotate": rot((0, 0, "out"), (0.36, 8, "inOut"), (0.9, 0, "linear"))},
@@ -473,8 +511,8 @@ def backdrops():
     def veil(id_, c0, c1):
         return (f'<linearGradient id="{id_}" x1="0" y1="0" x2="0" y2="1">'
                 f'<stop offset="0" stop-color="{c0}" stop-opacity="0"/>'
-                f'<stop offset="0.35" stop-color="{c0}" stop-opacity="0.6"/>'
-                f'<stop offset="0.7" stop-color="{c1}" stop-opacity="0.35"/>'
+                f'<stop offset="0.35" stop-color="{c0}" stop-opacity="0.85"/>'
+                f'<stop offset="0.7" stop-color="{c1}" stop-opacity="0.55"/>'
                 f'<stop offset="1" stop-color="{c1}" stop-opacity="0"/></linearGradient>')
     defs = veil("v", "#7cf0ff", "#5a7dff") + veil("w", "#b4ffd8", "#7cc6ff")
     body = ('<path d="M 0 200 Q 100 40 200 140 Q 300 240 400 100 L 400 240 Q 300 300 200 230 Q 100 170 0 260 Z" '
