@@ -4,7 +4,7 @@ RELEASE_DIR := build/release
 DEBUG_DIR := build/debug
 ARGS ?=
 
-.PHONY: run test bench build deps format clean
+.PHONY: run test bench build deps format clean levels level-report
 
 deps:
 	@bash scripts/install-deps
@@ -28,6 +28,18 @@ test: deps $(DEBUG_DIR)/CMakeCache.txt
 bench: deps $(RELEASE_DIR)/CMakeCache.txt
 	cmake --build $(RELEASE_DIR) -j $(JOBS) --target pelmora_bench
 	./$(RELEASE_DIR)/pelmora_bench
+
+# The level maps: writes assets/Maps/1..720 and classic, then checks them.
+levels: deps $(RELEASE_DIR)/CMakeCache.txt
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target levelgen levelcheck
+	./$(RELEASE_DIR)/levelgen assets/Maps
+	./$(RELEASE_DIR)/levelcheck assets/Maps
+
+# The bot plays every level with several seeds: build/level-report/.
+SEEDS ?= 5
+level-report: build
+	python3 tools/levelreport/level_report.py $(RELEASE_DIR)/pelmora --seeds $(SEEDS) \
+	  --jobs $(JOBS) --out build/level-report
 
 format:
 	find src tests bench tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i

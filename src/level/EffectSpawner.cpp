@@ -355,6 +355,9 @@ void EffectSpawner::CharacterSetup() {
   if (auto* music = MusicController::Music.get()) music->BG_play();
 }
 
-void EffectSpawner::HideHitEffect() {}
+void EffectSpawner::HideHitEffect() {
+  // the hit lands: the boss loses health (its hit animation joins with the boss work)
+  if (auto* gc = GameController::action.get()) gc->ReduceHealth(gc->reduceHealth);
+}
 void EffectSpawner::PlayersMovement() {}
 void EffectSpawner::BossAttackAnimation() {}
