@@ -78,7 +78,7 @@ std::optional<GribManager::MapText> GribManager::ParseMap(const std::string& tex
   }
   MapText out;
   for (int y = 8; y >= 0; --y)
-    for (int x = 0; x < 7; ++x) {
+    for (int x = 0; x < kBoardWidth; ++x) {
       int k = (8 - y) * 7 + x;
       auto v = ParseInt(pieces[static_cast<size_t>(k)]);
       std::string where = "piece " + std::to_string(k) + " (x " + std::to_string(x) + ", y " +
@@ -161,7 +161,7 @@ std::optional<Grid<int>> GribManager::MapReader(const std::string& mapName) {
   } else {
     engine::Debug::Log("Boy Player Level");
     if (gc) gc->isBossLevel = false;
-    if (auto* t = Timer::timer.get()) t->GameTime = LEVEL_TIME;
+    if (auto* t = Timer::timer.get()) t->GameTime = kLevelTime;
   }
   return parsed->codes;
 }
@@ -195,8 +195,8 @@ void GribManager::GribCreate(const Grid<int>& map) {
   if (gc) gc->CellNotEmpty = 0;
   GribCellObj = {};
   auto* effect = EffectSpawner::effect.get();
-  for (int x = 0; x < 7; ++x)
-    for (int y = 0; y < 9; ++y) {
+  for (int x = 0; x < kBoardWidth; ++x)
+    for (int y = 0; y < kBoardHeight; ++y) {
       // only a cell with background layers can ever come down to a plain
       // cell; a plain cell with an obstacle (14, 15) has nothing to clear
       if (map[x][y] > 1 && gc && SetCell(map[x][y], x, y).CellType > 1) gc->CellNotEmpty += 1;
@@ -226,7 +226,7 @@ Cell GribManager::SetCell(int type, int x, int y) {
   Cell c;
   if (type < 11) {
     c.CellType = (type % 100) % 10;
-    c.CellEffect = 0;
+    c.CellEffect = kCellEffectNone;
   } else {
     c.CellType = type / 10;
     c.CellEffect = type - 10 * c.CellType;
@@ -251,25 +251,25 @@ bool GribManager::left(int x, int y) const {
   return x == 0 || Map[x - 1][y] == 0;
 }
 bool GribManager::right(int x, int y) const {
-  return x == 6 || Map[x + 1][y] == 0;
+  return x == kBoardWidth - 1 || Map[x + 1][y] == 0;
 }
 bool GribManager::bot(int x, int y) const {
   return y == 0 || Map[x][y - 1] == 0;
 }
 bool GribManager::top(int x, int y) const {
-  return y == 8 || Map[x][y + 1] == 0;
+  return y == kBoardHeight - 1 || Map[x][y + 1] == 0;
 }
 bool GribManager::topleft(int x, int y) const {
-  return x - 1 < 0 || y + 1 > 8 || Map[x - 1][y + 1] == 0;
+  return x - 1 < 0 || y + 1 >= kBoardHeight || Map[x - 1][y + 1] == 0;
 }
 bool GribManager::topright(int x, int y) const {
-  return x + 1 > 6 || y + 1 > 8 || Map[x + 1][y + 1] == 0;
+  return x + 1 >= kBoardWidth || y + 1 >= kBoardHeight || Map[x + 1][y + 1] == 0;
 }
 bool GribManager::botleft(int x, int y) const {
   return x - 1 < 0 || y - 1 < 0 || Map[x - 1][y - 1] == 0;
 }
 bool GribManager::botright(int x, int y) const {
-  return x + 1 > 6 || y - 1 < 0 || Map[x + 1][y - 1] == 0;
+  return x + 1 >= kBoardWidth || y - 1 < 0 || Map[x + 1][y - 1] == 0;
 }
 
 GameObject* GribManager::PlacePiece(GameObject* piece, Vec2 anchor) {
@@ -283,8 +283,8 @@ GameObject* GribManager::PlacePiece(GameObject* piece, Vec2 anchor) {
 
 void GribManager::BorderCreate(const Grid<int>& map) {
   Map = map;
-  for (int x = 0; x < 7; ++x)
-    for (int y = 0; y < 9; ++y) {
+  for (int x = 0; x < kBoardWidth; ++x)
+    for (int y = 0; y < kBoardHeight; ++y) {
       if (map[x][y] == 0) {
         boderInChecker(map, x, y);
         continue;
@@ -318,18 +318,18 @@ void GribManager::boderInChecker(const Grid<int>& map, int x, int y) {
   auto at = [](int px, int py) { return Vec2(static_cast<float>(px), static_cast<float>(py)); };
   if (x - 1 >= 0 && y - 1 >= 0 && map[x - 1][y] > 0 && map[x][y - 1] > 0)
     PlacePiece(corner[6].get(), at(x - 1, y - 1));
-  if (x - 1 >= 0 && y + 1 <= 8 && map[x - 1][y] > 0 && map[x][y + 1] > 0)
+  if (x - 1 >= 0 && y + 1 < kBoardHeight && map[x - 1][y] > 0 && map[x][y + 1] > 0)
     PlacePiece(corner[4].get(), at(x - 1, y));
-  if (x + 1 <= 6 && y - 1 >= 0 && map[x + 1][y] > 0 && map[x][y - 1] > 0)
+  if (x + 1 < kBoardWidth && y - 1 >= 0 && map[x + 1][y] > 0 && map[x][y - 1] > 0)
     PlacePiece(corner[7].get(), at(x, y - 1));
-  if (x + 1 <= 6 && y + 1 <= 8 && map[x + 1][y] > 0 && map[x][y + 1] > 0)
+  if (x + 1 < kBoardWidth && y + 1 < kBoardHeight && map[x + 1][y] > 0 && map[x][y + 1] > 0)
     PlacePiece(corner[5].get(), at(x, y));
 }
 
 void GribManager::EffectCrash(const Grid<int>& map) {
   auto* effect = EffectSpawner::effect.get();
   if (!effect) return;
-  for (int x = 0; x < 7; ++x)
-    for (int y = 0; y < 9; ++y)
+  for (int x = 0; x < kBoardWidth; ++x)
+    for (int y = 0; y < kBoardHeight; ++y)
       if (map[x][y] > 0) effect->JewelCrashArray[x][y] = effect->JewelCash(CellWorld(x, y));
 }

@@ -39,7 +39,6 @@ class GribManager : public engine::ComponentOf<GribManager> {
   engine::Ref<CellObj> cellscript;
 
   // Level time given to a map that is not a boss level (and to "classic").
-  static constexpr int LEVEL_TIME = 270;
 
   // What the build does when a map cannot be read: the scene it goes back to.
   // Set by the play scene to the scene the player came from.

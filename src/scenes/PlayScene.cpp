@@ -256,7 +256,7 @@ void BuildPlayScene(engine::World& w) {
         engine::Sprite::Get("art/cells/cell" + std::to_string(i) + ".svg", 1, 1));
   grib->EffectSprite.resize(10);
   for (int i = 1; i <= 9; ++i) {
-    std::string pic = i == 4 ? "lock" : i == 5 ? "ice" : "silent";
+    std::string pic = i == kCellEffectLock ? "lock" : i == kCellEffectIce ? "ice" : "silent";
     grib->EffectSprite[static_cast<size_t>(i)] =
         engine::Sprite::Get("art/cells/" + pic + ".svg", 1, 1);
   }
@@ -278,9 +278,10 @@ void BuildPlayScene(engine::World& w) {
   auto* spawner = spawnObj->AddComponent<JewelSpawner>();
   spawner->JewelParent = parts.JewelParent;
   spawner->JewelObject = JewelTemplate(w, "Jewel", "art/jewels/jewel0.svg", 0);
-  spawner->JewelColor = JewelTemplate(w, "JewelColor", "art/jewels/jewel_multi.svg", 8);
-  spawner->Star = JewelTemplate(w, "JewelStar", "art/jewels/star.svg", 99);
-  for (int i = 0; i < 7; ++i)
+  spawner->JewelColor =
+      JewelTemplate(w, "JewelColor", "art/jewels/jewel_multi.svg", kJewelMultiColour);
+  spawner->Star = JewelTemplate(w, "JewelStar", "art/jewels/star.svg", kJewelStar);
+  for (int i = 0; i <= kLastColour; ++i)
     spawner->JewelSprite.push_back(engine::Sprite::Get(
         "art/jewels/jewel" + std::to_string(i) + ".svg", kJewelSize, kJewelSize));
   GameObject* starEffect = w.CreateObject("StarEffect", parts.JewelParent.get());
@@ -347,7 +348,7 @@ std::string DumpBoard() {
   std::string out;
   for (int y = 8; y >= 0; --y) {
     out += "row " + std::to_string(y) + ":";
-    for (int x = 0; x < 7; ++x) {
+    for (int x = 0; x < kBoardWidth; ++x) {
       CellObj* c = grib->CellAt(x, y);
       if (!c) {
         out += " #";
@@ -362,7 +363,7 @@ std::string DumpBoard() {
     out += "\n";
   }
   out += "CellNotEmpty " + std::to_string(gc ? gc->CellNotEmpty : 0) + "\n";
-  out += "GameState " + std::to_string(gc ? gc->GameState : 0) + "\n";
+  out += "GameState " + std::to_string(gc ? gc->GameState : kStatePlaying) + "\n";
   out += std::string("Booster ") + BoosterName(gc) + "\n";
   out += "Available " + std::to_string(gc && gc->isMultiColorAvailable ? 1 : 0) + " " +
          std::to_string(gc && gc->isRawAvailable ? 1 : 0) + "\n";
