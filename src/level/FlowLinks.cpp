@@ -3,6 +3,8 @@
 // ad, and the play scene stands in for the map and home screens.
 #include "level/FlowLinks.h"
 
+#include <map>
+
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Time.h"
@@ -11,6 +13,7 @@
 #include "progress/DataLoader.h"
 #include "progress/PLayerInfo.h"
 #include "progress/Player.h"
+#include "shell/AdController.h"
 
 namespace flow {
 namespace {
@@ -23,21 +26,52 @@ void LoadPlay() {
 }
 }  // namespace
 
+// The ad layer: the lasting ad controller when there is one.
 bool IsRewardAd() {
+  if (auto* ad = AdController::controller.get()) return ad->isRewardAd;
   return rewardAd;
 }
 void SetRewardAd(bool on) {
   rewardAd = on;
+  if (auto* ad = AdController::controller.get()) ad->isRewardAd = on;
 }
 void ShowRewardVideo(int offer) {
+  if (auto* ad = AdController::controller.get()) {
+    ad->showRewardVideo(offer);
+    return;
+  }
   engine::Debug::Log("No rewarded video is loaded for offer " + std::to_string(offer));
 }
-void ShowInterstitial() {}
-void HideNativeAd() {}
-void HideBanner() {}
-void AdPauseHook() {}
-void SubscribeReward(Timer*) {}
-void UnsubscribeReward(Timer*) {}
+void ShowInterstitial() {
+  if (auto* ad = AdController::controller.get()) ad->ShowAdmobInterstitial();
+}
+void HideNativeAd() {
+  if (auto* ad = AdController::controller.get()) ad->HideNativeAdmob();
+}
+void HideBanner() {
+  if (auto* ad = AdController::controller.get()) ad->HideAdmobBanner();
+}
+void AdPauseHook() {
+  if (auto* ad = AdController::controller.get()) ad->RequestNativeExpressAdViewPause();
+}
+// Each enabled timer's subscription to watched videos.
+std::map<const Timer*, VideoCompletedEvent::Token>& RewardTokens() {
+  static std::map<const Timer*, VideoCompletedEvent::Token> tokens;
+  return tokens;
+}
+void SubscribeReward(Timer* t) {
+  if (!t || RewardTokens().count(t)) return;
+  engine::Ref<Timer> ref = t;
+  RewardTokens()[t] = AdController::onVideoCompleted.Subscribe([ref](int offer) {
+    if (Timer* timer = ref.get()) timer->BoosterReward(offer);
+  });
+}
+void UnsubscribeReward(Timer* t) {
+  auto it = RewardTokens().find(t);
+  if (it == RewardTokens().end()) return;
+  AdController::onVideoCompleted.Unsubscribe(it->second);
+  RewardTokens().erase(it);
+}
 
 void ArcadeScene(const std::shared_ptr<Player>& record) {
   PLayerInfo::MODE = PLayerInfo::MODE_LEVEL;
