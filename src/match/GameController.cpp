@@ -661,8 +661,8 @@ bool GameController::LevelOver() const {
 }
 
 void GameController::OpenBoosterOffer(int offer) {
-  // The reward offer joins the scene with the level's result screens.
-  engine::Debug::Log("Booster offer " + std::to_string(offer) + " is not part of the game yet");
+  // The reward offer: watch a video for the booster (or the extra time).
+  if (Timer::timer) Timer::timer->ShowWatchVideoPopup(offer);
 }
 
 void GameController::EnableMultiColor() {

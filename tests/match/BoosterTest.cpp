@@ -9,6 +9,8 @@
 #include "MatchScene.h"
 #include "engine/Tween.h"
 #include "engine/UI.h"
+#include "level/Timer.h"
+#include "level/WatchAdBooster.h"
 #include "match/BoosterInstruction.h"
 #include "progress/PrefKeys.h"
 
@@ -365,15 +367,19 @@ TEST(BoosterMultiColourTapPower, AJewelsOwnPowerFiresAndTheMultiColourJewelTakes
 
 TEST(BoosterOffer, AButtonWithoutItsBoosterOpensItsOffer) {
   BoosterScene s(Background());
-  engine::LogCapture log;
-  s.Tap("MultiColorBooster");
-  s.Tap("RawBooster");
-  s.Tap("ExtraTimeBooster");
-  EXPECT_EQ(s.gc().currentBooster, Booster::None);
-  EXPECT_FALSE(s.OverlayShown());
-  EXPECT_EQ(log.Count("Booster offer 1 is not part of the game yet"), 1);
-  EXPECT_EQ(log.Count("Booster offer 2 is not part of the game yet"), 1);
-  EXPECT_EQ(log.Count("Booster offer 0 is not part of the game yet"), 1);
+  const std::pair<const char*, int> buttons[] = {
+      {"MultiColorBooster", 1}, {"RawBooster", 2}, {"ExtraTimeBooster", 0}};
+  for (const auto& [button, offer] : buttons) {
+    s.Tap(button);
+    EXPECT_EQ(s.gc().currentBooster, Booster::None) << button;
+    EXPECT_FALSE(s.OverlayShown()) << button;
+    ASSERT_TRUE(Timer::timer->watchAdUI) << button;
+    EXPECT_TRUE(Timer::timer->watchAdUI->activeInHierarchy()) << button;
+    ASSERT_TRUE(Timer::timer->watchAdBooster) << button;
+    EXPECT_EQ(Timer::timer->watchAdBooster->whichBoosterType, offer) << button;
+    Timer::timer->HideWatchVid();
+    s.Frames(1);
+  }
 }
 
 TEST(BoosterLevelEnd, ButtonsDoNothingOnceTheLevelIsWonAndTheOverlayGoes) {
