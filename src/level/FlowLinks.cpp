@@ -8,12 +8,14 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Time.h"
+#include "engine/UI.h"
 #include "engine/World.h"
 #include "level/Timer.h"
 #include "progress/DataLoader.h"
 #include "progress/PLayerInfo.h"
 #include "progress/Player.h"
 #include "shell/AdController.h"
+#include "shell/AudioSwitches.h"
 
 namespace flow {
 namespace {
@@ -103,7 +105,10 @@ int StarPointMoveIndex() {
   return starPointMoveIndex;
 }
 
-void BMusic(engine::GameObject*) {}
+void BMusic(engine::GameObject* button) {
+  // the switch applies at once; the button's picture shows it
+  shell::AudioSwitches::BMusic(button ? button->GetComponent<engine::Image>() : nullptr);
+}
 
 void ShowRawBoosterArrow() {}
 void ShowMultiBoosterArrow() {}
