@@ -662,6 +662,7 @@ bool GameController::LevelOver() const {
 }
 
 void GameController::OpenBoosterOffer(int offer) {
+  // The reward offer: watch a video for the booster (or the extra time).
   if (Timer::timer) Timer::timer->ShowWatchVideoPopup(offer);
 }
 
