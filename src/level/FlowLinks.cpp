@@ -8,14 +8,15 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "level/Timer.h"
+#include "progress/CameraMovement.h"
 #include "progress/DataLoader.h"
 #include "progress/PLayerInfo.h"
 #include "progress/Player.h"
+#include "shell/ButtonActionController.h"
 
 namespace flow {
 namespace {
 bool rewardAd = false;
-int starPointMoveIndex = -1;
 
 void LoadPlay() {
   engine::Time::setTimeScale(1);
@@ -40,12 +41,14 @@ void SubscribeReward(Timer*) {}
 void UnsubscribeReward(Timer*) {}
 
 void ArcadeScene(const std::shared_ptr<Player>& record) {
+  if (auto* c = ButtonActionController::Click.get()) return c->ArcadeScene(record);
   PLayerInfo::MODE = PLayerInfo::MODE_LEVEL;
   if (record) PLayerInfo::MapPlayer = record;
   LoadPlay();
 }
 
 void ClassicScene(int level) {
+  if (auto* c = ButtonActionController::Click.get()) return c->ClassicScene(level);
   PLayerInfo::MODE = PLayerInfo::MODE_CLASSIC;
   auto p = std::make_shared<Player>();
   p->Level = level;
@@ -55,6 +58,10 @@ void ClassicScene(int level) {
 }
 
 bool SelectMap(int mode) {
+  if (auto* c = ButtonActionController::Click.get()) {
+    c->SelectMap(mode);
+    return true;
+  }
   const char* scene = mode == PLayerInfo::MODE_LEVEL ? "MapScene" : "HomeScene";
   if (!engine::World::HasScene(scene)) return false;
   engine::Time::setTimeScale(1);
@@ -63,10 +70,10 @@ bool SelectMap(int mode) {
 }
 
 void SetStarPointMoveIndex(int index) {
-  starPointMoveIndex = index;
+  CameraMovement::StarPointMoveIndex = index;  // read by the map when it opens
 }
 int StarPointMoveIndex() {
-  return starPointMoveIndex;
+  return CameraMovement::StarPointMoveIndex;
 }
 
 void BMusic(engine::GameObject*) {}
