@@ -25,6 +25,7 @@
 #include "progress/PLayerInfo.h"
 #include "shell/AdController.h"
 #include "shell/MusicController.h"
+#include "shell/NativeShare.h"
 #include "shell/SoundController.h"
 
 namespace {
@@ -117,6 +118,10 @@ void GameController::OnDestroy() {
 }
 
 bool GameController::OnMessage(std::string_view operation) {
+  if (operation == "onShareTouched") {
+    onShareTouched();
+    return true;
+  }
   if (operation == "HideFirstLevelPopup") {
     HideFirstLevelPopup();
     return true;
@@ -161,7 +166,8 @@ engine::Sequence GameController::StartSequence() {
     ShowNoSelect(true);
     if (Timer::timer) Timer::timer->CanvasUp();
   } else {
-    ShowNoSelect(false);
+    // an open boss popup keeps the board covered until it is closed
+    ShowNoSelect(EffectSpawner::effect && EffectSpawner::effect->isInfoShowing);
   }
 
   // 5. The countdown.
@@ -179,6 +185,10 @@ engine::Sequence GameController::StartSequence() {
 
   // 8. The banner.
   if (AdController::controller) AdController::controller->ShowAdmobBanner();
+}
+
+void GameController::onShareTouched() {
+  NativeShare::ShareWithChooser(subject, shareText, gameLink);
 }
 
 void GameController::HideFirstLevelPopup() {
@@ -652,8 +662,7 @@ bool GameController::LevelOver() const {
 }
 
 void GameController::OpenBoosterOffer(int offer) {
-  // The reward offer joins the scene with the level's result screens.
-  engine::Debug::Log("Booster offer " + std::to_string(offer) + " is not part of the game yet");
+  if (Timer::timer) Timer::timer->ShowWatchVideoPopup(offer);
 }
 
 void GameController::EnableMultiColor() {
@@ -733,8 +742,7 @@ void GameController::SetLevelParams(int bNumber, int bossPower, int timer) {
   bossHealth = bossPower;
   healthBarValue = 0;
   healthOnText = bossPower;
-  // The health bar's maximum and its text are set here once the boss display
-  // is part of the scene.
+  ShowHealth();
   if (Timer::timer) Timer::timer->GameTime = timer;
 }
 
@@ -742,6 +750,24 @@ void GameController::ReduceHealth(int health) {
   // The bar fills up to the boss's health; the number counts down to 0.
   healthBarValue = std::min(healthBarValue + health, bossHealth);
   healthOnText = std::max(0, healthOnText - health);
-  // The boss's defeat animation plays here once the boss battle is part of the scene.
-  if (healthBarValue == bossHealth && !isWin && Timer::timer) Timer::timer->Win();
+  ShowHealth();
+  if (healthBarValue == bossHealth && !isWin) {
+    if (EffectSpawner::effect) EffectSpawner::effect->BossDieAnimation();
+    if (Timer::timer) Timer::timer->Win();
+  }
+}
+
+void GameController::ShowHealth() {
+  if (healthSlider)
+    if (auto* bar = healthSlider->GetComponent<engine::Slider>()) {
+      bar->minValue = 0;
+      bar->maxValue = static_cast<float>(std::max(1, bossHealth));
+      bar->SetValue(static_cast<float>(healthBarValue));
+    }
+  if (healthBarText) {
+    if (auto* t = healthBarText->GetComponent<engine::Text>())
+      t->text = std::to_string(healthOnText);
+    if (auto* t = healthBarText->GetComponent<engine::TextMesh>())
+      t->text = std::to_string(healthOnText);
+  }
 }

@@ -10,6 +10,7 @@
 #include "shell/ButtonActionController.h"
 #include "shell/Home.h"
 #include "shell/MusicController.h"
+#include "shell/NativeShare.h"
 #include "shell/SoundController.h"
 #include "shell/SoundMusicButtonControll.h"
 
@@ -89,6 +90,9 @@ void BuildHomeScene(World& w) {
   }
   // the music and sound switches with the rate prompt, at the row's left end
   buttons->switches = BuildSoundMusicButtons(w, canvas, A::Bottom, {-176, 120}, {-88, 120}, 76);
+
+  // the share with the chooser
+  w.CreateObject("NativeShare")->AddComponent<NativeShare>();
 
   auto* homeObj = w.CreateObject("Home");
   auto* home = homeObj->AddComponent<Home>();
