@@ -13,6 +13,7 @@
 #include "level/WatchAdBooster.h"
 #include "match/BoosterInstruction.h"
 #include "progress/PrefKeys.h"
+#include "shell/AdController.h"
 
 using matchtest::Background;
 using matchtest::MatchScene;
@@ -420,7 +421,7 @@ TEST_P(BoosterReward, AWatchedVideoMakesTheBoosterAvailableWithItsArrow) {
   ASSERT_TRUE(Timer::timer->watchAdUI->activeSelf());
   EXPECT_FALSE(s.ArrowShown(c.button));
   // the rewarded video's completion, as the ad controller reports it
-  Timer::timer->BoosterReward(c.offer);
+  AdController::onVideoCompleted.Raise(c.offer);
   EXPECT_FALSE(Timer::timer->watchAdUI->activeSelf());
   EXPECT_TRUE(s.ArrowShown(c.button));
   EXPECT_EQ(s.gc().currentBooster, Booster::None) << "granted, not armed";
