@@ -458,3 +458,28 @@ TEST(BoosterLevelEnd, ButtonsDoNothingOnceTheLevelIsWonAndTheOverlayGoes) {
   EXPECT_EQ(PrefKeys::Get(PrefKeys::MULTI_BOOSTER), 0);
   EXPECT_FALSE(Timer::timer->watchAdUI->activeSelf()) << "nor an offer";
 }
+
+// ------------------------------------------------------------ keyboard play
+
+TEST(BoosterKeyboard, AKeyboardPickOnACellAppliesTheArmedBooster) {
+  BoosterScene s(WithTapped("5"));
+  s.gc().isMultiColorAvailable = true;
+  s.Tap("MultiColorBooster");
+  auto key = [&](engine::Key k) {
+    engine::Input::BeginFrame();
+    engine::Input::KeyDown(k);
+    s.world().Step(MatchScene::kStep);
+    engine::Input::BeginFrame();
+    engine::Input::KeyUp(k);
+    s.world().Step(MatchScene::kStep);
+  };
+  key(engine::Key::Space);  // the first key shows the cursor on (3, 4)
+  EXPECT_EQ(s.gc().currentBooster, Booster::MultiColor);
+  key(engine::Key::Space);  // the pick
+  EXPECT_EQ(s.gc().currentBooster, Booster::None);
+  EXPECT_FALSE(s.OverlayShown());
+  EXPECT_EQ(s.Type(kX, kY), -1) << "the jewel leaves for its multi-colour jewel";
+  s.Frames(30);
+  EXPECT_EQ(s.Type(kX, kY), 8);
+  EXPECT_FALSE(s.gc().Pointer) << "nothing stays picked";
+}
