@@ -328,6 +328,7 @@ void BuildPlayScene(engine::World& w) {
   BuildPlayMatch(w, parts);
   BuildPlayBoosters(w, parts);
   BuildPlayResults(w, parts);
+  BuildPlayCharacters(w, parts);
   BuildPlayKeyboard(w, parts);
 }
 

@@ -58,6 +58,8 @@ void BuildPlayEffects(engine::World& w, PlaySceneParts& parts);
 void BuildPlayResults(engine::World& w, PlaySceneParts& parts);
 // Keyboard play: the board cursor (src/scenes/PlaySceneKeyboard.cpp).
 void BuildPlayKeyboard(engine::World& w, PlaySceneParts& parts);
+// The characters: level background, boss and hero figures, health bar, boss popup, crack.
+void BuildPlayCharacters(engine::World& w, PlaySceneParts& parts);
 
 // The booster buttons on the board's top edge and the booster instruction overlay.
 void BuildPlayBoosters(engine::World& w, PlaySceneParts& parts);

@@ -527,13 +527,15 @@ TEST_P(FlowRestart, RestartPlaysTheLevelAgainAndABossLevelKeepsItsBoss) {
   MatchScene s(matchtest::Background(), {}, Level(GetParam().level, GetParam().tail));
   T().Pause();
   Click(s, "RestartButton");
-  s.Frames(100);
-  EXPECT_EQ(PLayerInfo::MapPlayer->Level, GetParam().level);
-  EXPECT_EQ(s.gc().GameState, Timer::PLAYING);
+  // the boss is stored for the new scene, which reads the key and deletes it
   EXPECT_EQ(engine::PlayerPrefs::HasKey("BN"), GetParam().stored);
   if (GetParam().stored) {
     EXPECT_EQ(PrefKeys::Get(PrefKeys::BN), 2);
   }
+  s.Frames(100);
+  EXPECT_EQ(PLayerInfo::MapPlayer->Level, GetParam().level);
+  EXPECT_EQ(s.gc().GameState, Timer::PLAYING);
+  EXPECT_FALSE(engine::PlayerPrefs::HasKey("BN"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Flow, FlowRestart,

@@ -10,6 +10,7 @@
 #include "MatchScene.h"
 #include "engine/Tween.h"
 #include "engine/UI.h"
+#include "level/Timer.h"
 #include "level/WatchAdBooster.h"
 #include "match/BoosterInstruction.h"
 #include "progress/PrefKeys.h"
