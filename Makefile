@@ -2,9 +2,11 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 RELEASE_DIR := build/release
 DEBUG_DIR := build/debug
+FUZZ_DIR := build/fuzz
+FUZZ_SECONDS ?= 60
 ARGS ?=
 
-.PHONY: run test bench build deps format clean
+.PHONY: run test bench build deps format clean fuzz
 
 deps:
 	@bash scripts/install-deps
@@ -28,6 +30,11 @@ test: deps $(DEBUG_DIR)/CMakeCache.txt
 bench: deps $(RELEASE_DIR)/CMakeCache.txt
 	cmake --build $(RELEASE_DIR) -j $(JOBS) --target pelmora_bench
 	./$(RELEASE_DIR)/pelmora_bench
+
+# libFuzzer targets (clang, ASan + UBSan), each run FUZZ_SECONDS from its corpus
+# in tests/fuzz/corpus/; new finds go to build/fuzz/corpus/, crashes to build/fuzz/crashes/.
+fuzz: deps
+	@bash tests/fuzz/run.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(JOBS)
 
 format:
 	find src tests bench tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i

@@ -5,9 +5,12 @@
 #include <cstdio>
 #include <sstream>
 
+#include "engine/Audio.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
+#include "engine/UI.h"
+#include "engine/World.h"
 
 namespace engine {
 namespace {
@@ -16,6 +19,17 @@ std::map<std::string, InputScript::Resolver>& Targets() {
   return t;
 }
 }  // namespace
+
+std::optional<Vec2> InputScript::UICentre(const std::string& name) {
+  World* w = World::current();
+  if (!w) return std::nullopt;
+  GameObject* obj = w->FindObject(name);
+  if (!obj) return std::nullopt;
+  auto* rt = obj->GetComponent<RectTransform>();
+  if (!rt || !rt->canvas()) return std::nullopt;
+  UIRect r = rt->ScreenRect();
+  return Vec2{r.x + r.w / 2, r.y + r.h / 2};
+}
 
 void InputScript::RegisterTarget(const std::string& name, Resolver r) {
   Targets()[name] = std::move(r);
@@ -51,8 +65,19 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
                   std::to_string(MAX_FRAME) + ")");
     if (tok.size() < 2) return fail("an event is missing");
     const std::string& kind = tok[1];
-    if (kind == "back") {
-      e.kind = InputEvent::Kind::Back;
+    if (kind == "back" || kind == "appPause" || kind == "appResume") {
+      e.kind = kind == "back"       ? InputEvent::Kind::Back
+               : kind == "appPause" ? InputEvent::Kind::AppPause
+                                    : InputEvent::Kind::AppResume;
+      if (tok.size() > 2) return fail("'" + kind + "' takes nothing more");
+    } else if ((kind == "press" || kind == "hold" || kind == "release") && tok.size() > 2 &&
+               tok[2] == "ui") {
+      e.kind = kind == "press"  ? InputEvent::Kind::Press
+               : kind == "hold" ? InputEvent::Kind::Hold
+                                : InputEvent::Kind::Release;
+      e.target = "ui";
+      if (tok.size() != 4) return fail("a ui target needs one object name");
+      e.name = tok[3];
     } else if (kind == "press" || kind == "hold" || kind == "release") {
       e.kind = kind == "press"  ? InputEvent::Kind::Press
                : kind == "hold" ? InputEvent::Kind::Hold
@@ -100,9 +125,23 @@ void InputScript::Apply(int64_t frame) const {
       Input::KeyUp(Key::Escape);
       continue;
     }
+    if (e.kind == InputEvent::Kind::AppPause || e.kind == InputEvent::Kind::AppResume) {
+      const bool paused = e.kind == InputEvent::Kind::AppPause;
+      Audio::SetPaused(paused);
+      if (World* w = World::current()) w->SetApplicationPaused(paused);
+      continue;
+    }
     Vec2 p;
     if (e.target.empty()) {
       p = {e.args[0], e.args[1]};
+    } else if (e.target == "ui") {
+      auto r = UICentre(e.name);
+      if (!r) {
+        Debug::Log("Input script: no active UI object '" + e.name + "' at frame " +
+                   std::to_string(frame));
+        continue;
+      }
+      p = *r;
     } else {
       auto r = Targets()[e.target](e.args);
       if (!r) {

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -60,7 +61,11 @@ bool MoveAside(const std::string& path, std::string* where, std::string* why) {
   *where = AsideName(path);
   std::error_code ec;
   std::filesystem::rename(path, *where, ec);
-  if (ec) *why = ec.message();
+  if (ec) {
+    *why = ec.message();  // "permission denied", in the log's lower case
+    if (!why->empty())
+      (*why)[0] = static_cast<char>(std::tolower(static_cast<unsigned char>((*why)[0])));
+  }
   return !ec;
 }
 

@@ -11,20 +11,20 @@ namespace engine {
 
 // ---------------------------------------------------------------- easing, transforms
 
-float ApplyEase(Ease e, float t) {
+float ApplyEase(SkeletonEase e, float t) {
   t = std::clamp(t, 0.0f, 1.0f);
   switch (e) {
-    case Ease::Linear:
+    case SkeletonEase::Linear:
       return t;
-    case Ease::Stepped:
+    case SkeletonEase::Stepped:
       return t >= 1 ? 1 : 0;
-    case Ease::In:
+    case SkeletonEase::In:
       return t * t;
-    case Ease::Out:
+    case SkeletonEase::Out:
       return 1 - (1 - t) * (1 - t);
-    case Ease::InOut:
+    case SkeletonEase::InOut:
       return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
-    case Ease::Back: {
+    case SkeletonEase::Back: {
       const float s = 1.70158f;
       float u = t - 1;
       return 1 + u * u * ((s + 1) * u + s);
@@ -101,13 +101,14 @@ std::string Str(const json& o, const char* key) {
   return it->get<std::string>();
 }
 
-Ease EaseOf(const json& k) {
+SkeletonEase EaseOf(const json& k) {
   auto it = k.find("ease");
-  if (it == k.end()) return Ease::Linear;
+  if (it == k.end()) return SkeletonEase::Linear;
   if (!it->is_string()) throw Fault{"\"ease\" is not a name"};
-  static const std::map<std::string, Ease> names = {
-      {"linear", Ease::Linear}, {"stepped", Ease::Stepped}, {"in", Ease::In},
-      {"out", Ease::Out},       {"inOut", Ease::InOut},     {"back", Ease::Back}};
+  static const std::map<std::string, SkeletonEase> names = {
+      {"linear", SkeletonEase::Linear}, {"stepped", SkeletonEase::Stepped},
+      {"in", SkeletonEase::In},         {"out", SkeletonEase::Out},
+      {"inOut", SkeletonEase::InOut},   {"back", SkeletonEase::Back}};
   auto n = names.find(it->get<std::string>());
   if (n == names.end()) throw Fault{"unknown ease \"" + it->get<std::string>() + "\""};
   return n->second;

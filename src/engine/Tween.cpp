@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Time.h"
+#include "engine/UI.h"
 
 namespace engine {
 
@@ -15,6 +16,12 @@ constexpr float kEndSlack = 1e-4f;
 
 bool Ended(const TweenRunner::Entry& e) {
   return e.kind == TweenRunner::Kind::MoveX && e.elapsed + kEndSlack >= e.duration;
+}
+
+// A UI object moves by its anchored position, any other object by its local position.
+float& XOf(GameObject& obj) {
+  if (auto* rt = obj.GetComponent<RectTransform>()) return rt->anchoredPosition.x;
+  return obj.localPosition.x;
 }
 
 TweenRunner* RunnerOf(GameObject* obj) {
@@ -56,7 +63,7 @@ void TweenRunner::Advance(float dt) {
     e.elapsed += dt;
     if (e.kind == Kind::MoveX) {
       const float f = e.duration > 0 ? EaseValue(e.ease, e.elapsed / e.duration) : 1.0f;
-      obj.localPosition.x = Ended(e) ? e.toX : Lerp(e.fromX, e.toX, f);
+      XOf(obj) = Ended(e) ? e.toX : Lerp(e.fromX, e.toX, f);
     } else {
       if (e.duration <= 0) continue;
       // Even legs go out, odd legs come back.
@@ -83,7 +90,7 @@ uint64_t Tween::MoveX(GameObject* obj, float x, float duration, Ease ease) {
   e.kind = TweenRunner::Kind::MoveX;
   e.ease = ease;
   e.duration = duration;
-  e.fromX = obj->localPosition.x;
+  e.fromX = XOf(*obj);
   e.toX = x;
   r->entries.push_back(e);
   if (duration <= 0) r->Advance(0);

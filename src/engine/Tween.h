@@ -3,7 +3,7 @@
 // curve, advanced once per frame by the object's own TweenRunner in scaled
 // time (time scale 0 holds them). Three forms are enough for the game:
 //
-//   Tween::MoveX(panel, 0, 1.5f, Ease::OutBack);           // local x to 0 in 1.5 s
+//   Tween::MoveX(panel, 0, 1.5f, Ease::OutBack);           // x to 0 in 1.5 s
 //   Tween::ScaleLoop(hand, {1.2f, 1.2f, 1}, 0.4f);          // to 1.2 and back, for ever
 //   Tween::Cancel(hand);                                    // stops both where they are
 //
@@ -46,8 +46,8 @@ class TweenRunner : public ComponentOf<TweenRunner> {
 };
 
 struct Tween {
-  // Moves obj's local x from where it is now to x in `duration` scaled
-  // seconds. A later MoveX on the same object replaces an unfinished one.
+  // Moves obj's x (a UI object's anchored x, any other object's local x) from where it is now to x
+  // in `duration` scaled seconds. A later MoveX on the same object replaces an unfinished one.
   // Returns the tween's id (0 when obj is none).
   static uint64_t MoveX(GameObject* obj, float x, float duration, Ease ease = Ease::Linear);
   // Scales obj from its current scale to `to` in `duration`, back again in the

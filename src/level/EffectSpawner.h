@@ -122,8 +122,13 @@ class EffectSpawner : public engine::ComponentOf<EffectSpawner> {
   bool isEnergyInc = false;
   float EnergyFill = 0;        // the energy bar's fill amount, 0..1
   bool isInfoShowing = false;  // an information popup covers the board
-  // What the score labels show (the labels themselves come with the score display).
+  // The HUD: the energy bar's fill image and the score, best and level labels.
+  engine::Ref<engine::Image> EnergyBar;
+  engine::Ref<engine::Text> Score, best, level;
+  // What the labels show.
   std::string ScoreText, BestText, LevelText;
+  // Sets the energy bar's fill (above 1 is stored as 1).
+  void SetEnergyFill(float f);
 
   void ScoreInc(engine::Vec3 position);
   void ContinueCombo();

@@ -20,6 +20,8 @@
 #include "level/EffectSpawner.h"
 #include "level/Timer.h"
 #include "match/BoardAccess.h"
+#include "match/BoosterInstruction.h"
+#include "match/StarMove.h"
 #include "progress/PLayerInfo.h"
 #include "shell/AdController.h"
 #include "shell/MusicController.h"
@@ -166,8 +168,9 @@ engine::Sequence GameController::StartSequence() {
   // 5. The countdown.
   if (Timer::timer) Timer::timer->TimeTick(true);
 
-  // 6. Playing.
-  GameState = Timer::PLAYING;
+  // 6. Playing, unless the first step of the countdown has already lost the
+  // level (a level whose time is 0).
+  if (!Timer::timer || !Timer::timer->ended()) GameState = Timer::PLAYING;
 
   // 7. The share texts.
   subject = engine::Application::productName();
@@ -181,17 +184,23 @@ engine::Sequence GameController::StartSequence() {
 
 void GameController::HideFirstLevelPopup() {
   if (FirstLevelPopup) FirstLevelPopup->SetActive(false);
-  ShowNoSelect(false);
   if (EffectSpawner::effect) EffectSpawner::effect->isInfoShowing = false;
-  if (Timer::timer) Timer::timer->ResetCanvas();
-  // On level 1 the booster instruction grants the first free boosters
-  // (UseMultiColorBooster, then UseRawBooster) once it is part of the scene.
+  if (Timer::timer) {
+    Timer::timer->ResetCanvas();
+    Timer::timer->ReleaseNoSelect();
+  }
+  // Level 1 grants the first free boosters to a player who has never armed them.
+  const int level = PLayerInfo::MapPlayer ? PLayerInfo::MapPlayer->Level : 0;
+  if (level == 1 && boosterInstruction) {
+    boosterInstruction->UseMultiColorBooster();
+    boosterInstruction->UseRawBooster();
+  }
 }
 
 // ---------------------------------------------------------------- input
 
 bool GameController::RawBoosterTap() {
-  // The instruction overlay is hidden here once it is part of the scene.
+  if (boosterInstruction) boosterInstruction->HideInstruction();
   if (!Pointer) {
     engine::Debug::Log("Point is null");
     return false;
@@ -205,8 +214,16 @@ bool GameController::RawBoosterTap() {
     engine::Debug::Log("Already has multicolor candy - ");
     return true;
   }
-  PDestroyRow(CellX(j->jewel), CellY(j->jewel));
-  if (j->jewel.JewelType != kStar) j->Destroy();
+  // The tapped cell goes as the rest of the row does: a lock or ice on it
+  // breaks and its jewel stays (taking the jewel would leave a locked empty
+  // cell that stops the refill); a free jewel goes, unless it is the star.
+  const int x = CellX(j->jewel), y = CellY(j->jewel);
+  engine::Ref<CellObj> held = HasObstacle(x, y) ? CellAt(x, y) : nullptr;
+  PDestroyRow(x, y);
+  if (held)
+    held->RemoveEffect();
+  else if (j->jewel.JewelType != kStar)
+    j->Destroy();
   currentBooster = BoosterType::None;
   Pointer = nullptr;
   Selected = nullptr;
@@ -216,6 +233,7 @@ bool GameController::RawBoosterTap() {
 bool GameController::MultiColorBoosterTap() {
   engine::Debug::Log("Inside booster ");
   ishold = false;
+  if (boosterInstruction) boosterInstruction->HideInstruction();
   if (!Pointer) {
     engine::Debug::Log("Point is null");
     return false;
@@ -232,8 +250,11 @@ bool GameController::MultiColorBoosterTap() {
     if (j->jewel.JewelType == kMagic) engine::Debug::Log("Already has multicolor candy - ");
     return true;
   }
+  // a picture is named after its file: "art/jewels/jewel3.svg" is "jewel3"
   std::string spriteName;
   if (j->render && j->render->sprite) spriteName = j->render->sprite->path;
+  spriteName = spriteName.substr(spriteName.find_last_of('/') + 1);
+  spriteName = spriteName.substr(0, spriteName.rfind('.'));
   engine::Debug::Log("jewel 1 name " + spriteName);
   MultiColorBoosterReGroup(j, kMagic, MAGIC, engine::Vec3(j->jewel.JewelPosition));
   currentBooster = BoosterType::None;
@@ -296,7 +317,12 @@ void GameController::backpress() {
     Timer::timer->Pause();
     return;
   }
-  if (GameState == Timer::PAUSE) Timer::timer->Resume();
+  if (GameState != Timer::PAUSE) return;
+  // the star instruction pauses the game too: the back key closes it
+  if (StarMove::InstructionOpen())
+    StarMove::CloseInstructionPopup();
+  else
+    Timer::timer->Resume();
 }
 
 engine::GameObject* GameController::JewelTouchChecker(engine::Vec2 mouseposition) {
@@ -508,8 +534,9 @@ engine::Sequence GameController::DestroyType(int type, engine::Vec3 pos) {
       j->Destroy();
     }
   co_await engine::WaitForSeconds(0.2);
-  // A level that was won or lost while the beams flew keeps its board blocked.
-  if (GameState == Timer::PLAYING) ShowNoSelect(false);
+  // A level that was won or lost while the beams flew, or an open popup,
+  // keeps the board blocked.
+  if (Timer::timer) Timer::timer->ReleaseNoSelect();
 }
 
 void GameController::PDestroyType(int type, engine::Vec3 pos) {
@@ -522,7 +549,9 @@ void GameController::PBonusTime() {
 
 engine::Sequence GameController::TimeInc() {
   for (int i = 0; i < 22; ++i) {
-    if (!Timer::timer) co_return;
+    // never takes time away: with 270 s or more left (rewards, a boss
+    // level's own time) the time stays as it is
+    if (!Timer::timer || Timer::timer->GameTime >= kMaxTime) co_return;
     Timer::timer->GameTime += 1;
     if (Timer::timer->GameTime >= kMaxTime) {
       Timer::timer->GameTime = kMaxTime;
@@ -617,30 +646,41 @@ std::vector<engine::Ref<CellObj>> GameController::getListNotEmpty() {
 
 // ------------------------------------------------------------------ boosters
 
+// Once the level is won or lost the booster buttons do nothing: arming there
+// would use up a booster that no tap can apply any more.
+bool GameController::LevelOver() const {
+  return GameState == Timer::WIN || GameState == Timer::LOST;
+}
+
+void GameController::OpenBoosterOffer(int offer) {
+  // The reward offer joins the scene with the level's result screens.
+  engine::Debug::Log("Booster offer " + std::to_string(offer) + " is not part of the game yet");
+}
+
 void GameController::EnableMultiColor() {
-  if (currentBooster != BoosterType::None) return;
+  if (currentBooster != BoosterType::None || LevelOver()) return;
   if (!isMultiColorAvailable) {
-    // The reward offer (offer 1) opens here once it is part of the scene.
+    OpenBoosterOffer(1);
     return;
   }
   currentBooster = BoosterType::MultiColor;
   isMultiColorAvailable = false;
-  // The instruction overlay is shown here once it is part of the scene.
+  if (boosterInstruction) boosterInstruction->ShowInstrucion();
 }
 
 void GameController::EnableRawBooster() {
-  if (currentBooster != BoosterType::None) return;
+  if (currentBooster != BoosterType::None || LevelOver()) return;
   if (!isRawAvailable) {
-    // The reward offer (offer 2) opens here once it is part of the scene.
+    OpenBoosterOffer(2);
     return;
   }
   currentBooster = BoosterType::Raw;
   isRawAvailable = false;
+  if (boosterInstruction) boosterInstruction->ShowInstrucion();
 }
 
 void GameController::EnableExtraTimeBooster() {
-  // With no booster armed the reward offer (offer 0) opens here once it is
-  // part of the scene.
+  if (currentBooster == BoosterType::None && !LevelOver()) OpenBoosterOffer(0);
 }
 
 void GameController::MultiColorBoosterReGroup(JewelObj* item, int type, int power,

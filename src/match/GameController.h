@@ -140,6 +140,10 @@ class GameController : public engine::ComponentOf<GameController> {
   // at once (the tapped jewel refused the booster).
   bool RawBoosterTap();
   bool MultiColorBoosterTap();
+  // The level has been won or lost.
+  bool LevelOver() const;
+  // Opens the reward offer `offer` (0 extra time, 1 multi-colour, 2 row).
+  void OpenBoosterOffer(int offer);
   // The jewel component on a jewel scene object, or none.
   static JewelObj* JewelOf(engine::GameObject* obj);
 };

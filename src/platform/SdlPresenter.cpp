@@ -224,14 +224,17 @@ void SdlPresenter::PollEvents(int64_t frame, engine::InputRecorder* recorder) {
             break;
           case SDL_WINDOWEVENT_EXPOSED:
           case SDL_WINDOWEVENT_SHOWN:
-          case SDL_WINDOWEVENT_RESTORED:
           case SDL_WINDOWEVENT_MAXIMIZED:
             forceRedraw_ = true;  // what the window showed may be gone
             break;
-          case SDL_WINDOWEVENT_FOCUS_LOST:
+          // Leaving the app is minimising the window (or the system's
+          // background events below); a focus change is not, or every
+          // alt-tab would count as a return to the app.
+          case SDL_WINDOWEVENT_MINIMIZED:
             SetPaused(true);
             break;
-          case SDL_WINDOWEVENT_FOCUS_GAINED:
+          case SDL_WINDOWEVENT_RESTORED:
+            forceRedraw_ = true;  // what the window showed may be gone
             SetPaused(false);
             break;
           case SDL_WINDOWEVENT_CLOSE:

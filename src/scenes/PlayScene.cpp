@@ -27,6 +27,7 @@
 #include "level/Timer.h"
 #include "match/GameController.h"
 #include "progress/PLayerInfo.h"
+#include "scenes/Lasting.h"
 
 using engine::AnimationClip;
 using engine::AnimationCurve;
@@ -201,6 +202,20 @@ void ReadJewelLayout() {
   JewelSpawner::FixedLayout = layout;
 }
 
+// The armed booster's name for the board dump.
+const char* BoosterName(const GameController* gc) {
+  switch (gc ? gc->currentBooster : GameController::BoosterType::None) {
+    case GameController::BoosterType::MultiColor:
+      return "MultiColor";
+    case GameController::BoosterType::Raw:
+      return "Raw";
+    case GameController::BoosterType::ExtraTime:
+      return "ExtraTime";
+    default:
+      return "None";
+  }
+}
+
 }  // namespace
 
 void BuildPlayScene(engine::World& w) {
@@ -212,6 +227,7 @@ void BuildPlayScene(engine::World& w) {
   cam->orthographicSize = kOrthoSize;
   cam->backgroundColor = {0.07f, 0.05f, 0.16f, 1};
   parts.camera = cam;
+  AddLastingObjects(w);
 
   GameObject* background = w.CreateObject("Background");
   background->localPosition = {0, 0, 5};
@@ -289,15 +305,7 @@ void BuildPlayScene(engine::World& w) {
   noSelect->localPosition = {3, 4, -1};  // in front of every jewel
   noSelect->AddComponent<engine::BoxCollider2D>()->size = {7.6f, 9.6f};
   timer->NoSelect = noSelect;  // shown until the level starts
-  // the time left, just above the board
-  GameObject* timeObj = w.CreateObject("TimerText", parts.UIParent.get());
-  timeObj->localPosition = {0, kBoardOrigin.y + 9.0f, -1};
-  auto* tm = timeObj->AddComponent<engine::TextMesh>();
-  tm->characterSize = 0.55f;
-  tm->color = {1, 0.93f, 0.7f, 1};
-  tm->sortingOrder = PlaySceneParts::ORDER_UI;
-  tm->text = Timer::FormatTime(timer->GameTime);
-  timer->timerText = tm;
+  // the time left and the rest of the HUD: BuildPlayResults
   GameObject* nomove = w.CreateObject("Nomove", board);
   nomove->localPosition = {3, 4, -3};
   auto* nsr = nomove->AddComponent<engine::SpriteRenderer>();
@@ -318,6 +326,7 @@ void BuildPlayScene(engine::World& w) {
 
   BuildPlayEffects(w, parts);
   BuildPlayMatch(w, parts);
+  BuildPlayBoosters(w, parts);
   BuildPlayResults(w, parts);
   BuildPlayCharacters(w, parts);
 }
@@ -353,6 +362,10 @@ std::string DumpBoard() {
   }
   out += "CellNotEmpty " + std::to_string(gc ? gc->CellNotEmpty : 0) + "\n";
   out += "GameState " + std::to_string(gc ? gc->GameState : 0) + "\n";
+  out += std::string("Booster ") + BoosterName(gc) + "\n";
+  out += "Available " + std::to_string(gc && gc->isMultiColorAvailable ? 1 : 0) + " " +
+         std::to_string(gc && gc->isRawAvailable ? 1 : 0) + "\n";
+  out += DumpFlow();
   return out;
 }
 

@@ -58,9 +58,18 @@ void BuildPlayEffects(engine::World& w, PlaySceneParts& parts);
 void BuildPlayResults(engine::World& w, PlaySceneParts& parts);
 // The characters: level background, boss and hero figures, health bar, boss popup, crack.
 void BuildPlayCharacters(engine::World& w, PlaySceneParts& parts);
+// The win panel's notice that the progress could not be saved, under `card`.
+void AddSaveNotice(engine::World& w, engine::GameObject* card);
 
-// Prints the board (rows from the top, then CellNotEmpty and GameState).
+// The booster buttons under the board and the booster instruction overlay.
+void BuildPlayBoosters(engine::World& w, PlaySceneParts& parts);
+
+// Prints the board (rows from the top, then CellNotEmpty and GameState, the
+// armed booster and the boosters available, then the level flow's lines).
 std::string DumpBoard();
+// The level flow's lines: Score, GameTime, Best, Combo, Energy, Stars and a
+// Panel line for each panel or popup shown.
+std::string DumpFlow();
 
 // The window pixel at the centre of board cell (x, y), through the camera
 // (the "cell" target of input scripts); none while there is no board.

@@ -16,6 +16,7 @@
 #include "level/EffectSpawner.h"
 #include "level/NormalPlayerProperties.h"
 #include "level/SetBackground.h"
+#include "level/Timer.h"
 #include "match/GameController.h"
 #include "scenes/PlayScene.h"
 #include "scenes/UiKit.h"
@@ -40,9 +41,9 @@ constexpr int kSceneryOrder = -8;
 constexpr int kFigureOrder = -6;
 
 // Where the characters stand (their feet), above the board's top edge.
-constexpr Vec3 kBossFeet{0, 3.9f, 0.5f};
+constexpr Vec3 kBossFeet{0, 3.3f, 0.5f};
 constexpr float kBossScale = 0.82f;
-constexpr Vec3 kHeroFeet{2.2f, 3.8f, 0.5f};
+constexpr Vec3 kHeroFeet{2.45f, 3.34f, 0.5f};
 constexpr float kHeroScale = 1.12f;
 
 struct BossSpec {
@@ -123,10 +124,12 @@ void LoopClip(GameObject* obj, const std::string& name,
 
 // The boss health bar at the top of the screen: a heart, the bar filling as
 // the boss loses health, and the health left as a number.
-void HealthBar(World& w, EffectSpawner* fx, GameController* gc) {
+void HealthBar(World& w, EffectSpawner* fx, GameController* gc, Timer* timer) {
   auto* canvasObj = w.CreateObject("HealthCanvas");
-  canvasObj->AddComponent<engine::Canvas>()->sortingOrder = 6;
-  auto* bar = UIObject(w, "HealthBar", canvasObj, A::Top, {10, -24}, {250, 30});
+  auto* canvas = canvasObj->AddComponent<engine::Canvas>();
+  canvas->sortingOrder = 1;  // raised above the boss popup while it is open
+  if (timer) timer->healthCanvas = canvas;
+  auto* bar = UIObject(w, "HealthBar", canvasObj, A::TopRight, {-10, -190}, {168, 28});
   auto* back = bar->AddComponent<engine::Image>();
   back->sprite = engine::Sprite::Get(FigureArt("ui/health_back.svg"), 3.2f, 0.44f);
   back->raycastTarget = false;
@@ -165,7 +168,7 @@ void HealthBar(World& w, EffectSpawner* fx, GameController* gc) {
 // that starts the fight. Its dimmed screen takes every touch.
 void BossPopup(World& w, EffectSpawner* fx) {
   auto* canvasObj = w.CreateObject("BossPopupCanvas");
-  canvasObj->AddComponent<engine::Canvas>()->sortingOrder = 5;
+  canvasObj->AddComponent<engine::Canvas>()->sortingOrder = 4;  // under the raised time and health
   auto* root = UIObject(w, "BossLevelPopup", canvasObj, A::StretchAll, {0, 0}, {0, 0});
   Panel(root, {0.03f, 0.01f, 0.1f, 0.5f}, 0);
   auto* card = UIObject(w, "Card", root, A::Center, {0, -40}, {380, 330});
@@ -214,7 +217,6 @@ GameObject* CrackOverlay(World& w) {
 }  // namespace
 
 void BuildPlayCharacters(World& w, PlaySceneParts& parts) {
-  (void)parts;
   GameObject* fxObj = w.FindObject("EffectSpawner");
   auto* fx = fxObj ? fxObj->GetComponent<EffectSpawner>() : nullptr;
   if (!fx) return;
@@ -236,7 +238,7 @@ void BuildPlayCharacters(World& w, PlaySceneParts& parts) {
 
   // bosses and their backdrops
   GameObject* still = Picture(w, root, "StaticBackground", FigureArt("backdrops/tower.svg"), 10.4f,
-                              6.3f, {0, 4.7f, 1}, kBackdropOrder);
+                              4.2f, {0, 4.3f, 1}, kBackdropOrder);
   still->SetActive(false);
   for (const BossSpec& spec : kBosses) {
     GameObject* boss = Figure(w, root, spec.figure, kBossFeet, kBossScale, "idle");
@@ -248,14 +250,14 @@ void BuildPlayCharacters(World& w, PlaySceneParts& parts) {
     if (spec.halo) {
       bool turning = std::string(spec.halo) == "halo_fire.svg";
       GameObject* top = turning ? Picture(w, root, std::string("Backdrop_") + spec.figure,
-                                          FigureArt(std::string("backdrops/") + spec.halo), 4.4f,
-                                          4.4f, {0, 5.35f, 1}, kBackdropOrder)
+                                          FigureArt(std::string("backdrops/") + spec.halo), 3.4f,
+                                          3.4f, {0, 4.3f, 1}, kBackdropOrder)
                                 : Picture(w, root, std::string("Backdrop_") + spec.figure,
                                           FigureArt(std::string("backdrops/") + spec.halo), 10.4f,
-                                          5.0f, {0, 5.3f, 1}, kBackdropOrder);
+                                          3.8f, {0, 4.45f, 1}, kBackdropOrder);
       // backdrops drift rather than turn or grow: cheap to draw every frame
       if (turning)
-        LoopClip(top, "Drift", {{"localPosition.y", {{0, 5.35f}, {2, 5.5f}, {4, 5.35f}}}});
+        LoopClip(top, "Drift", {{"localPosition.y", {{0, 4.3f}, {2, 4.42f}, {4, 4.3f}}}});
       else
         LoopClip(top, "Sway", {{"localPosition.x", {{0, 0}, {3, 0.35f}, {6, 0}}}});
       top->SetActive(false);
@@ -263,7 +265,7 @@ void BuildPlayCharacters(World& w, PlaySceneParts& parts) {
     } else {
       id->staticBackgroundObject = still;
       id->backgrondSprite =
-          engine::Sprite::Get(FigureArt(std::string("backdrops/") + spec.still), 10.4f, 6.3f);
+          engine::Sprite::Get(FigureArt(std::string("backdrops/") + spec.still), 10.4f, 4.2f);
     }
     boss->SetActive(false);
     fx->BossPlayers.emplace_back(boss);
@@ -291,7 +293,7 @@ void BuildPlayCharacters(World& w, PlaySceneParts& parts) {
   heroes->SetActive(false);
   fx->NormalPlayersParent = heroes;
 
-  HealthBar(w, fx, gc);
+  HealthBar(w, fx, gc, parts.timer.get());
   BossPopup(w, fx);
 }
 

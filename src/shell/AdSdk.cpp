@@ -1,5 +1,6 @@
 #include "shell/AdSdk.h"
 
+#include "engine/World.h"
 #include "shell/HouseAds.h"
 
 namespace ads {
@@ -128,23 +129,42 @@ void RewardBasedVideoAd::Reset() {
 
 void FailProvider::LoadBanner(const std::shared_ptr<BannerView>& b) {
   std::weak_ptr<BannerView> w = b;
-  pending_.push_back([w] {
+  pending_.Add([w] {
     if (auto p = w.lock()) p->RaiseFailed("No fill");
   });
 }
 void FailProvider::LoadInterstitial(const std::shared_ptr<InterstitialAd>& ad) {
   std::weak_ptr<InterstitialAd> w = ad;
-  pending_.push_back([w] {
+  pending_.Add([w] {
     if (auto p = w.lock()) p->RaiseFailed("No fill");
   });
 }
 void FailProvider::LoadRewardedVideo(RewardBasedVideoAd& video) {
-  pending_.push_back([&video] { video.RaiseFailed("No fill"); });
+  pending_.Add([&video] { video.RaiseFailed("No fill"); });
 }
 void FailProvider::Tick() {
-  auto now = std::move(pending_);
-  pending_.clear();
-  for (auto& f : now) f();
+  pending_.RunDue();
+}
+
+// ------------------------------------------------------------ next frame
+
+namespace {
+int64_t FrameNow() {
+  engine::World* w = engine::World::current();
+  return w ? w->frameCount : 0;
+}
+}  // namespace
+
+void NextFrameWork::Add(std::function<void()> fn) {
+  items_.push_back({FrameNow(), std::move(fn)});
+}
+
+void NextFrameWork::RunDue() {
+  const int64_t now = FrameNow();
+  std::vector<Item> due, later;
+  for (auto& i : items_) (i.frame < now ? due : later).push_back(std::move(i));
+  items_ = std::move(later);
+  for (auto& i : due) i.fn();
 }
 
 }  // namespace ads

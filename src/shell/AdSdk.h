@@ -10,6 +10,7 @@
 // (as a real network SDK does); whoever handles them hands them to the main
 // thread first (see MainThreadQueue).
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -164,6 +165,21 @@ class RewardBasedVideoAd {
   std::string adUnitId_;
 };
 
+// Work a provider finishes on a later frame than the one that asked for it.
+class NextFrameWork {
+ public:
+  void Add(std::function<void()> fn);
+  // Runs what was asked for before this frame (what it adds waits again).
+  void RunDue();
+
+ private:
+  struct Item {
+    int64_t frame;
+    std::function<void()> fn;
+  };
+  std::vector<Item> items_;
+};
+
 // What serves the ads. Every call comes from the main thread; a provider may
 // raise the ads' events on any thread, now or later.
 class AdProvider {
@@ -217,7 +233,7 @@ class FailProvider : public AdProvider {
   void Tick() override;
 
  private:
-  std::vector<std::function<void()>> pending_;
+  NextFrameWork pending_;
 };
 
 }  // namespace ads

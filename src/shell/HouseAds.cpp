@@ -89,16 +89,14 @@ HouseAdProvider::ShownBanner* HouseAdProvider::Find(const BannerView* b) {
 }
 
 void HouseAdProvider::Tick() {
-  auto now = std::move(pending_);
-  pending_.clear();
-  for (auto& f : now) f();
+  pending_.RunDue();
   // Forget banners that are gone.
   std::erase_if(banners_, [](const ShownBanner& s) { return s.ad.expired() || !s.obj; });
 }
 
 void HouseAdProvider::LoadBanner(const std::shared_ptr<BannerView>& banner) {
   std::weak_ptr<BannerView> weak = banner;
-  pending_.push_back([this, weak] {
+  pending_.Add([this, weak] {
     auto b = weak.lock();
     if (!b || b->destroyed()) return;
     if (!Find(b.get())) banners_.push_back({b, MakeBanner(b)});
@@ -156,7 +154,7 @@ void HouseAdProvider::DestroyBanner(const std::shared_ptr<BannerView>& banner) {
 
 void HouseAdProvider::LoadInterstitial(const std::shared_ptr<InterstitialAd>& ad) {
   std::weak_ptr<InterstitialAd> weak = ad;
-  pending_.push_back([weak] {
+  pending_.Add([weak] {
     if (auto a = weak.lock()) a->RaiseLoaded();
   });
 }
@@ -186,7 +184,7 @@ void HouseAdProvider::ShowInterstitial(const std::shared_ptr<InterstitialAd>& ad
 }
 
 void HouseAdProvider::LoadRewardedVideo(RewardBasedVideoAd& video) {
-  pending_.push_back([&video] { video.RaiseLoaded(); });
+  pending_.Add([&video] { video.RaiseLoaded(); });
 }
 
 void HouseAdProvider::ShowRewardedVideo(RewardBasedVideoAd& video) {

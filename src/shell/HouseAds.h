@@ -55,7 +55,7 @@ class HouseAdProvider : public AdProvider {
   ShownBanner* Find(const BannerView* b);
   const std::string& NextMessage();
 
-  std::vector<std::function<void()>> pending_;
+  NextFrameWork pending_;
   std::vector<ShownBanner> banners_;
   engine::Ref<engine::GameObject> card_;
   size_t message_ = 0;

@@ -180,7 +180,7 @@ TEST_F(BoardMapScene, MalformedOrMissingMapLogsOnceAndLeavesTheScene) {
     int mapLines = 0;
     for (auto& l : log.lines()) mapLines += l.rfind("Map ", 0) == 0;
     EXPECT_EQ(mapLines, 1) << c.what;
-    EXPECT_EQ(world().activeScene(), "Loading") << c.what;
+    EXPECT_EQ(world().activeScene(), "MapScene") << c.what;  // level mode goes back to the map
     EXPECT_FALSE(JewelSpawner::spawn) << c.what;
   }
 }

@@ -199,7 +199,7 @@ BOSSES = [
 
 
 def boss_figure(name, skin, belly, accent, eye, kind):
-    f = Figure(name, 0.78)
+    f = Figure(name, 0.62)
     dark = shade(skin, -0.45)
     light = shade(skin, 0.35)
     # bones: feet at the root; y grows upwards
@@ -376,7 +376,7 @@ HEROES = [
 
 
 def hero_figure(name, facing, body, trim, skin, eye):
-    f = Figure(name, 1.12)
+    f = Figure(name, 0.95)
     dark = shade(body, -0.4)
     look = {"Right": 1, "Left": -1, "Forward": 0}[facing]
     f.bone("root")

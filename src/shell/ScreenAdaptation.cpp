@@ -1,0 +1,129 @@
+#include "shell/ScreenAdaptation.h"
+
+#include <cfenv>
+#include <cmath>
+#include <sstream>
+
+#include "engine/Application.h"
+#include "engine/Camera.h"
+#include "engine/Log.h"
+#include "engine/Sprite.h"
+
+using engine::Screen;
+
+namespace {
+bool ScreenChanged(int& w, int& h) {
+  if (w == Screen::width() && h == Screen::height()) return false;
+  w = Screen::width();
+  h = Screen::height();
+  return true;
+}
+
+std::string AspectText(float a) {
+  std::ostringstream s;
+  s << a;
+  return s.str();
+}
+}  // namespace
+
+double TallScreen::RoundedRatio(int width, int height) {
+  if (width <= 0) return 0;
+  const double r = static_cast<double>(height) / static_cast<double>(width);
+  const int old = std::fegetround();
+  std::fesetround(FE_TONEAREST);  // ties to even
+  const double hundredths = std::nearbyint(r * 100.0);
+  std::fesetround(old);
+  return hundredths / 100.0;
+}
+
+bool TallScreen::Applies(int width, int height) {
+  return RoundedRatio(width, height) >= 2.0;
+}
+
+bool TallScreen::Apply(engine::Camera* camera, bool log) {
+  if (!camera) camera = engine::Camera::main();
+  if (!camera) return false;
+  if (!Applies(Screen::width(), Screen::height())) {
+    camera->ResetAspect();
+    return false;
+  }
+  if (log) engine::Debug::Log("aspect ration before " + AspectText(camera->aspect()));
+  camera->SetAspect(ASPECT);
+  return true;
+}
+
+void TallScreenWatcher::Update() {
+  const bool first = w_ == 0;
+  if (ScreenChanged(w_, h_) && !first) TallScreen::Apply(GetComponent<engine::Camera>());
+}
+
+engine::Vec3 AutoStretchSprite::StretchScale(float w, float h, float orthographicSize, int screenW,
+                                             int screenH, bool keepAspect) {
+  const float H = 2 * orthographicSize;
+  const float W = H / static_cast<float>(screenH) * static_cast<float>(screenW);
+  const float sx = W / w, sy = H / h;
+  if (!keepAspect) return {sx, sy, 1};
+  if (sx > sy) return {sx, sx * h / w, 1};
+  return {sy * w / h, sy, 1};
+}
+
+void AutoStretchSprite::Resize(bool keepAspect) {
+  transform().localScale = {1, 1, 1};
+  auto* sr = GetComponent<engine::SpriteRenderer>();
+  auto* cam = engine::Camera::main();
+  if (!sr || !sr->sprite || !cam || Screen::height() <= 0) return;
+  transform().localScale =
+      StretchScale(sr->sprite->width, sr->sprite->height, cam->orthographicSize, Screen::width(),
+                   Screen::height(), keepAspect);
+  w_ = Screen::width();
+  h_ = Screen::height();
+}
+
+void AutoStretchSprite::Awake() {
+  if (KeepAspectRatio) Resize(true);
+}
+
+void AutoStretchSprite::Update() {
+  // Each frame when asked to; otherwise again after a window resize.
+  if (ExecuteOnUpdate || (w_ != 0 && ScreenChanged(w_, h_))) Resize(KeepAspectRatio);
+}
+
+float MultiResolution::PercentScale(float baseW, float baseH, int screenW, int screenH) {
+  const float ratio = baseW / baseH * static_cast<float>(screenH);
+  return static_cast<float>(screenW) / ratio;
+}
+
+void MultiResolution::setScale() {
+  baseRatio = BASE_WIDTH / BASE_HEIGHT * static_cast<float>(Screen::height());
+  percentScale = static_cast<float>(Screen::width()) / baseRatio;
+  transform().localScale = {base_.x * percentScale, base_.y, 1};
+}
+
+void MultiResolution::Start() {
+  base_ = transform().localScale;
+  ScreenChanged(w_, h_);
+  setScale();
+}
+
+void MultiResolution::Update() {
+  if (ScreenChanged(w_, h_)) setScale();
+}
+
+void Resolution::setScale() {
+  baseRatio = BASE_WIDTH / BASE_HEIGHT * static_cast<float>(Screen::height());
+  percentScale = static_cast<float>(Screen::width()) / baseRatio;
+  if (percentScale < 1)
+    transform().localScale = {base_.x * percentScale, base_.y * percentScale, 1};
+  else
+    transform().localScale = base_;  // after a resize back to a wide screen
+}
+
+void Resolution::Start() {
+  base_ = transform().localScale;
+  ScreenChanged(w_, h_);
+  setScale();
+}
+
+void Resolution::Update() {
+  if (ScreenChanged(w_, h_)) setScale();
+}
