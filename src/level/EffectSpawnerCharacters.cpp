@@ -95,6 +95,10 @@ void EffectSpawner::CharacterSetup() {
       if (currentBossSkel && currentBossSkel->built())
         currentBossSkel->state().Start = [this](const engine::TrackEntry& e) { StartAnimation(e); };
       if (bossPopupName && currentBossIdentity) bossPopupName->text = currentBossIdentity->bossName;
+      if (bossPopupPortrait && currentBossIdentity) {
+        bossPopupPortrait->sprite = currentBossIdentity->portrait;
+        bossPopupPortrait->gameObject()->SetActive(currentBossIdentity->portrait != nullptr);
+      }
     }
     if (bossPopupHealth && gc) bossPopupHealth->text = "Health " + std::to_string(gc->bossHealth);
   } else {

@@ -1,12 +1,15 @@
 // The characters' part of the play scene: the level background picked by the
 // level record, the boss figures with their backdrops, the hero figures on
 // their ledge, the boss health bar, the boss popup and the cracked screen.
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Animation.h"
 #include "engine/Log.h"
+#include "engine/Resources.h"
 #include "engine/SkeletonAnimation.h"
 #include "engine/Sprite.h"
 #include "engine/UI.h"
@@ -109,6 +112,21 @@ GameObject* Picture(World& w, GameObject* parent, const std::string& name, const
   return obj;
 }
 
+// A still picture at the shape its SVG gives (its width and height), one unit wide.
+engine::SpritePtr Portrait(const std::string& path) {
+  auto text = engine::Resources::LoadText(path);
+  if (!text) return nullptr;
+  float w = 1, h = 1;
+  auto number = [&](const char* attr, float& out) {
+    size_t at = text->find(attr);
+    if (at != std::string::npos) out = std::strtof(text->c_str() + at + std::strlen(attr), nullptr);
+  };
+  number("width=\"", w);
+  number("height=\"", h);
+  if (!(w > 0) || !(h > 0)) w = h = 1;
+  return engine::Sprite::Get(path, 1, h / w);
+}
+
 // A clip that loops by itself while its object is on.
 void LoopClip(GameObject* obj, const std::string& name,
               std::initializer_list<std::pair<const char*, std::vector<engine::Keyframe>>> curves) {
@@ -171,7 +189,7 @@ void BossPopup(World& w, EffectSpawner* fx) {
   canvasObj->AddComponent<engine::Canvas>()->sortingOrder = 4;  // under the raised time and health
   auto* root = UIObject(w, "BossLevelPopup", canvasObj, A::StretchAll, {0, 0}, {0, 0});
   Panel(root, {0.03f, 0.01f, 0.1f, 0.5f}, 0);
-  auto* card = UIObject(w, "Card", root, A::Center, {0, -40}, {380, 330});
+  auto* card = UIObject(w, "Card", root, A::Center, {0, -30}, {380, 420});
   Panel(card, {0.16f, 0.08f, 0.32f, 0.96f}, 28);
   auto* rim = UIObject(w, "Rim", card, A::StretchAll, {0, 0}, {-14, -14});
   Panel(rim, {0.95f, 0.78f, 0.36f, 0.16f}, 22)->raycastTarget = false;
@@ -180,21 +198,31 @@ void BossPopup(World& w, EffectSpawner* fx) {
   rimg->sprite = engine::Sprite::Get(FigureArt("ui/ribbon.svg"), 2, 0.8f);
   rimg->raycastTarget = false;
   Label(w, ribbon, "Boss Battle!", 30, {0.45f, 0.16f, 0.05f, 1})->raycastTarget = false;
-  auto* nameObj = UIObject(w, "BossName", card, A::Center, {0, 70}, {360, 50});
+  // the boss's face in a glowing round frame
+  auto* frame = UIObject(w, "PortraitFrame", card, A::Center, {0, 92}, {124, 124});
+  Panel(frame, {0.95f, 0.78f, 0.36f, 0.9f}, 62)->raycastTarget = false;
+  auto* inner = UIObject(w, "PortraitBack", frame, A::StretchAll, {0, 0}, {-10, -10});
+  Panel(inner, {0.3f, 0.12f, 0.42f, 1}, 57)->raycastTarget = false;
+  auto* face = UIObject(w, "Portrait", frame, A::Center, {0, 4}, {104, 104});
+  auto* portrait = face->AddComponent<engine::Image>();
+  portrait->preserveAspect = true;
+  portrait->raycastTarget = false;
+  auto* nameObj = UIObject(w, "BossName", card, A::Center, {0, 4}, {360, 50});
   auto* name = Label(w, nameObj, "", 32, {1, 0.88f, 0.5f, 1});
   name->shadowColor = {0.05f, 0.01f, 0.12f, 0.8f};
-  auto* healthObj = UIObject(w, "BossHealth", card, A::Center, {0, 24}, {360, 40});
+  auto* healthObj = UIObject(w, "BossHealth", card, A::Center, {0, -38}, {360, 40});
   auto* health = Label(w, healthObj, "", 24, {1, 0.62f, 0.62f, 1});
-  auto* lineObj = UIObject(w, "Line", card, A::Center, {0, -24}, {340, 50});
+  auto* lineObj = UIObject(w, "Line", card, A::Center, {0, -80}, {340, 50});
   Label(w, lineObj, "Every jewel you match strikes a blow.", 19, {0.92f, 0.9f, 1, 1});
   auto* b =
-      MakeButton(w, card, "FightButton", "Fight!", {0, -100}, {200, 60}, {0.85f, 0.25f, 0.3f, 1});
+      MakeButton(w, card, "FightButton", "Fight!", {0, -150}, {200, 60}, {0.85f, 0.25f, 0.3f, 1});
   b->target = fx->gameObject();
   b->operation = "HideBossLevelInfo";
   root->SetActive(false);
   fx->BossLevelPopup = root;
   fx->bossPopupName = name;
   fx->bossPopupHealth = health;
+  fx->bossPopupPortrait = portrait;
 }
 
 // The cracked screen: a holder canvas over everything but the result panels,
@@ -244,6 +272,7 @@ void BuildPlayCharacters(World& w, PlaySceneParts& parts) {
     GameObject* boss = Figure(w, root, spec.figure, kBossFeet, kBossScale, "idle");
     auto* id = boss->AddComponent<BossIdentity>();
     id->bossName = spec.name;
+    id->portrait = Portrait(FigureArt(std::string(spec.figure) + "/portrait.svg"));
     id->BreakTime = spec.breakTime;
     id->CrackedGlass = crack;
     id->AnimatedBG = spec.halo != nullptr;
