@@ -25,7 +25,6 @@
 #include <string>
 #include <vector>
 
-#include "app/App.h"
 #include "engine/Input.h"
 #include "engine/InputScript.h"
 #include "engine/PlayerPrefs.h"
@@ -34,6 +33,7 @@
 #include "engine/World.h"
 #include "platform/SdlPresenter.h"
 #include "progress/DataLoader.h"
+#include "scenes/PlaySetup.h"
 #include "scenes/Scenes.h"
 
 namespace {
@@ -99,11 +99,8 @@ class Game {
   }
   // Level 1 as `--level 1` (and `--jewels FILE`) starts it.
   void PlayLevel1(const std::string& jewels = {}) {
-    app::Options opt;
-    opt.values["level"] = "1";
-    if (!jewels.empty()) opt.values["jewels"] = jewels;
-    app::SetCurrentOptions(opt);
-    world_->LoadSceneNow(scenes::FirstScene(opt));
+    scenes::NextPlaySetup().jewelsFile = jewels;
+    world_->LoadSceneNow(scenes::FirstScene("1"));
   }
   void Script(const std::string& path) {
     std::string error;

@@ -132,9 +132,9 @@ std::optional<GribManager::MapText> GribManager::ParseMap(const std::string& tex
 std::optional<Grid<int>> GribManager::MapReader(const std::string& mapName) {
   std::optional<std::string> text;
   std::string why;
-  if (MapTextOverride) {
-    text = std::move(MapTextOverride);
-    MapTextOverride.reset();
+  if (mapText) {
+    text = std::move(mapText);
+    mapText.reset();
   } else {
     text = engine::Resources::LoadText("Maps/" + mapName, &why);
   }
@@ -173,8 +173,8 @@ engine::Sequence GribManager::GribMapCreate(std::string MapName) {
     mapFailed = true;
     // back to where the player came from; never a half-built board
     auto& w = engine::World::Current();
-    if (engine::World::HasScene(FallbackScene) && FallbackScene != w.activeScene())
-      w.LoadScene(FallbackScene);
+    if (engine::World::HasScene(fallbackScene) && fallbackScene != w.activeScene())
+      w.LoadScene(fallbackScene);
     co_return;
   }
   Map = *read;

@@ -120,10 +120,10 @@ void JewelSpawner::JewelMapCreate(const Grid<int>& Map) {
   auto* sp = Supporter::sp.get();
   for (int fills = 1;; ++fills) {
     VacateAll();
-    if (fills == 1 && FixedLayout) {
+    if (fills == 1 && fixedLayout) {
       // a fixture is placed as given, even with lines or without a move
-      Layout layout = *FixedLayout;
-      FixedLayout.reset();  // only the first fill
+      Layout layout = *fixedLayout;
+      fixedLayout.reset();  // only the first fill
       PlaceFixed(layout, Map);
       if (sp) sp->isNoMoreMove();
       return;

@@ -41,7 +41,8 @@ class JewelSpawner : public engine::ComponentOf<JewelSpawner> {
     int type = 0, power = 0;
   };
   using Layout = Grid<std::optional<FixedJewel>>;
-  static inline std::optional<Layout> FixedLayout;
+  // The layout of the first fill, given by the play scene; none: at random.
+  std::optional<Layout> fixedLayout;
   // Parses a layout text (63 tab- or line-separated entries, top row first,
   // "T" or "T:P" or "-"); on a fault returns none and sets `fault`.
   static std::optional<Layout> ParseLayout(const std::string& text, std::string* fault);

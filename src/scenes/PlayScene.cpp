@@ -8,7 +8,6 @@
 #include <memory>
 #include <sstream>
 
-#include "app/App.h"
 #include "board/CellObj.h"
 #include "board/GribManager.h"
 #include "board/JewelObj.h"
@@ -28,6 +27,7 @@
 #include "match/GameController.h"
 #include "progress/PLayerInfo.h"
 #include "scenes/Lasting.h"
+#include "scenes/PlaySetup.h"
 #include "shell/ScreenAdaptation.h"
 
 using engine::AnimationClip;
@@ -183,10 +183,8 @@ std::string SceneToGoBackTo() {
 }
 
 // --jewels FILE: the first fill's layout.
-void ReadJewelLayout() {
-  const auto& opt = app::CurrentOptions();
-  if (!opt.Has("jewels")) return;
-  std::string path = opt.Get("jewels");
+void ReadJewelLayout(const std::string& path, JewelSpawner& spawner) {
+  if (path.empty()) return;
   engine::platform::ReadFault readFault;
   auto text = engine::platform::ReadFile(path, engine::platform::kMapFileLimit, &readFault);
   if (!text) {
@@ -200,7 +198,7 @@ void ReadJewelLayout() {
     engine::Debug::Log("Jewel layout " + path + ": " + fault + "; the board is filled at random");
     return;
   }
-  JewelSpawner::FixedLayout = layout;
+  spawner.fixedLayout = layout;
 }
 
 // The armed booster's name for the board dump.
@@ -272,7 +270,10 @@ void BuildPlayScene(engine::World& w) {
   for (int i = 0; i < 8; ++i)
     grib->corner[static_cast<size_t>(i)] =
         FrameTemplate(w, corners[i], pieces[corners[i]], PlaySceneParts::ORDER_FRAME + 1);
-  GribManager::FallbackScene = SceneToGoBackTo();
+  grib->fallbackScene = SceneToGoBackTo();
+  PlaySetup& setup = NextPlaySetup();
+  grib->mapText = std::move(setup.mapText);
+  setup.mapText.reset();
   parts.grib = grib;
 
   // --- jewels ---
@@ -294,7 +295,9 @@ void BuildPlayScene(engine::World& w) {
   starEffect->SetActive(false);
   spawner->StarEffect = starEffect;
   parts.spawner = spawner;
-  ReadJewelLayout();
+  spawner->fixedLayout = std::move(setup.layout);
+  setup.layout.reset();
+  ReadJewelLayout(setup.jewelsFile, *spawner);
 
   parts.supporter = w.CreateObject("Supporter")->AddComponent<Supporter>();
   auto* drop = w.CreateObject("SpawnController")->AddComponent<SpawnController>();
@@ -390,9 +393,10 @@ bool LoadPlaySceneForTest(engine::World& w, const std::string& mapText,
   player->Level = level;
   player->Name = std::to_string(level);
   PLayerInfo::MapPlayer = player;
-  GribManager::MapTextOverride =
+  PlaySetup& setup = NextPlaySetup();
+  setup.mapText =
       mapText.empty() ? std::optional<std::string>() : std::optional<std::string>(mapText);
-  JewelSpawner::FixedLayout.reset();
+  setup.layout.reset();
   if (!jewelsText.empty()) {
     std::string fault;
     auto layout = JewelSpawner::ParseLayout(jewelsText, &fault);
@@ -400,7 +404,7 @@ bool LoadPlaySceneForTest(engine::World& w, const std::string& mapText,
       engine::Debug::Log("Jewel layout: " + fault);
       return false;
     }
-    JewelSpawner::FixedLayout = layout;
+    setup.layout = layout;
   }
   RegisterPlayScene();
   w.LoadSceneNow("PlayScene");

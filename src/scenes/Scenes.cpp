@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/App.h"
 #include "engine/Camera.h"
 #include "engine/Log.h"
 #include "engine/World.h"
@@ -29,10 +28,10 @@ void RegisterAll() {
   }  // the "Demo" scene (src/scenes/DemoScene.cpp)
 }
 
-std::string FirstScene(const app::Options& opt) {
+std::string FirstScene(const std::optional<std::string>& levelOption) {
   // a plain start opens the loading scene
-  if (!opt.Has("level")) return "Loading";
-  std::string level = opt.Get("level", "1");
+  if (!levelOption) return "Loading";
+  const std::string& level = *levelOption;
   if (level == "classic") {
     PLayerInfo::MODE = PLayerInfo::MODE_CLASSIC;
     auto p = std::make_shared<Player>();
@@ -63,8 +62,8 @@ std::string FirstScene(const app::Options& opt) {
   return "PlayScene";
 }
 
-void OnRunEnd(const app::Options& opt) {
-  if (opt.Has("dump-board")) {
+void OnRunEnd(bool dumpBoard) {
+  if (dumpBoard) {
     std::fputs(DumpBoard().c_str(), stdout);
     if (auto* gc = GameController::action.get(); gc && gc->isBossLevel)
       std::printf("BossHealth %d\n", gc->healthOnText);

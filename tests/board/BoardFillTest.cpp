@@ -1,6 +1,7 @@
 // The board fill: no line, at least one move, locks filled from the top, the
 // colour count per mode, and a map that can never offer a move.
 #include "BoardFixture.h"
+#include "scenes/PlaySetup.h"
 
 using namespace boardtest;
 
@@ -28,7 +29,7 @@ TEST_F(BoardFill, EverySeedFillsWithoutALineAndWithAMove) {
 
 TEST_F(BoardFill, JewelsAreInvisibleUntilEnableAndGrowAfterTheBuildPause) {
   scenes::RegisterPlayScene();
-  GribManager::MapTextOverride = PlainMap();
+  scenes::NextPlaySetup().mapText = PlainMap();
   PLayerInfo::MODE = 1;
   PLayerInfo::MapPlayer = std::make_shared<Player>();
   PLayerInfo::MapPlayer->Level = 4;

@@ -1,8 +1,8 @@
 // Reading level maps: the grammar, cell codes, boss values, CR/LF, and what
 // a malformed or missing map does to the play scene.
 #include "BoardFixture.h"
-#include "app/App.h"
 #include "level/EffectSpawner.h"
+#include "scenes/PlaySetup.h"
 #include "scenes/Scenes.h"
 
 using namespace boardtest;
@@ -137,7 +137,7 @@ TEST_F(BoardMapScene, OrdinaryLevelGetsTheLevelTimeAndBossLevelItsOwn) {
 TEST_F(BoardMapScene, ClassicIsAnOrdinaryLevelOf270Seconds) {
   engine::LogCapture log;
   scenes::RegisterPlayScene();
-  GribManager::MapTextOverride = PlainMap();
+  scenes::NextPlaySetup().mapText = PlainMap();
   PLayerInfo::MODE = PLayerInfo::MODE_CLASSIC;
   auto player = std::make_shared<Player>();
   player->Level = 5;
@@ -187,11 +187,7 @@ TEST_F(BoardMapScene, MalformedOrMissingMapLogsOnceAndLeavesTheScene) {
 
 TEST(BoardMapStart, LevelOptionChoosesTheMapAndOnlyNumbersNameOne) {
   scenes::RegisterAll();
-  auto first = [](const std::string& level) {
-    app::Options o;
-    o.values["level"] = level;
-    return scenes::FirstScene(o);
-  };
+  auto first = [](const std::string& level) { return scenes::FirstScene(level); };
   EXPECT_EQ(first("2"), "PlayScene");
   EXPECT_EQ(PLayerInfo::MODE, PLayerInfo::MODE_LEVEL);
   ASSERT_TRUE(PLayerInfo::MapPlayer);
