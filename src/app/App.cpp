@@ -50,6 +50,7 @@ const OptionSpec kOptions[] = {
     {"jewels", "FILE", "fill the board from a jewel layout file instead of at random"},
     {"dump-board", nullptr, "print the board when the run ends"},
     {"ads", "house|fail|off", "which ads to show (default house: the game's own)"},
+    {"render-stats", nullptr, "print the frames drawn and textures made when the run ends"},
 };
 
 // Digits with one optional sign, whatever their size.
@@ -251,6 +252,7 @@ int Run(int argc, char** argv) {
       return 1;
     }
   }
+  if (opt.Has("render-stats") && presenter) std::printf("%s\n", presenter->Stats().c_str());
   scenes::OnRunEnd(opt);
   PlayerPrefs::Close();
   return 0;

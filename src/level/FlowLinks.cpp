@@ -8,109 +8,152 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Time.h"
-#include "engine/UI.h"
 #include "engine/World.h"
 #include "level/Timer.h"
+#include "match/BoosterInstruction.h"
+#include "match/GameController.h"
+#include "progress/CameraMovement.h"
 #include "progress/DataLoader.h"
 #include "progress/PLayerInfo.h"
 #include "progress/Player.h"
+#include "progress/PrefKeys.h"
 #include "shell/AdController.h"
-#include "shell/AudioSwitches.h"
+#include "shell/ButtonActionController.h"
+#include "shell/SoundController.h"
 
 namespace flow {
 namespace {
-bool rewardAd = false;
-int starPointMoveIndex = -1;
+bool rewardAd = false;  // without an ad controller: the offer's own flag
+// Each subscribed timer, with the subscription and a reference that tells a
+// timer gone without its lifecycle calls (a world torn down) from a new one
+// made at the same address.
+struct RewardSubscription {
+  VideoCompletedEvent::Token token;
+  engine::Ref<Timer> timer;
+};
+std::map<const Timer*, RewardSubscription> rewardTokens;
+
+void Click() {
+  if (auto* s = SoundController::Sound.get()) s->Click();
+}
 
 void LoadPlay() {
+  Click();
   engine::Time::setTimeScale(1);
   engine::World::Current().LoadScene("PlayScene");
 }
 }  // namespace
 
-// The ad layer: the lasting ad controller when there is one.
+void OnPlaySceneStart() {
+  rewardAd = false;
+}
+
+static AdController* Ads() {
+  return AdController::controller.get();
+}
+
 bool IsRewardAd() {
-  if (auto* ad = AdController::controller.get()) return ad->isRewardAd;
+  if (auto* ad = Ads()) return ad->isRewardAd;
   return rewardAd;
 }
 void SetRewardAd(bool on) {
   rewardAd = on;
-  if (auto* ad = AdController::controller.get()) ad->isRewardAd = on;
+  if (auto* ad = Ads()) ad->isRewardAd = on;
 }
 void ShowRewardVideo(int offer) {
-  if (auto* ad = AdController::controller.get()) {
+  if (auto* ad = Ads())
     ad->showRewardVideo(offer);
-    return;
-  }
-  engine::Debug::Log("No rewarded video is loaded for offer " + std::to_string(offer));
+  else
+    engine::Debug::Log("No rewarded video: the game runs without ads");
 }
 void ShowInterstitial() {
-  if (auto* ad = AdController::controller.get()) ad->ShowAdmobInterstitial();
+  if (auto* ad = Ads()) ad->ShowAdmobInterstitial();
 }
 void HideNativeAd() {
-  if (auto* ad = AdController::controller.get()) ad->HideNativeAdmob();
+  if (auto* ad = Ads()) ad->HideNativeAdmob();
 }
 void HideBanner() {
-  if (auto* ad = AdController::controller.get()) ad->HideAdmobBanner();
+  if (auto* ad = Ads()) ad->HideAdmobBanner();
 }
 void AdPauseHook() {
-  if (auto* ad = AdController::controller.get()) ad->RequestNativeExpressAdViewPause();
-}
-// Each enabled timer's subscription to watched videos.
-std::map<const Timer*, VideoCompletedEvent::Token>& RewardTokens() {
-  static std::map<const Timer*, VideoCompletedEvent::Token> tokens;
-  return tokens;
+  if (auto* ad = Ads()) ad->RequestNativeExpressAdViewPause();
 }
 void SubscribeReward(Timer* t) {
-  if (!t || RewardTokens().count(t)) return;
-  engine::Ref<Timer> ref = t;
-  RewardTokens()[t] = AdController::onVideoCompleted.Subscribe([ref](int offer) {
-    if (Timer* timer = ref.get()) timer->BoosterReward(offer);
+  if (!t) return;
+  auto it = rewardTokens.find(t);
+  if (it != rewardTokens.end()) {
+    if (it->second.timer.get() == t) return;
+    AdController::onVideoCompleted.Unsubscribe(it->second.token);  // a gone timer's
+    rewardTokens.erase(it);
+  }
+  engine::Ref<Timer> ref(t);
+  auto token = AdController::onVideoCompleted.Subscribe([ref](int number) {
+    if (ref) ref->BoosterReward(number);
   });
+  rewardTokens[t] = {token, ref};
 }
 void UnsubscribeReward(Timer* t) {
-  auto it = RewardTokens().find(t);
-  if (it == RewardTokens().end()) return;
-  AdController::onVideoCompleted.Unsubscribe(it->second);
-  RewardTokens().erase(it);
+  auto it = rewardTokens.find(t);
+  if (it == rewardTokens.end()) return;
+  AdController::onVideoCompleted.Unsubscribe(it->second.token);
+  rewardTokens.erase(it);
 }
 
 void ArcadeScene(const std::shared_ptr<Player>& record) {
+  if (auto* click = ButtonActionController::Click.get()) {
+    click->ArcadeScene(record ? record : PLayerInfo::MapPlayer);
+    return;
+  }
   PLayerInfo::MODE = PLayerInfo::MODE_LEVEL;
   if (record) PLayerInfo::MapPlayer = record;
   LoadPlay();
 }
 
 void ClassicScene(int level) {
+  if (auto* click = ButtonActionController::Click.get()) {
+    click->ClassicScene(level);
+    return;
+  }
   PLayerInfo::MODE = PLayerInfo::MODE_CLASSIC;
   auto p = std::make_shared<Player>();
   p->Level = level;
   p->Name = std::to_string(level);
+  p->HightScore = PrefKeys::Get(PrefKeys::CLASSIC_HISCORE);
   PLayerInfo::MapPlayer = p;
   LoadPlay();
 }
 
 bool SelectMap(int mode) {
+  if (auto* click = ButtonActionController::Click.get()) {
+    click->SelectMap(mode);
+    return true;
+  }
   const char* scene = mode == PLayerInfo::MODE_LEVEL ? "MapScene" : "HomeScene";
   if (!engine::World::HasScene(scene)) return false;
+  Click();
   engine::Time::setTimeScale(1);
   engine::World::Current().LoadScene(scene);
   return true;
 }
 
 void SetStarPointMoveIndex(int index) {
-  starPointMoveIndex = index;
+  CameraMovement::StarPointMoveIndex = index;
 }
 int StarPointMoveIndex() {
-  return starPointMoveIndex;
+  return CameraMovement::StarPointMoveIndex;
 }
 
-void BMusic(engine::GameObject* button) {
-  // the switch applies at once; the button's picture shows it
-  shell::AudioSwitches::BMusic(button ? button->GetComponent<engine::Image>() : nullptr);
+void BMusic(engine::GameObject*) {
+  if (auto* click = ButtonActionController::Click.get()) click->BMusic();
 }
 
-void ShowRawBoosterArrow() {}
-void ShowMultiBoosterArrow() {}
+void ShowRawBoosterArrow() {
+  if (auto* gc = GameController::action.get(); gc && gc->boosterInstruction)
+    gc->boosterInstruction->ShowRawBoosterArrow();
+}
+void ShowMultiBoosterArrow() {
+  if (auto* gc = GameController::action.get(); gc && gc->boosterInstruction)
+    gc->boosterInstruction->ShowMultiBoosterArrow();
+}
 
 }  // namespace flow

@@ -166,7 +166,8 @@ engine::Sequence GameController::StartSequence() {
     ShowNoSelect(true);
     if (Timer::timer) Timer::timer->CanvasUp();
   } else {
-    ShowNoSelect(false);
+    // an open boss popup keeps the board covered until it is closed
+    ShowNoSelect(EffectSpawner::effect && EffectSpawner::effect->isInfoShowing);
   }
 
   // 5. The countdown.
@@ -742,8 +743,7 @@ void GameController::SetLevelParams(int bNumber, int bossPower, int timer) {
   bossHealth = bossPower;
   healthBarValue = 0;
   healthOnText = bossPower;
-  // The health bar's maximum and its text are set here once the boss display
-  // is part of the scene.
+  ShowHealth();
   if (Timer::timer) Timer::timer->GameTime = timer;
 }
 
@@ -751,6 +751,24 @@ void GameController::ReduceHealth(int health) {
   // The bar fills up to the boss's health; the number counts down to 0.
   healthBarValue = std::min(healthBarValue + health, bossHealth);
   healthOnText = std::max(0, healthOnText - health);
-  // The boss's defeat animation plays here once the boss battle is part of the scene.
-  if (healthBarValue == bossHealth && !isWin && Timer::timer) Timer::timer->Win();
+  ShowHealth();
+  if (healthBarValue == bossHealth && !isWin) {
+    if (EffectSpawner::effect) EffectSpawner::effect->BossDieAnimation();
+    if (Timer::timer) Timer::timer->Win();
+  }
+}
+
+void GameController::ShowHealth() {
+  if (healthSlider)
+    if (auto* bar = healthSlider->GetComponent<engine::Slider>()) {
+      bar->minValue = 0;
+      bar->maxValue = static_cast<float>(std::max(1, bossHealth));
+      bar->SetValue(static_cast<float>(healthBarValue));
+    }
+  if (healthBarText) {
+    if (auto* t = healthBarText->GetComponent<engine::Text>())
+      t->text = std::to_string(healthOnText);
+    if (auto* t = healthBarText->GetComponent<engine::TextMesh>())
+      t->text = std::to_string(healthOnText);
+  }
 }

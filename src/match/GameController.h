@@ -135,6 +135,8 @@ class GameController : public engine::ComponentOf<GameController> {
   void ReduceHealth(int health);
   // The health bar's value: 0 at the start, the boss's health when it is defeated.
   int healthBarValue = 0;
+  // Puts the health on the bar and its text.
+  void ShowHealth();
 
  private:
   // The booster taps of the press branch; true when JewelSelecter must end

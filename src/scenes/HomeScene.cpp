@@ -76,7 +76,7 @@ void BuildHomeScene(World& w) {
   AddLastingObjects(w);
   auto* canvas = MenuCanvas(w, "Canvas", 0);
   Picture(w, canvas, "Background", "art/menu/home_bg.svg", A::StretchAll, {0, 0}, {0, 0});
-  Picture(w, canvas, "Logo", "art/menu/logo.svg", A::Top, {0, -40}, {400, 200});
+  Title(w, canvas, A::Top, {0, -40});
 
   auto* buttons = w.CreateObject("HomeButtons")->AddComponent<HomeButtons>();
   GameObject* target = buttons->gameObject();

@@ -328,6 +328,8 @@ void BuildPlayScene(engine::World& w) {
   BuildPlayMatch(w, parts);
   BuildPlayBoosters(w, parts);
   BuildPlayResults(w, parts);
+  BuildPlayCharacters(w, parts);
+  BuildPlayKeyboard(w, parts);
 }
 
 std::optional<Vec2> CellToScreen(float x, float y) {

@@ -6,7 +6,6 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/World.h"
-#include "shell/AdLink.h"
 #include "shell/ShellSettings.h"
 
 using engine::Debug;
@@ -73,14 +72,6 @@ void AdController::Awake() {
   }
   controller = this;
   if (!gameObject()->parent()) engine::DontDestroyOnLoad(gameObject());
-  // The scene operations reach the ads through this link.
-  auto& link = AdLink::Get();
-  link.exists = [] { return static_cast<bool>(controller); };
-  link.admobOn = [] { return controller && controller->admobOn; };
-  link.hideTopBanner = [] { controller->HideTopBanner(); };
-  link.showInterstitial = [] { controller->ShowAdmobInterstitial(); };
-  link.hideBanner = [] { controller->HideAdmobBanner(); };
-  link.loadTopBanner = [] { controller->LoadAdmodTopBanner(); };
   if (!ads::Provider().enabled()) admobOn = false;
   isIntrShowing = false;
 }
@@ -100,7 +91,6 @@ void AdController::Update() {
 void AdController::OnDestroy() {
   if (controller.get() != this) return;
   controller.reset();
-  AdLink::Clear();
   for (auto* b : {bannerViewAdmob.get(), topBanner.get()})
     if (b) b->Destroy();
   if (interstitialAdMob) interstitialAdMob->Destroy();

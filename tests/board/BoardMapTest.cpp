@@ -2,6 +2,7 @@
 // a malformed or missing map does to the play scene.
 #include "BoardFixture.h"
 #include "app/App.h"
+#include "level/EffectSpawner.h"
 #include "scenes/Scenes.h"
 
 using namespace boardtest;
@@ -128,8 +129,9 @@ TEST_F(BoardMapScene, OrdinaryLevelGetsTheLevelTimeAndBossLevelItsOwn) {
   EXPECT_TRUE(log.Contains("P - 80 ---- Time - 120"));
   EXPECT_TRUE(GC().isBossLevel);
   EXPECT_EQ(GC().bossHealth, 80);
-  // the countdown started at 1.5 s with the map's 120 seconds
-  EXPECT_EQ(Timer::timer->GameTime, 119);
+  // the map's 120 seconds, held while the boss popup of an entry from the map is open
+  EXPECT_TRUE(EffectSpawner::effect->isInfoShowing);
+  EXPECT_EQ(Timer::timer->GameTime, 120);
 }
 
 TEST_F(BoardMapScene, ClassicIsAnOrdinaryLevelOf270Seconds) {
