@@ -87,15 +87,11 @@ void EffectSpawner::OnDestroy() {
 }
 
 bool EffectSpawner::OnMessage(std::string_view operation) {
-  if (operation == "HideHitEffect") {
-    HideHitEffect();
-    return true;
-  }
   if (operation == "glass") {
     glass();
     return true;
   }
-  return false;
+  return CharacterMessage(operation);
 }
 
 GameObject* EffectSpawner::Spawn(int prefab, GameObject* layer) {
@@ -349,25 +345,3 @@ void EffectSpawner::SetLevel(int n) {
   LevelText = "Level " + std::to_string(n);
   if (level) level->text = LevelText;
 }
-
-// ---------------------------------------------------------------- characters
-// The boss and the heroes are joined in by the boss work.
-
-GameObject* EffectSpawner::HitBoss(Vec3 position) {
-  GameObject* hit = Spawn(PREFAB_ENCHANT, parent.get());
-  if (hit) {
-    SetSortingOrder(hit, flyingOrder);
-    Ulti::MoveTo(hit, position.xy(), {0, 4.418f}, HITBOSS_TIME, ARROW_DEPTH);
-    engine::Destroy(hit, HITBOSS_TIME);
-  }
-  Invoke("HideHitEffect", 1.0f);
-  return hit;
-}
-
-void EffectSpawner::CharacterSetup() {
-  if (auto* music = MusicController::Music.get()) music->BG_play();
-}
-
-void EffectSpawner::HideHitEffect() {}
-void EffectSpawner::PlayersMovement() {}
-void EffectSpawner::BossAttackAnimation() {}

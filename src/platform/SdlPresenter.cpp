@@ -93,6 +93,9 @@ bool KeyOf(SDL_Keycode k, engine::Key* out) {
     case SDLK_KP_ENTER:
       *out = Key::Enter;
       return true;
+    case SDLK_TAB:
+      *out = Key::Tab;
+      return true;
     default:
       return false;
   }
@@ -332,7 +335,10 @@ void SdlPresenter::PollEvents(int64_t frame, engine::InputRecorder* recorder) {
         engine::Key k;
         if (e.key.repeat || !KeyOf(e.key.keysym.sym, &k)) break;
         Input::KeyDown(k);
-        if (recorder && (k == engine::Key::Escape || k == engine::Key::Back)) recorder->Back(frame);
+        if (recorder && (k == engine::Key::Escape || k == engine::Key::Back))
+          recorder->Back(frame);
+        else if (recorder)
+          recorder->KeyPress(frame, engine::KeyName(k));
         break;
       }
       case SDL_KEYUP: {

@@ -6,10 +6,12 @@
 #include "progress/PrefKeys.h"
 #include "scenes/Lasting.h"
 #include "scenes/MenuKit.h"
+#include "scenes/ShellUi.h"
 #include "scenes/UiKit.h"
 #include "shell/ButtonActionController.h"
 #include "shell/Home.h"
 #include "shell/MusicController.h"
+#include "shell/NativeShare.h"
 #include "shell/SoundController.h"
 
 namespace scenes {
@@ -74,7 +76,7 @@ void BuildHomeScene(World& w) {
   AddLastingObjects(w);
   auto* canvas = MenuCanvas(w, "Canvas", 0);
   Picture(w, canvas, "Background", "art/menu/home_bg.svg", A::StretchAll, {0, 0}, {0, 0});
-  Picture(w, canvas, "Logo", "art/menu/logo.svg", A::Top, {0, -40}, {400, 200});
+  Title(w, canvas, A::Top, {0, -40});
 
   auto* buttons = w.CreateObject("HomeButtons")->AddComponent<HomeButtons>();
   GameObject* target = buttons->gameObject();
@@ -110,6 +112,11 @@ void BuildHomeScene(World& w) {
       buttons->soundIcon = dynamic_cast<engine::Image*>(b->targetGraphic.get());
     x += 88;
   }
+
+  // The rate prompt (over the buttons) and the share with the chooser.
+  BuildRatePrompt(w, MenuCanvas(w, "RateCanvas", 15), buttons->musicIcon.get(),
+                  buttons->soundIcon.get());
+  w.CreateObject("NativeShare")->AddComponent<NativeShare>();
 
   auto* homeObj = w.CreateObject("Home");
   auto* home = homeObj->AddComponent<Home>();

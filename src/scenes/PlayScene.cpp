@@ -202,6 +202,20 @@ void ReadJewelLayout() {
   JewelSpawner::FixedLayout = layout;
 }
 
+// The armed booster's name for the board dump.
+const char* BoosterName(const GameController* gc) {
+  switch (gc ? gc->currentBooster : GameController::BoosterType::None) {
+    case GameController::BoosterType::MultiColor:
+      return "MultiColor";
+    case GameController::BoosterType::Raw:
+      return "Raw";
+    case GameController::BoosterType::ExtraTime:
+      return "ExtraTime";
+    default:
+      return "None";
+  }
+}
+
 }  // namespace
 
 void BuildPlayScene(engine::World& w) {
@@ -312,7 +326,10 @@ void BuildPlayScene(engine::World& w) {
 
   BuildPlayEffects(w, parts);
   BuildPlayMatch(w, parts);
+  BuildPlayBoosters(w, parts);
   BuildPlayResults(w, parts);
+  BuildPlayCharacters(w, parts);
+  BuildPlayKeyboard(w, parts);
 }
 
 std::optional<Vec2> CellToScreen(float x, float y) {
@@ -346,6 +363,9 @@ std::string DumpBoard() {
   }
   out += "CellNotEmpty " + std::to_string(gc ? gc->CellNotEmpty : 0) + "\n";
   out += "GameState " + std::to_string(gc ? gc->GameState : 0) + "\n";
+  out += std::string("Booster ") + BoosterName(gc) + "\n";
+  out += "Available " + std::to_string(gc && gc->isMultiColorAvailable ? 1 : 0) + " " +
+         std::to_string(gc && gc->isRawAvailable ? 1 : 0) + "\n";
   out += DumpFlow();
   return out;
 }

@@ -7,6 +7,7 @@
 #include "engine/Camera.h"
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "match/GameController.h"
 #include "progress/DataLoader.h"
 #include "progress/PLayerInfo.h"
 #include "scenes/PlayScene.h"
@@ -65,6 +66,8 @@ std::string FirstScene(const app::Options& opt) {
 void OnRunEnd(const app::Options& opt) {
   if (opt.Has("dump-board")) {
     std::fputs(DumpBoard().c_str(), stdout);
+    if (auto* gc = GameController::action.get(); gc && gc->isBossLevel)
+      std::printf("BossHealth %d\n", gc->healthOnText);
     std::fflush(stdout);
   }
 }

@@ -88,14 +88,15 @@ void AutoStretchSprite::Update() {
   if (ExecuteOnUpdate || (w_ != 0 && ScreenChanged(w_, h_))) Resize(KeepAspectRatio);
 }
 
-float MultiResolution::PercentScale(float baseW, float baseH, int screenW, int screenH) {
-  const float ratio = baseW / baseH * static_cast<float>(screenH);
-  return static_cast<float>(screenW) / ratio;
+// Worked in doubles so that a screen of the reference's shape gives exactly 1.
+static void Ratios(float baseW, float baseH, float& baseRatio, float& percentScale) {
+  const double ratio = static_cast<double>(baseW) / baseH * Screen::height();
+  baseRatio = static_cast<float>(ratio);
+  percentScale = static_cast<float>(Screen::width() / ratio);
 }
 
 void MultiResolution::setScale() {
-  baseRatio = BASE_WIDTH / BASE_HEIGHT * static_cast<float>(Screen::height());
-  percentScale = static_cast<float>(Screen::width()) / baseRatio;
+  Ratios(BASE_WIDTH, BASE_HEIGHT, baseRatio, percentScale);
   transform().localScale = {base_.x * percentScale, base_.y, 1};
 }
 
@@ -110,8 +111,7 @@ void MultiResolution::Update() {
 }
 
 void Resolution::setScale() {
-  baseRatio = BASE_WIDTH / BASE_HEIGHT * static_cast<float>(Screen::height());
-  percentScale = static_cast<float>(Screen::width()) / baseRatio;
+  Ratios(BASE_WIDTH, BASE_HEIGHT, baseRatio, percentScale);
   if (percentScale < 1)
     transform().localScale = {base_.x * percentScale, base_.y * percentScale, 1};
   else

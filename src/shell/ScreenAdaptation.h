@@ -54,7 +54,6 @@ class MultiResolution : public engine::ComponentOf<MultiResolution> {
  public:
   static inline float BASE_WIDTH = 480, BASE_HEIGHT = 800;
   float baseRatio = 0, percentScale = 0;
-  static float PercentScale(float baseW, float baseH, int screenW, int screenH);
   void setScale();
   void Start() override;
   void Update() override;

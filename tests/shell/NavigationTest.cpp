@@ -8,6 +8,8 @@
 #include "engine/Log.h"
 #include "engine/Tween.h"
 #include "progress/PrefKeys.h"
+#include "shell/AdController.h"
+#include "shell/AdTestDouble.h"
 #include "shell/ButtonActionController.h"
 #include "shell/Home.h"
 #include "shell/LoadWaiting.h"
@@ -103,27 +105,32 @@ TEST_F(Navigation, SwitchAndFlagButtonsFlipTheirStoredValues) {
 }
 
 TEST_F(Navigation, AdCallsAreSafeWithoutAnAdControllerAndFollowItsSwitch) {
-  std::vector<std::string> calls;
   Load("HomeScene");
   Frame();
+  if (auto* ad = AdController::controller.get()) w().DestroyImmediate(ad->gameObject());
+  ASSERT_FALSE(AdController::controller);
   Click().HomeScene();
   Click().BackHomeScene();
   Click().ArcadeScene(std::make_shared<Player>(DataLoader::DefaultRecord(1)));
   Frames(3);  // no ad controller: nothing to call, and no crash
+  EXPECT_EQ(scene(), "PlayScene");
 
+  auto scripted = std::make_unique<ads::ScriptedAdProvider>();
+  ads::ScriptedAdProvider* sdk = scripted.get();
+  ads::SetProvider(std::move(scripted));
   struct Case {
     bool on;
     std::function<void()> op;
     std::vector<std::string> expected;
   };
   const std::vector<Case> cases = {
-      {true, [] { Click().HomeScene(); }, {"hideTop"}},
+      {true, [] { Click().HomeScene(); }, {"DestroyBanner Top"}},
       {false, [] { Click().HomeScene(); }, {}},
-      {true, [] { Click().BackHomeScene(); }, {"hideTop", "interstitial"}},
-      {false, [] { Click().BackHomeScene(); }, {"interstitial"}},
+      {true, [] { Click().BackHomeScene(); }, {"DestroyBanner Top", "ShowInterstitial"}},
+      {false, [] { Click().BackHomeScene(); }, {"ShowInterstitial"}},
       {true,
        [] { Click().ArcadeScene(std::make_shared<Player>(DataLoader::DefaultRecord(1))); },
-       {"hideTop", "interstitial"}},
+       {"DestroyBanner Top", "ShowInterstitial"}},
       {false,
        [] { Click().ArcadeScene(std::make_shared<Player>(DataLoader::DefaultRecord(1))); },
        {}},
@@ -131,20 +138,27 @@ TEST_F(Navigation, AdCallsAreSafeWithoutAnAdControllerAndFollowItsSwitch) {
   for (size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE(i);
     const Case& c = cases[i];
+    // a fresh ad controller on the scripted ad layer, made by the home scene
+    if (auto* old = AdController::controller.get()) w().DestroyImmediate(old->gameObject());
     Load("HomeScene");
     Frame();
-    calls.clear();
-    bool on = c.on;
-    AdLink::Get().exists = [] { return true; };
-    AdLink::Get().admobOn = [on] { return on; };
-    AdLink::Get().hideTopBanner = [&] { calls.push_back("hideTop"); };
-    AdLink::Get().showInterstitial = [&] { calls.push_back("interstitial"); };
-    AdLink::Get().hideBanner = [&] { calls.push_back("hideBanner"); };
+    AdController* ad = AdController::controller.get();
+    ASSERT_NE(ad, nullptr);
+    ASSERT_NE(sdk->lastInterstitial(), nullptr);
+    ad->admobOn = c.on;
+    ad->LoadAdmodTopBanner();  // a top banner to hide
+    sdk->lastInterstitial()->RaiseLoaded();
+    Frame();
+    sdk->calls.clear();
     c.op();
-    EXPECT_EQ(calls, c.expected);
+    std::vector<std::string> seen;
+    for (auto& call : sdk->calls)
+      if (call == "DestroyBanner Top" || call == "ShowInterstitial") seen.push_back(call);
+    EXPECT_EQ(seen, c.expected);
     Frames(2);
-    AdLink::Clear();
   }
+  if (auto* ad = AdController::controller.get()) w().DestroyImmediate(ad->gameObject());
+  ads::SetProvider(nullptr);
 }
 
 TEST_F(Navigation, TheLoadingBarShowsFrameKOverTheCountAndHomeStartsInFrame121) {

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# The free first boosters of level 1 across two runs of the game on one data
+# folder: the first run arms the multi-colour booster and applies it; the
+# second run, on the same saved settings, is granted only the row booster.
+set -euo pipefail
+exe="$1"
+fixtures="$2"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+run() {
+  "$exe" --headless --level 1 --seed 5 --data-dir "$work/data" --input "$fixtures/$1" \
+    --frames 200 --dump-board >"$work/board-$2.txt" 2>"$work/log-$2.txt"
+}
+fail() {
+  echo "$1"
+  cat "$work/board-$2.txt" "$work/log-$2.txt"
+  exit 1
+}
+run level1_boosters.input first
+grep -qx 'Booster None' "$work/board-first.txt" || fail "the booster was not used" first
+grep -qx 'Available 0 1' "$work/board-first.txt" || fail "the row booster is not left" first
+grep -q '^jewel 1 name jewel' "$work/log-first.txt" || fail "no multi-colour tap" first
+# cell (3, 4): the fourth entry of row 4 holds a multi-colour jewel (8:8)
+cell="$(awk '$1 == "row" && $2 == "4:" { print $6 }' "$work/board-first.txt")"
+[[ "$cell" == *=8:8 ]] || fail "cell (3, 4) holds $cell, not the multi-colour jewel" first
+
+run level1_popup.input second
+grep -qx 'Available 0 1' "$work/board-second.txt" || fail "the second run grants more than the row booster" second
+echo "level 1 granted both boosters once, then only the row booster"
