@@ -2,12 +2,10 @@
 // playable area and the start of the jewel fill.
 #include "board/GribManager.h"
 
-#include <cctype>
-#include <charconv>
-
 #include "board/JewelSpawner.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/Text.h"
 #include "engine/World.h"
 #include "level/EffectSpawner.h"
 #include "level/Timer.h"
@@ -18,26 +16,8 @@ using engine::Vec2;
 
 namespace {
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-  return s;
-}
-
-// A decimal integer with an optional sign and white space around it.
-std::optional<int> ParseInt(std::string_view piece) {
-  std::string_view s = Trim(piece);
-  // one sign at most: from_chars takes a '-' itself, so "+-5" must be refused here
-  if (!s.empty() && s.front() == '+') {
-    s.remove_prefix(1);
-    if (!s.empty() && s.front() == '-') return std::nullopt;
-  }
-  if (s.empty()) return std::nullopt;
-  int v = 0;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
-  return v;
-}
+using engine::text::ParseInt;
+using engine::text::Trim;
 
 std::vector<std::string_view> Pieces(const std::string& text) {
   std::vector<std::string_view> out;

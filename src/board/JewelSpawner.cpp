@@ -2,14 +2,12 @@
 // jewels, the power jewels and the star; and the reshuffle.
 #include "board/JewelSpawner.h"
 
-#include <cctype>
-#include <charconv>
-
 #include "board/GribManager.h"
 #include "board/SpawnController.h"
 #include "board/Supporter.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/Text.h"
 #include "level/EffectSpawner.h"
 #include "level/Timer.h"
 #include "match/GameController.h"
@@ -38,19 +36,8 @@ int HighestLock(int x) {
   return start;
 }
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-  return s;
-}
-
-std::optional<int> ToInt(std::string_view s) {
-  int v = 0;
-  if (s.empty()) return std::nullopt;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
-  return v;
-}
+using engine::text::ToInt;
+using engine::text::Trim;
 
 }  // namespace
 

@@ -8,8 +8,8 @@
 //
 // The same component carries the score, combo and energy of the level and the
 // characters above the board (EffectSpawnerCharacters.cpp). Scoring, the
-// combo and the energy counters are here; the classic counter (the timer's)
-// and the score labels on screen come with the score work.
+// combo and the energy counters are here; the classic counter is the timer's,
+// and the labels and bars that show them are the HUD's (PlaySceneResults.cpp).
 #include <array>
 #include <string>
 #include <vector>

@@ -5,6 +5,7 @@
 
 #include "engine/Camera.h"
 #include "engine/Log.h"
+#include "engine/Text.h"
 #include "engine/World.h"
 #include "match/GameController.h"
 #include "progress/DataLoader.h"
@@ -43,7 +44,7 @@ std::string FirstScene(const std::optional<std::string>& levelOption) {
   // only a level number names a map: nothing else reaches the file system
   bool digits = !level.empty() && level.size() <= 4;
   for (char c : level) digits = digits && c >= '0' && c <= '9';
-  int n = digits ? std::stoi(level) : 0;
+  int n = digits ? engine::text::ToInt(level).value_or(0) : 0;
   if (n < 1 || n > DataLoader::LEVEL_COUNT) {
     engine::Debug::Log("--level " + level + ": a level is a number from 1 to " +
                        std::to_string(DataLoader::LEVEL_COUNT) + " or 'classic'");
