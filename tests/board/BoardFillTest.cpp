@@ -30,7 +30,7 @@ TEST_F(BoardFill, EverySeedFillsWithoutALineAndWithAMove) {
 TEST_F(BoardFill, JewelsAreInvisibleUntilEnableAndGrowAfterTheBuildPause) {
   scenes::RegisterPlayScene();
   scenes::NextPlaySetup().mapText = PlainMap();
-  PLayerInfo::MODE = 1;
+  PLayerInfo::MODE = PLayerInfo::MODE_LEVEL;
   PLayerInfo::MapPlayer = std::make_shared<Player>();
   PLayerInfo::MapPlayer->Level = 4;
   PLayerInfo::MapPlayer->Name = "4";
