@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Time.h"
+#include "engine/UI.h"
 #include "engine/World.h"
 #include "level/Timer.h"
 #include "match/BoosterInstruction.h"
@@ -18,6 +19,7 @@
 #include "progress/Player.h"
 #include "progress/PrefKeys.h"
 #include "shell/AdController.h"
+#include "shell/AudioSwitches.h"
 #include "shell/ButtonActionController.h"
 #include "shell/SoundController.h"
 
@@ -143,8 +145,9 @@ int StarPointMoveIndex() {
   return CameraMovement::StarPointMoveIndex;
 }
 
-void BMusic(engine::GameObject*) {
-  if (auto* click = ButtonActionController::Click.get()) click->BMusic();
+void BMusic(engine::GameObject* button) {
+  // the switch applies at once; the button's picture shows it
+  shell::AudioSwitches::BMusic(button ? button->GetComponent<engine::Image>() : nullptr);
 }
 
 void ShowRawBoosterArrow() {

@@ -149,6 +149,24 @@ TEST_F(BossTest, RestartBringsBackTheSameBossWithoutThePopupAndOtherEntriesPickO
   }
 }
 
+TEST_F(BossTest, RestartingTheLevelKeepsItsBoss) {
+  Level(BossMap(50));
+  ASSERT_TRUE(FX().isInfoShowing);
+  const int boss = FX().bossNumber;
+  CloseBossPopup();
+  for (int round = 0; round < 3; ++round) {
+    engine::LogCapture log;
+    Timer::timer->Restart();
+    Frames(100);
+    ASSERT_TRUE(GC().isBossLevel);
+    EXPECT_TRUE(log.Contains("Bossnumber From Resume"));
+    EXPECT_EQ(FX().bossNumber, boss);
+    EXPECT_FALSE(FX().isInfoShowing);
+    EXPECT_FALSE(FX().BossLevelPopup->activeSelf());
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey(PrefKeys::BN.key));
+  }
+}
+
 TEST_F(BossTest, ThePopupHoldsTheCountdownAndTheBoard) {
   Level(BossMap(50), 3, LineLayout());
   ASSERT_TRUE(FX().isInfoShowing);
@@ -259,6 +277,12 @@ TEST_F(BossTest, TheBossAttacksOnlyFromIdleWhileTheLevelIsPlayed) {
        },
        false},
       {"with the popup open", [](BossTest&) { FX().ShowBossLevelInfo(); }, false},
+      {"with the reward offer open",
+       [](BossTest&) {
+         Timer::timer->ShowWatchVideoPopup(0);
+         ASSERT_TRUE(Timer::timer->offerOpen());
+       },
+       false},
       {"paused", [](BossTest&) { Timer::timer->Pause(); }, false},
       {"after the level is lost", [](BossTest&) { Timer::timer->TimeUp(); }, false},
   };
@@ -271,6 +295,8 @@ TEST_F(BossTest, TheBossAttacksOnlyFromIdleWhileTheLevelIsPlayed) {
     FX().BossAttackAnimation();
     EXPECT_EQ(FX().BossAnimation() == FX().currentBossIdentity->bossAttack, c.attacks)
         << "was " << before;
+    // what the case opened is closed again: the offer's state outlives the scene
+    if (Timer::timer->offerOpen()) Timer::timer->HideWatchVid();
     engine::Time::setTimeScale(1);
   }
 }
