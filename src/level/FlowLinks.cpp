@@ -26,14 +26,14 @@
 namespace flow {
 namespace {
 bool rewardAd = false;  // without an ad controller: the offer's own flag
-// Each subscribed timer, with the subscription and a reference that tells a
-// timer gone without its lifecycle calls (a world torn down) from a new one
-// made at the same address.
-struct RewardSubscription {
-  VideoCompletedEvent::Token token;
+// The reward subscription of each timer, with the timer it was made for: a
+// world torn down without its lifecycle calls leaves its timer's entry, and a
+// later timer may be made at the same address.
+struct RewardLink {
   engine::Ref<Timer> timer;
+  VideoCompletedEvent::Token token = 0;
 };
-std::map<const Timer*, RewardSubscription> rewardTokens;
+std::map<const Timer*, RewardLink> rewardTokens;
 
 void Click() {
   if (auto* s = SoundController::Sound.get()) s->Click();
@@ -81,18 +81,15 @@ void AdPauseHook() {
   if (auto* ad = Ads()) ad->RequestNativeExpressAdViewPause();
 }
 void SubscribeReward(Timer* t) {
-  if (!t) return;
-  auto it = rewardTokens.find(t);
-  if (it != rewardTokens.end()) {
-    if (it->second.timer.get() == t) return;
+  if (auto it = rewardTokens.find(t); it != rewardTokens.end()) {
+    if (it->second.timer.get() == t) return;                       // this timer is subscribed
     AdController::onVideoCompleted.Unsubscribe(it->second.token);  // a gone timer's
     rewardTokens.erase(it);
   }
   engine::Ref<Timer> ref(t);
-  auto token = AdController::onVideoCompleted.Subscribe([ref](int number) {
-    if (ref) ref->BoosterReward(number);
-  });
-  rewardTokens[t] = {token, ref};
+  rewardTokens[t] = {ref, AdController::onVideoCompleted.Subscribe([ref](int number) {
+                       if (ref) ref->BoosterReward(number);
+                     })};
 }
 void UnsubscribeReward(Timer* t) {
   auto it = rewardTokens.find(t);

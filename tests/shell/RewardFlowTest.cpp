@@ -1,7 +1,7 @@
 // A rewarded video in a running level, on the house ads: the offer and the
 // card hold the countdown, the watched video grants its booster once, the
-// return from the card is the game's own (no interstitial), and the ad
-// layer's flag clears three seconds later, so the countdown runs again.
+// return from the card is the game's own (no interstitial) and the ad
+// layer's flags clear three seconds later.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -45,10 +45,11 @@ TEST(RewardFlowTest, AWatchedVideoGrantsItsBoosterOnceAndTheFlagsClearThreeSecon
   EXPECT_TRUE(ad->isRewardAd) << "set again when the video closed";
   EXPECT_EQ(log.Count("call Event for extra time "), 1);
 
-  // The ad layer's flag, and with it the clock, holds until 3 s after the return.
+  // The ad layer's flag clears 3 s after the return; the countdown holds
+  // while it is set.
   s.Frames(3 * 60 - 2);
   EXPECT_TRUE(ad->isRewardAd);
-  EXPECT_EQ(Timer::timer->GameTime, before) << "still held just before the flag clears";
+  EXPECT_EQ(Timer::timer->GameTime, before) << "held until the flag clears";
   s.Frames(3);
   EXPECT_FALSE(ad->isRewardAd);
   s.Frames(2 * 60);
