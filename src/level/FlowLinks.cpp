@@ -26,7 +26,13 @@
 namespace flow {
 namespace {
 bool rewardAd = false;  // without an ad controller: the offer's own flag
-std::map<const Timer*, VideoCompletedEvent::Token> rewardTokens;
+// The reward subscription of each timer; the Ref tells a live timer from a
+// gone one that left its entry behind (a later timer may get its address).
+struct RewardLink {
+  engine::Ref<Timer> timer;
+  VideoCompletedEvent::Token token;
+};
+std::map<const Timer*, RewardLink> rewardTokens;
 
 void Click() {
   if (auto* s = SoundController::Sound.get()) s->Click();
@@ -74,16 +80,20 @@ void AdPauseHook() {
   if (auto* ad = Ads()) ad->RequestNativeExpressAdViewPause();
 }
 void SubscribeReward(Timer* t) {
-  if (rewardTokens.count(t)) return;
+  if (auto it = rewardTokens.find(t); it != rewardTokens.end()) {
+    if (it->second.timer.get() == t) return;
+    AdController::onVideoCompleted.Unsubscribe(it->second.token);  // a gone timer's leftover
+    rewardTokens.erase(it);
+  }
   engine::Ref<Timer> ref(t);
-  rewardTokens[t] = AdController::onVideoCompleted.Subscribe([ref](int number) {
-    if (ref) ref->BoosterReward(number);
-  });
+  rewardTokens[t] = {ref, AdController::onVideoCompleted.Subscribe([ref](int number) {
+                       if (ref) ref->BoosterReward(number);
+                     })};
 }
 void UnsubscribeReward(Timer* t) {
   auto it = rewardTokens.find(t);
   if (it == rewardTokens.end()) return;
-  AdController::onVideoCompleted.Unsubscribe(it->second);
+  AdController::onVideoCompleted.Unsubscribe(it->second.token);
   rewardTokens.erase(it);
 }
 
