@@ -6,7 +6,7 @@ FUZZ_DIR := build/fuzz
 FUZZ_SECONDS ?= 60
 ARGS ?=
 
-.PHONY: run test bench build deps format clean fuzz
+.PHONY: run test bench build deps format clean fuzz levels level-report
 
 deps:
 	@bash scripts/install-deps
@@ -15,7 +15,7 @@ $(RELEASE_DIR)/CMakeCache.txt: | deps
 	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release
 
 $(DEBUG_DIR)/CMakeCache.txt: | deps
-	cmake -S . -B $(DEBUG_DIR) -DCMAKE_BUILD_TYPE=Debug -DPELMORA_SANITIZE=ON
+	cmake -S . -B $(DEBUG_DIR) -DCMAKE_BUILD_TYPE=Debug -DPELMORA_SANITIZE=ON -DPELMORA_WERROR=ON
 
 build: deps $(RELEASE_DIR)/CMakeCache.txt
 	cmake --build $(RELEASE_DIR) -j $(JOBS) --target pelmora
@@ -35,6 +35,18 @@ bench: deps $(RELEASE_DIR)/CMakeCache.txt
 # in tests/fuzz/corpus/; new finds go to build/fuzz/corpus/, crashes to build/fuzz/crashes/.
 fuzz: deps
 	@bash tests/fuzz/run.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(JOBS)
+
+# The level maps: writes assets/Maps/1..720 and classic, then checks them.
+levels: deps $(RELEASE_DIR)/CMakeCache.txt
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target levelgen levelcheck
+	./$(RELEASE_DIR)/levelgen assets/Maps
+	./$(RELEASE_DIR)/levelcheck assets/Maps
+
+# The bot plays every level with several seeds: build/level-report/.
+SEEDS ?= 5
+level-report: build
+	python3 tools/levelreport/level_report.py $(RELEASE_DIR)/pelmora --seeds $(SEEDS) \
+	  --jobs $(JOBS) --out build/level-report
 
 format:
 	find src tests bench tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i

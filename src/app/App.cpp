@@ -8,6 +8,7 @@
 #include <limits>
 #include <memory>
 
+#include "app/Bot.h"
 #include "engine/Application.h"
 #include "engine/Input.h"
 #include "engine/InputScript.h"
@@ -50,6 +51,8 @@ const OptionSpec kOptions[] = {
     {"jewels", "FILE", "fill the board from a jewel layout file instead of at random"},
     {"dump-board", nullptr, "print the board when the run ends"},
     {"ads", "house|fail|off", "which ads to show (default house: the game's own)"},
+    {"render-stats", nullptr, "print the frames drawn and textures made when the run ends"},
+    {"autoplay", "[greedy|random]", "let the bot play the level headless and print its result"},
 };
 
 // Digits with one optional sign, whatever their size.
@@ -112,7 +115,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
       *error = "unknown option --" + name;
       return std::nullopt;
     }
-    if (known->arg && value.empty()) {
+    if (known->arg && known->arg[0] == '[' && value.empty()) {
+      // an optional value: taken when the next argument is not an option
+      if (i + 1 < argc && std::string(argv[i + 1]).rfind("--", 0) != 0) value = argv[++i];
+    } else if (known->arg && value.empty()) {
       if (i + 1 >= argc) {
         *error = "--" + name + " needs " + known->arg;
         return std::nullopt;
@@ -174,6 +180,7 @@ int Run(int argc, char** argv) {
   }
   using namespace engine;
   if (opt.Has("log")) Debug::SetLogFile(opt.Get("log"));
+  if (opt.Has("autoplay") && !opt.Has("log")) Debug::SetEcho(false);  // the result line speaks
   if (opt.Has("assets")) Resources::SetAssetsDirectory(opt.Get("assets"));
   uint64_t seed = opt.Has("seed") ? static_cast<uint64_t>(*opt.GetInt("seed"))
                                   : static_cast<uint64_t>(SDL_GetPerformanceCounter());
@@ -181,7 +188,17 @@ int Run(int argc, char** argv) {
   Debug::Log("Seed " + std::to_string(seed));
   PlayerPrefs::Open(opt.Has("data-dir") ? opt.Get("data-dir") : PlayerPrefs::DefaultDirectory());
 
-  bool headless = opt.Has("headless");
+  std::optional<Bot> bot;
+  if (opt.Has("autoplay")) {
+    auto policy = Bot::ParsePolicy(opt.Get("autoplay"));
+    if (!policy) {
+      std::fprintf(stderr, "pelmora: --autoplay plays 'greedy' or 'random', not '%s'\n",
+                   opt.Get("autoplay").c_str());
+      return 2;
+    }
+    bot.emplace(*policy, seed, static_cast<int>(opt.GetInt("level").value_or(1)));
+  }
+  bool headless = opt.Has("headless") || bot.has_value();
   // A headless run never starts a browser: it logs the address instead.
   if (headless)
     Application::SetUrlOpener([](const std::string& url) { Debug::Log("Open URL: " + url); });
@@ -213,7 +230,9 @@ int Run(int argc, char** argv) {
   }
 
   World world;
-  std::unique_ptr<Presenter> presenter = platform::CreatePresenter(headless, width, height);
+  // the bot needs no pictures: without a presenter nothing is drawn
+  std::unique_ptr<Presenter> presenter =
+      bot ? nullptr : platform::CreatePresenter(headless, width, height);
   if (!presenter && !headless) {
     std::fprintf(stderr, "pelmora: could not open a window: %s\n", SDL_GetError());
     return 1;
@@ -232,6 +251,7 @@ int Run(int argc, char** argv) {
   if (opt.Has("step")) step = std::atof(opt.Get("step").c_str());
   if (!(step > 0 && step < 1)) step = 1.0 / 60.0;
   long long frames = opt.GetInt("frames").value_or(-1);
+  if (bot && frames < 0) frames = 60LL * 60 * 20;  // a level never lasts 20 minutes
   if (headless && frames < 0) frames = script ? script->lastFrame() + 60 : 600;
 
   Input::Reset();
@@ -241,6 +261,10 @@ int Run(int argc, char** argv) {
     Input::BeginFrame();
     if (presenter) presenter->PollEvents(frame, opt.Has("record") ? &recorder : nullptr);
     if (script) script->Apply(frame);
+    if (bot) {
+      if (bot->Finished()) break;
+      bot->BeforeFrame(world);
+    }
     world.Step(static_cast<float>(step));
     if (presenter) presenter->Present();
   }
@@ -250,6 +274,11 @@ int Run(int argc, char** argv) {
                    opt.Get("screenshot").c_str());
       return 1;
     }
+  }
+  if (opt.Has("render-stats") && presenter) std::printf("%s\n", presenter->Stats().c_str());
+  if (bot) {
+    std::printf("%s\n", bot->ResultLine(world).c_str());
+    std::fflush(stdout);
   }
   scenes::OnRunEnd(opt);
   PlayerPrefs::Close();

@@ -197,7 +197,9 @@ void GribManager::GribCreate(const Grid<int>& map) {
   auto* effect = EffectSpawner::effect.get();
   for (int x = 0; x < 7; ++x)
     for (int y = 0; y < 9; ++y) {
-      if (map[x][y] > 1 && gc) gc->CellNotEmpty += 1;
+      // only a cell with background layers can ever come down to a plain
+      // cell; a plain cell with an obstacle (14, 15) has nothing to clear
+      if (map[x][y] > 1 && gc && SetCell(map[x][y], x, y).CellType > 1) gc->CellNotEmpty += 1;
       if (map[x][y] > 0) CellInstantiate(x, y, map[x][y]);
       if (effect) effect->JewelCrashArray[x][y] = effect->JewelCash(CellWorld(x, y));
     }

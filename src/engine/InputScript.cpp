@@ -65,7 +65,15 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
                   std::to_string(MAX_FRAME) + ")");
     if (tok.size() < 2) return fail("an event is missing");
     const std::string& kind = tok[1];
-    if (kind == "back" || kind == "appPause" || kind == "appResume") {
+    if (kind == "key") {
+      e.kind = InputEvent::Kind::Key;
+      Key k;
+      if (tok.size() != 3 || !KeyFromName(tok[2], &k))
+        return fail(
+            "a key event needs one key name (Left, Right, Up, Down, Space, Return, Tab, "
+            "Escape)");
+      e.target = tok[2];
+    } else if (kind == "back" || kind == "appPause" || kind == "appResume") {
       e.kind = kind == "back"       ? InputEvent::Kind::Back
                : kind == "appPause" ? InputEvent::Kind::AppPause
                                     : InputEvent::Kind::AppResume;
@@ -123,6 +131,14 @@ void InputScript::Apply(int64_t frame) const {
     if (e.kind == InputEvent::Kind::Back) {
       Input::KeyDown(Key::Escape);
       Input::KeyUp(Key::Escape);
+      continue;
+    }
+    if (e.kind == InputEvent::Kind::Key) {
+      Key k;
+      if (KeyFromName(e.target, &k)) {
+        Input::KeyDown(k);
+        Input::KeyUp(k);
+      }
       continue;
     }
     if (e.kind == InputEvent::Kind::AppPause || e.kind == InputEvent::Kind::AppResume) {
@@ -195,6 +211,9 @@ void InputRecorder::Release(int64_t f, float x, float y) {
 }
 void InputRecorder::Back(int64_t f) {
   Line(std::to_string(f) + " back");
+}
+void InputRecorder::KeyPress(int64_t f, const char* name) {
+  Line(std::to_string(f) + " key " + name);
 }
 void InputRecorder::Close() {
   if (f_) std::fclose(f_);

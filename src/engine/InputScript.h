@@ -4,6 +4,7 @@
 //   13 hold 300 450       pointer held, moved to (300, 450)
 //   14 release 300 450    pointer released
 //   20 back               the back key
+//   21 key Left           a key pressed and let go (Left Right Up Down Space Return Tab Escape)
 //   30 appPause           the app goes to the background
 //   90 appResume          and comes back
 //   40 press ui NAME      pointer pressed at the centre of the active UI object NAME
@@ -24,10 +25,10 @@
 namespace engine {
 
 struct InputEvent {
-  enum class Kind { Press, Hold, Release, Back, AppPause, AppResume };
+  enum class Kind { Press, Hold, Release, Back, AppPause, AppResume, Key };
   int64_t frame = 0;
   Kind kind = Kind::Press;
-  std::string target;  // "" for window pixels
+  std::string target;  // "" for window pixels; the key's name for a key
   std::vector<float> args;
   std::string name;  // the object of a "ui" target
 };
@@ -67,6 +68,7 @@ class InputRecorder {
   void Hold(int64_t frame, float x, float y);
   void Release(int64_t frame, float x, float y);
   void Back(int64_t frame);
+  void KeyPress(int64_t frame, const char* name);
   void Close();
   ~InputRecorder() { Close(); }
 

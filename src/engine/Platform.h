@@ -11,7 +11,7 @@ namespace engine::platform {
 // is read, so a wrong path (a disk image, /dev/zero) cannot exhaust memory.
 inline constexpr size_t kMapFileLimit = 64 * 1024;             // level maps, jewel layouts
 inline constexpr size_t kPrefsFileLimit = 8 * 1024 * 1024;     // the preference file
-inline constexpr size_t kScriptFileLimit = 512 * 1024 * 1024;  // input scripts
+inline constexpr size_t kScriptFileLimit = 128 * 1024 * 1024;  // input scripts (millions of events)
 inline constexpr size_t kFileLimit = 64 * 1024 * 1024;         // anything else
 
 // Why a read failed, in words that follow the file's name:

@@ -11,20 +11,20 @@ namespace engine {
 
 // ---------------------------------------------------------------- easing, transforms
 
-float ApplyEase(SkeletonEase e, float t) {
+float ApplyEase(KeyEase e, float t) {
   t = std::clamp(t, 0.0f, 1.0f);
   switch (e) {
-    case SkeletonEase::Linear:
+    case KeyEase::Linear:
       return t;
-    case SkeletonEase::Stepped:
+    case KeyEase::Stepped:
       return t >= 1 ? 1 : 0;
-    case SkeletonEase::In:
+    case KeyEase::In:
       return t * t;
-    case SkeletonEase::Out:
+    case KeyEase::Out:
       return 1 - (1 - t) * (1 - t);
-    case SkeletonEase::InOut:
+    case KeyEase::InOut:
       return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
-    case SkeletonEase::Back: {
+    case KeyEase::Back: {
       const float s = 1.70158f;
       float u = t - 1;
       return 1 + u * u * ((s + 1) * u + s);
@@ -101,14 +101,13 @@ std::string Str(const json& o, const char* key) {
   return it->get<std::string>();
 }
 
-SkeletonEase EaseOf(const json& k) {
+KeyEase KeyEaseOf(const json& k) {
   auto it = k.find("ease");
-  if (it == k.end()) return SkeletonEase::Linear;
+  if (it == k.end()) return KeyEase::Linear;
   if (!it->is_string()) throw Fault{"\"ease\" is not a name"};
-  static const std::map<std::string, SkeletonEase> names = {
-      {"linear", SkeletonEase::Linear}, {"stepped", SkeletonEase::Stepped},
-      {"in", SkeletonEase::In},         {"out", SkeletonEase::Out},
-      {"inOut", SkeletonEase::InOut},   {"back", SkeletonEase::Back}};
+  static const std::map<std::string, KeyEase> names = {
+      {"linear", KeyEase::Linear}, {"stepped", KeyEase::Stepped}, {"in", KeyEase::In},
+      {"out", KeyEase::Out},       {"inOut", KeyEase::InOut},     {"back", KeyEase::Back}};
   auto n = names.find(it->get<std::string>());
   if (n == names.end()) throw Fault{"unknown ease \"" + it->get<std::string>() + "\""};
   return n->second;
@@ -132,7 +131,7 @@ std::vector<SkeletonKey> Keys(const json& tl, const char* kind, bool twoValues, 
     } else {
       key.x = Num(k, "value", defValue);
     }
-    key.ease = EaseOf(k);
+    key.ease = KeyEaseOf(k);
     duration = std::max(duration, key.time);
     out.push_back(key);
   }

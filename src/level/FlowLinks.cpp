@@ -3,75 +3,146 @@
 // ad, and the play scene stands in for the map and home screens.
 #include "level/FlowLinks.h"
 
+#include <map>
+
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Time.h"
+#include "engine/UI.h"
 #include "engine/World.h"
 #include "level/Timer.h"
+#include "match/BoosterInstruction.h"
+#include "match/GameController.h"
+#include "progress/CameraMovement.h"
 #include "progress/DataLoader.h"
 #include "progress/PLayerInfo.h"
 #include "progress/Player.h"
+#include "progress/PrefKeys.h"
+#include "shell/AdController.h"
+#include "shell/AudioSwitches.h"
+#include "shell/ButtonActionController.h"
+#include "shell/SoundController.h"
 
 namespace flow {
 namespace {
-bool rewardAd = false;
-int starPointMoveIndex = -1;
+bool rewardAd = false;  // without an ad controller: the offer's own flag
+std::map<const Timer*, VideoCompletedEvent::Token> rewardTokens;
+
+void Click() {
+  if (auto* s = SoundController::Sound.get()) s->Click();
+}
 
 void LoadPlay() {
+  Click();
   engine::Time::setTimeScale(1);
   engine::World::Current().LoadScene("PlayScene");
 }
 }  // namespace
 
+void OnPlaySceneStart() {
+  rewardAd = false;
+}
+
+static AdController* Ads() {
+  return AdController::controller.get();
+}
+
 bool IsRewardAd() {
+  if (auto* ad = Ads()) return ad->isRewardAd;
   return rewardAd;
 }
 void SetRewardAd(bool on) {
   rewardAd = on;
+  if (auto* ad = Ads()) ad->isRewardAd = on;
 }
 void ShowRewardVideo(int offer) {
-  engine::Debug::Log("No rewarded video is loaded for offer " + std::to_string(offer));
+  if (auto* ad = Ads())
+    ad->showRewardVideo(offer);
+  else
+    engine::Debug::Log("No rewarded video: the game runs without ads");
 }
-void ShowInterstitial() {}
-void HideNativeAd() {}
-void HideBanner() {}
-void AdPauseHook() {}
-void SubscribeReward(Timer*) {}
-void UnsubscribeReward(Timer*) {}
+void ShowInterstitial() {
+  if (auto* ad = Ads()) ad->ShowAdmobInterstitial();
+}
+void HideNativeAd() {
+  if (auto* ad = Ads()) ad->HideNativeAdmob();
+}
+void HideBanner() {
+  if (auto* ad = Ads()) ad->HideAdmobBanner();
+}
+void AdPauseHook() {
+  if (auto* ad = Ads()) ad->RequestNativeExpressAdViewPause();
+}
+void SubscribeReward(Timer* t) {
+  if (rewardTokens.count(t)) return;
+  engine::Ref<Timer> ref(t);
+  rewardTokens[t] = AdController::onVideoCompleted.Subscribe([ref](int number) {
+    if (ref) ref->BoosterReward(number);
+  });
+}
+void UnsubscribeReward(Timer* t) {
+  auto it = rewardTokens.find(t);
+  if (it == rewardTokens.end()) return;
+  AdController::onVideoCompleted.Unsubscribe(it->second);
+  rewardTokens.erase(it);
+}
 
 void ArcadeScene(const std::shared_ptr<Player>& record) {
+  if (auto* click = ButtonActionController::Click.get()) {
+    click->ArcadeScene(record ? record : PLayerInfo::MapPlayer);
+    return;
+  }
   PLayerInfo::MODE = PLayerInfo::MODE_LEVEL;
   if (record) PLayerInfo::MapPlayer = record;
   LoadPlay();
 }
 
 void ClassicScene(int level) {
+  if (auto* click = ButtonActionController::Click.get()) {
+    click->ClassicScene(level);
+    return;
+  }
   PLayerInfo::MODE = PLayerInfo::MODE_CLASSIC;
   auto p = std::make_shared<Player>();
   p->Level = level;
   p->Name = std::to_string(level);
+  p->HightScore = PrefKeys::Get(PrefKeys::CLASSIC_HISCORE);
   PLayerInfo::MapPlayer = p;
   LoadPlay();
 }
 
 bool SelectMap(int mode) {
+  if (auto* click = ButtonActionController::Click.get()) {
+    click->SelectMap(mode);
+    return true;
+  }
   const char* scene = mode == PLayerInfo::MODE_LEVEL ? "MapScene" : "HomeScene";
   if (!engine::World::HasScene(scene)) return false;
+  Click();
   engine::Time::setTimeScale(1);
   engine::World::Current().LoadScene(scene);
   return true;
 }
 
 void SetStarPointMoveIndex(int index) {
-  starPointMoveIndex = index;
+  CameraMovement::StarPointMoveIndex = index;
 }
 int StarPointMoveIndex() {
-  return starPointMoveIndex;
+  return CameraMovement::StarPointMoveIndex;
 }
 
-void BMusic(engine::GameObject*) {}
+void BMusic(engine::GameObject* button) {
+  // the switch applies at once; the button's picture shows it
+  shell::AudioSwitches::BMusic(button ? button->GetComponent<engine::Image>() : nullptr);
+}
 
-void ShowRawBoosterArrow() {}
-void ShowMultiBoosterArrow() {}
+void ShowRawBoosterArrow() {
+  if (auto* gc = GameController::action.get(); gc && gc->boosterInstruction)
+    gc->boosterInstruction->ShowRawBoosterArrow();
+}
+void ShowMultiBoosterArrow() {
+  if (auto* gc = GameController::action.get(); gc && gc->boosterInstruction)
+    gc->boosterInstruction->ShowMultiBoosterArrow();
+}
 
 }  // namespace flow

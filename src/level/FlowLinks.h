@@ -13,6 +13,10 @@ class Player;
 
 namespace flow {
 
+// A new play scene: forgets an offer flag a previous scene left behind (only
+// kept here when there is no ad controller).
+void OnPlaySceneStart();
+
 // --- the ad layer ---
 bool IsRewardAd();  // a reward offer or rewarded video is in progress
 void SetRewardAd(bool on);

@@ -65,8 +65,8 @@ engine::Sequence WinUI::StarAnimation(int count) {
 
 void WinUI::SaveData() {
   if (PLayerInfo::MODE != PLayerInfo::MODE_LEVEL) return;
-  const bool saved = ProgressSave::SaveAfterWin();
-  if (SaveNotice) SaveNotice->SetActive(!saved);
+  // a save that fails is told by the panel's notice, which follows the save
+  ProgressSave::SaveAfterWin();
 }
 
 // ---------------------------------------------------------------- lose

@@ -43,6 +43,7 @@ void Click() {
 
 void Timer::Awake() {
   timer = this;
+  flow::OnPlaySceneStart();
   timeText = FormatTime(GameTime);
 }
 
@@ -110,8 +111,10 @@ engine::Sequence Timer::Countdown() {
     }
     auto* effect = EffectSpawner::effect.get();
     bool info = effect && effect->isInfoShowing;
-    // an open offer holds the clock even before the ad layer has heard of it
-    bool reward = flow::IsRewardAd() || offerOpen();
+    // An open offer or a reward video in progress holds the clock. The ad
+    // layer keeps its flag after a video closes and clears it 3 s after the
+    // game is back in front (the desktop's video cards report that return).
+    bool reward = offerOpen() || flow::IsRewardAd();
     if (!info && !reward && State() == PLAYING) GameTime -= 1;
     ShowTime();
     co_await engine::WaitForSeconds(1);
@@ -135,7 +138,7 @@ void Timer::Win() {
   if (auto* gc = GameController::action.get()) gc->isWin = true;
   SetState(WIN);
   Show(NoSelect, true);
-  Show(watchAdUI, false);
+  CloseOfferForEnding();
   StartCoroutine(IEWin());
   engine::Debug::Log("WIN");
 }
@@ -166,7 +169,7 @@ void Timer::Lost() {
   ended_ = true;
   SetState(LOST);
   Show(NoSelect, true);
-  Show(watchAdUI, false);
+  CloseOfferForEnding();
   if (auto* effect = EffectSpawner::effect.get())
     effect->SetScore(PLayerInfo::Info ? PLayerInfo::Info->Score : 0);
   StartCoroutine(DisableAll());
@@ -194,7 +197,7 @@ void Timer::ClassicLvUp() {
   ended_ = true;
   SetState(WIN);
   Show(NoSelect, true);
-  Show(watchAdUI, false);
+  CloseOfferForEnding();
   StartCoroutine(UpLevel());
 }
 
@@ -317,7 +320,6 @@ engine::Sequence Timer::IEScoreBarProcess() {
 // ---------------------------------------------------------------- leaving
 
 void Timer::Restart() {
-  Click();
   if (GameController::action && GameController::action->isBossLevel) {
     if (auto* effect = EffectSpawner::effect.get()) PrefKeys::Set(PrefKeys::BN, effect->bossNumber);
   }
@@ -332,7 +334,6 @@ void Timer::Restart() {
 }
 
 void Timer::Home() {
-  Click();
   // without the map and home screens the level starts again
   if (!flow::SelectMap(PLayerInfo::MODE)) {
     if (PLayerInfo::MODE == PLayerInfo::MODE_LEVEL)
@@ -346,7 +347,6 @@ void Timer::Home() {
 }
 
 void Timer::Next() {
-  Click();
   flow::HideNativeAd();
   flow::HideBanner();
   const int level = PLayerInfo::MapPlayer ? PLayerInfo::MapPlayer->Level : 0;
@@ -400,6 +400,15 @@ void Timer::HideWatchVid() {
   flow::SetRewardAd(false);
   if (watchAdBooster) watchAdBooster->whichBoosterType = 4;
   ReleaseNoSelect();
+}
+
+// An offer still open when the level ends goes with it, and lets go of the
+// ad layer's flag.
+void Timer::CloseOfferForEnding() {
+  if (!offerOpen()) return;
+  Show(watchAdUI, false);
+  flow::SetRewardAd(false);
+  if (watchAdBooster) watchAdBooster->whichBoosterType = 4;
 }
 
 void Timer::ShowRewardAd(int boosterNumber) {

@@ -110,5 +110,6 @@ class Timer : public engine::ComponentOf<Timer> {
   engine::Sequence IEScoreBarProcess();
   void ShowTime();
   void PlayNextLevelHere(int level);
+  void CloseOfferForEnding();
   bool ended_ = false;
 };

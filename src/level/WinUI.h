@@ -18,7 +18,8 @@ class WinUI : public engine::ComponentOf<WinUI> {
 
   std::vector<engine::Ref<engine::GameObject>> Stargold;  // the star pictures, hidden until earned
   engine::Ref<engine::Text> Score, TimeBonus, Best;
-  // Shown when the progress could not be written.
+  // The notice shown while the progress could not be written (its own
+  // component follows the save).
   engine::Ref<engine::GameObject> SaveNotice;
   int playerScore = 0;
   int star = 0;

@@ -1,6 +1,8 @@
 #include "match/StarMove.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "board/JewelSpawner.h"
 #include "engine/Animation.h"
@@ -51,6 +53,28 @@ void StarMove::Start() {
   StartCoroutine(Intro());
 }
 
+// The star pops in with its picture's grow clip, which here ends by calling
+// FinishAnim.
+static void PlayReveal(engine::GameObject* picture, const engine::Ref<engine::GameObject>& popup,
+                       const engine::Ref<engine::GameObject>& blocker) {
+  auto* anim = picture->GetComponent<engine::Animation>();
+  if (!anim) return;
+  if (!anim->GetClip(StarMove::REVEAL_CLIP)) {
+    auto grow = anim->GetClip("Enable");
+    auto clip = grow ? std::make_shared<engine::AnimationClip>(*grow)
+                     : std::make_shared<engine::AnimationClip>();
+    clip->name = StarMove::REVEAL_CLIP;
+    clip->AddEvent(std::max(clip->length, 0.3f), "FinishAnim");
+    anim->AddClip(clip, clip->name);
+  }
+  auto* hook = picture->GetComponent<StarReveal>();
+  if (!hook) hook = picture->AddComponent<StarReveal>();
+  hook->Instruction = popup;
+  hook->NoSelect = blocker;
+  anim->set_enabled(true);
+  anim->Play(StarMove::REVEAL_CLIP);
+}
+
 engine::Sequence StarMove::Intro() {
   X = 0;
   Y = 0;
@@ -59,7 +83,13 @@ engine::Sequence StarMove::Intro() {
   co_await engine::WaitForSeconds(0.75);
   // the star shows itself; a star already gone is left alone
   if (engine::GameObject* star = StarObject())
-    if (engine::GameObject* picture = star->child(0)) picture->SetActive(true);
+    if (engine::GameObject* picture = star->child(0)) {
+      picture->SetActive(true);
+      PlayReveal(picture, PopupOf(Instruction),
+                 NoSelect
+                     ? NoSelect
+                     : (Timer::timer ? Timer::timer->NoSelect : engine::Ref<engine::GameObject>()));
+    }
   engine::Destroy(gameObject());
 }
 
@@ -99,6 +129,19 @@ void StarMove::FinishAnim() {
   if (!t) return;
   engine::Ref<engine::GameObject> blocker = NoSelect ? NoSelect : t->NoSelect;
   instructionRoutin = t->StartCoroutine(ShowingInstruction(PopupOf(Instruction), blocker));
+}
+
+void StarMove::OpenInstruction(const engine::Ref<engine::GameObject>& instruction,
+                               const engine::Ref<engine::GameObject>& noSelect) {
+  Timer* t = Timer::timer.get();
+  if (!t) return;
+  t->StartCoroutine(ShowingInstruction(PopupOf(instruction), noSelect ? noSelect : t->NoSelect));
+}
+
+bool StarReveal::OnMessage(std::string_view operation) {
+  if (operation != "FinishAnim") return false;
+  StarMove::OpenInstruction(Instruction, NoSelect);
+  return true;
 }
 
 void StarMove::closeInstruction() {

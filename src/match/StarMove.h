@@ -1,7 +1,7 @@
 #pragma once
 // The star's intro: a glow that flies to the board's origin, then follows the
-// star down to its cell and reveals it; at the end of its animation the star
-// instruction popup opens over a frozen game.
+// star down to its cell and reveals it; the star pops in, and at the end of
+// that animation the star instruction popup opens over a frozen game.
 #include <string_view>
 
 #include "engine/Component.h"
@@ -10,6 +10,8 @@
 #include "engine/Sequence.h"
 
 class StarMove : public engine::ComponentOf<StarMove> {
+  friend class StarReveal;
+
  public:
   // Targets in the board's frame (the effect and the jewels share the jewel
   // layer); -1 means no target.
@@ -28,8 +30,10 @@ class StarMove : public engine::ComponentOf<StarMove> {
   void Update() override;
   void MoveToX(float x);
   void MoveToY(float y);
-  // End of the intro's animation: opens the instruction popup.
+  // End of the star's reveal animation: opens the instruction popup.
   void FinishAnim();
+  // The star picture's clip that pops it in; its end calls FinishAnim.
+  static constexpr const char* REVEAL_CLIP = "StarReveal";
   // The popup's close button.
   void closeInstruction();
   bool OnMessage(std::string_view operation) override;
@@ -42,4 +46,15 @@ class StarMove : public engine::ComponentOf<StarMove> {
 
  private:
   engine::Sequence Intro();
+  static void OpenInstruction(const engine::Ref<engine::GameObject>& instruction,
+                              const engine::Ref<engine::GameObject>& noSelect);
+};
+
+// On the revealed star's picture (the intro is gone by then): takes the end
+// of the reveal animation to the instruction popup.
+class StarReveal : public engine::ComponentOf<StarReveal> {
+ public:
+  engine::Ref<engine::GameObject> Instruction;
+  engine::Ref<engine::GameObject> NoSelect;
+  bool OnMessage(std::string_view operation) override;
 };

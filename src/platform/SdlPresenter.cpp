@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <set>
 #include <vector>
 
 #include "engine/Application.h"
@@ -92,6 +93,9 @@ bool KeyOf(SDL_Keycode k, engine::Key* out) {
     case SDLK_KP_ENTER:
       *out = Key::Enter;
       return true;
+    case SDLK_TAB:
+      *out = Key::Tab;
+      return true;
     default:
       return false;
   }
@@ -106,7 +110,8 @@ struct DrawEntry {
 
 }  // namespace
 
-SdlPresenter::SdlPresenter(bool headless, int width, int height) : headless_(headless) {
+SdlPresenter::SdlPresenter(bool headless, int width, int height)
+    : headless_(headless), keepPicture_(!headless) {
   if (headless) {
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen",
                             SDL_HINT_OVERRIDE);  // over any SDL_VIDEODRIVER
@@ -169,6 +174,7 @@ SdlPresenter::~SdlPresenter() {
     engine::Audio::SetBackend(nullptr);
     audio_.reset();
   }
+  if (frame_) SDL_DestroyTexture(frame_);
   graphics_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -243,6 +249,10 @@ void SdlPresenter::PollEvents(int64_t frame, engine::InputRecorder* recorder) {
           default:
             break;
         }
+        break;
+      case SDL_RENDER_TARGETS_RESET:
+        forceRedraw_ = true;  // the kept picture is lost
+        frameValid_ = false;
         break;
       case SDL_APP_WILLENTERBACKGROUND:
         background_ = true;
@@ -325,7 +335,10 @@ void SdlPresenter::PollEvents(int64_t frame, engine::InputRecorder* recorder) {
         engine::Key k;
         if (e.key.repeat || !KeyOf(e.key.keysym.sym, &k)) break;
         Input::KeyDown(k);
-        if (recorder && (k == engine::Key::Escape || k == engine::Key::Back)) recorder->Back(frame);
+        if (recorder && (k == engine::Key::Escape || k == engine::Key::Back))
+          recorder->Back(frame);
+        else if (recorder)
+          recorder->KeyPress(frame, engine::KeyName(k));
         break;
       }
       case SDL_KEYUP: {
@@ -394,14 +407,13 @@ bool SameOp(const SdlPresenter::DrawOp& a, const SdlPresenter::DrawOp& b) {
 // Where an op draws, for the size of a change.
 SDL_Rect Area(const SdlPresenter::DrawOp& op) {
   using K = SdlPresenter::DrawOp::Kind;
-  if (op.kind == K::CopyExF) {
-    float reach = op.fdst.w + op.fdst.h;
-    return ToRect(op.fdst.x - reach / 2, op.fdst.y - reach / 2, op.fdst.w + reach,
-                  op.fdst.h + reach);
+  if (op.kind == K::CopyExF) {  // turned about a pivot
+    float d = std::hypot(op.fdst.w, op.fdst.h);
+    return ToRect(op.fdst.x + op.centre.x - d, op.fdst.y + op.centre.y - d, 2 * d, 2 * d);
   }
-  if (op.kind == K::CopyEx && op.angle != 0) {
-    int reach = (op.dst.w + op.dst.h) / 2;
-    return {op.dst.x - reach, op.dst.y - reach, op.dst.w + 2 * reach, op.dst.h + 2 * reach};
+  if (op.kind == K::CopyEx && op.angle != 0) {  // turned about its centre
+    int d = static_cast<int>(std::ceil(std::hypot(op.dst.w, op.dst.h)));
+    return {op.dst.x + op.dst.w / 2 - d / 2, op.dst.y + op.dst.h / 2 - d / 2, d, d};
   }
   if (op.kind == K::Clear) return {0, 0, 1 << 16, 1 << 16};
   return op.dst;
@@ -453,14 +465,35 @@ void SdlPresenter::Render(engine::World& world) {
     ++framesSkipped_;
     return;
   }
+  bool partial = !force && ChangedAreas();
+  long long area = 0;
+  for (const SDL_Rect& r : dirty_) area += static_cast<long long>(r.w) * r.h;
   // Nothing but an idle animation moves (no touch for a second, a few small
   // pictures change): it is drawn at 15 frames a second.
   bool calm = renderCount_ - lastInputFrame_ > 60;
-  if (!force && calm && renderCount_ - lastDrawFrame_ < 4 && SmallChange()) {
+  if (partial && calm && renderCount_ - lastDrawFrame_ < 4 && dirty_.size() <= 4 &&
+      area * 100 <= static_cast<long long>(pixelW_) * pixelH_ * 8) {
     ++framesSkipped_;
     return;
   }
-  Execute();
+  if (partial && Retained()) {
+    // a small change: the picture is kept in a texture, only the changed
+    // rectangles are drawn there again, then it is copied to the window
+    // (after a frame drawn straight to the window, the texture is drawn whole)
+    SDL_SetRenderTarget(renderer_, frame_);
+    if (frameValid_)
+      for (const SDL_Rect& r : dirty_) Execute(&r);
+    else
+      Execute(nullptr);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+    frameValid_ = true;
+  } else {
+    // much has changed: drawn straight to the window
+    Execute(nullptr);
+    frameValid_ = false;
+  }
   std::swap(lastOps_, ops_);
   lastSignature_ = sig;
   lastGeneration_ = graphics_->generation();
@@ -468,36 +501,86 @@ void SdlPresenter::Render(engine::World& world) {
   forceRedraw_ = false;
   drawn_ = true;
   ++framesDrawn_;
+  if (partial && frameValid_) ++framesPartial_;
 }
 
-bool SdlPresenter::SmallChange() const {
+bool SdlPresenter::Retained() {
+  if (!keepPicture_ || !SDL_RenderTargetSupported(renderer_)) return false;
+  if (frame_ && (frameW_ != pixelW_ || frameH_ != pixelH_)) {
+    SDL_DestroyTexture(frame_);
+    frame_ = nullptr;
+  }
+  if (!frame_) {
+    frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                               pixelW_, pixelH_);
+    if (!frame_) return false;
+    frameW_ = pixelW_;
+    frameH_ = pixelH_;
+    frameValid_ = false;
+    SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
+  }
+  return true;
+}
+
+bool SdlPresenter::ChangedAreas() {
+  dirty_.clear();
   if (ops_.size() != lastOps_.size()) return false;
-  int changed = 0;
+  SDL_Rect window{0, 0, pixelW_, pixelH_};
   long long area = 0;
   for (size_t i = 0; i < ops_.size(); ++i) {
     if (SameOp(ops_[i], lastOps_[i])) continue;
-    if (++changed > 4) return false;
     SDL_Rect a = Area(ops_[i]), b = Area(lastOps_[i]), u;
     SDL_UnionRect(&a, &b, &u);
-    area += static_cast<long long>(u.w) * u.h;
+    u = {u.x - 2, u.y - 2, u.w + 4, u.h + 4};  // a pixel of filtering either side
+    if (!SDL_IntersectRect(&u, &window, &u)) continue;
+    // merged with the rectangles it touches, so no pixel is drawn twice
+    for (bool merged = true; merged;) {
+      merged = false;
+      for (size_t k = 0; k < dirty_.size(); ++k)
+        if (SDL_HasIntersection(&dirty_[k], &u)) {
+          SDL_UnionRect(&dirty_[k], &u, &u);
+          dirty_.erase(dirty_.begin() + static_cast<long>(k));
+          merged = true;
+          break;
+        }
+    }
+    dirty_.push_back(u);
+    if (dirty_.size() > 8) return false;
   }
-  return area * 100 <= static_cast<long long>(pixelW_) * pixelH_ * 6;
+  for (const SDL_Rect& r : dirty_) area += static_cast<long long>(r.w) * r.h;
+  return area * 2 <= static_cast<long long>(pixelW_) * pixelH_;
 }
 
-void SdlPresenter::Execute() {
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  bool clipped = false;
-  SDL_Rect clip{0, 0, 0, 0};
+void SdlPresenter::Execute(const SDL_Rect* region) {
+  SDL_RenderSetClipRect(renderer_, region);
+  bool clipped = region != nullptr;
+  SDL_Rect clip = region ? *region : SDL_Rect{0, 0, 0, 0};
   for (const DrawOp& op : ops_) {
-    if (op.clipped != clipped || (clipped && !SDL_RectEquals(&op.clip, &clip))) {
-      clipped = op.clipped;
-      clip = op.clip;
+    SDL_Rect want = op.clip;
+    bool wantClip = op.clipped;
+    if (region) {
+      SDL_Rect area = Area(op), tmp;
+      if (op.kind != DrawOp::Kind::Clear && !SDL_IntersectRect(&area, region, &tmp)) continue;
+      if (!op.clipped) want = *region;
+      if (!SDL_IntersectRect(&want, region, &want)) continue;
+      wantClip = true;
+    }
+    if (wantClip != clipped || (wantClip && !SDL_RectEquals(&want, &clip))) {
+      clipped = wantClip;
+      clip = want;
       SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
     }
     switch (op.kind) {
       case DrawOp::Kind::Clear:
         SDL_SetRenderDrawColor(renderer_, op.r, op.g, op.b, op.a);
-        SDL_RenderClear(renderer_);
+        if (region) {  // a clear ignores the clip: only the region is filled
+          SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+          SDL_RenderFillRect(renderer_, &clip);
+          SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        } else {
+          SDL_RenderClear(renderer_);
+        }
         break;
       case DrawOp::Kind::Fill:
         SDL_SetRenderDrawBlendMode(renderer_, op.blend);
@@ -505,10 +588,15 @@ void SdlPresenter::Execute() {
         SDL_RenderFillRect(renderer_, &op.dst);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         break;
-      default:
+      default: {
         SDL_SetTextureColorMod(op.texture, op.r, op.g, op.b);
         SDL_SetTextureAlphaMod(op.texture, op.a);
         SDL_SetTextureBlendMode(op.texture, op.blend);
+        // a copy at the picture's own size samples no neighbours (and costs
+        // less on a GL renderer): the same pixels either way
+        SDL_ScaleMode mode = op.exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear, now;
+        if (SDL_GetTextureScaleMode(op.texture, &now) != 0 || now != mode)
+          SDL_SetTextureScaleMode(op.texture, mode);
         if (op.kind == DrawOp::Kind::Copy)
           SDL_RenderCopy(renderer_, op.texture, op.hasSrc ? &op.src : nullptr, &op.dst);
         else if (op.kind == DrawOp::Kind::CopyEx)
@@ -518,6 +606,7 @@ void SdlPresenter::Execute() {
           SDL_RenderCopyExF(renderer_, op.texture, nullptr, &op.fdst, op.angle, &op.centre,
                             static_cast<SDL_RendererFlip>(op.flip));
         break;
+      }
     }
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -526,22 +615,17 @@ void SdlPresenter::Execute() {
 namespace {
 // Steps of a picture's raster for a drawn scale s: shrinking pictures are
 // drawn from the raster an octave above, growing ones from one at 1.41 or 2
-// times, so an animated scale reuses the few rasters made when the scene loaded.
+// times (beyond that enlarged), so an animated scale reuses the few rasters
+// made when the scene loaded.
 float RasterStep(float s) {
   if (!(s > 0.25f)) return 0.25f;
   if (s <= 0.5f) return 0.5f;
   if (s <= 1.0001f) return 1;
   if (s <= 1.4143f) return 1.41421356f;
-  return std::exp2(std::ceil(std::log2(s) * 2 - 1e-3f) / 2);
+  return 2;  // larger still (an explosion's last frames): drawn enlarged
 }
 constexpr float kPrewarmSteps[] = {0.25f, 0.5f, 1.41421356f, 2};
 
-void ForEachSpriteIn(const engine::GameObject& o,
-                     const std::function<void(const engine::SpriteRenderer&)>& fn) {
-  for (auto& c : o.components())
-    if (auto* sr = dynamic_cast<const engine::SpriteRenderer*>(c.get())) fn(*sr);
-  for (int i = 0; i < o.childCount(); ++i) ForEachSpriteIn(*o.child(i), fn);
-}
 }  // namespace
 
 void SdlPresenter::Prewarm(engine::World& world) {
@@ -549,20 +633,20 @@ void SdlPresenter::Prewarm(engine::World& world) {
   if (!cam || cam->orthographicSize <= 0) return;
   float ppu = cam->pixelRect().h / (2 * cam->orthographicSize);
   long long big = static_cast<long long>(pixelW_) * pixelH_ / 16;
-  auto warm = [&](const engine::SpriteRenderer& sr) {
-    if (!sr.sprite) return;
-    const engine::Sprite& s = *sr.sprite;
+  // pictures shown in the UI are rasterised at their rectangles' sizes instead
+  std::set<const engine::Sprite*> ui;
+  world.ForEach<engine::Image>([&](const engine::Image& img) { ui.insert(img.sprite.get()); });
+  for (const engine::SpritePtr& sp : engine::Sprite::InUse()) {
+    if (ui.count(sp.get())) continue;
+    const engine::Sprite& s = *sp;
     int rw = std::max(1, static_cast<int>(std::lround(s.width * ppu)));
     int rh = std::max(1, static_cast<int>(std::lround(s.height * ppu)));
     graphics_->Svg(s.path, rw, rh);
-    if (static_cast<long long>(rw) * rh > big) return;  // a background does not grow
+    if (static_cast<long long>(rw) * rh > big) continue;  // a background does not grow
     for (float step : kPrewarmSteps)
       graphics_->Svg(s.path, std::max(1, static_cast<int>(std::lround(s.width * ppu * step))),
                      std::max(1, static_cast<int>(std::lround(s.height * ppu * step))));
-  };
-  for (auto& r : world.drawables())
-    if (auto* sr = dynamic_cast<const engine::SpriteRenderer*>(r.get())) warm(*sr);
-  for (auto& t : world.templates()) ForEachSpriteIn(*t, warm);
+  }
 }
 
 void SdlPresenter::CollectWorld(engine::World& world) {
@@ -574,6 +658,8 @@ void SdlPresenter::CollectWorld(engine::World& world) {
 
   static std::vector<DrawEntry> entries;
   entries.clear();
+  std::swap(textScales_, lastTextScales_);
+  textScales_.clear();
   for (auto& r : world.drawables()) {
     engine::Component* c = r.get();
     if (!c || !c->isActiveAndEnabled()) continue;
@@ -647,6 +733,7 @@ void SdlPresenter::CollectWorld(engine::World& world) {
         DrawOp op = NewOp(flip == 0 ? DrawOp::Kind::Copy : DrawOp::Kind::CopyEx, &view);
         SpriteTint(op, t, d.sprite->color);
         op.dst = snapped;
+        op.exact = snapped.w == t->w && snapped.h == t->h;
         op.flip = flip;
         ops_.push_back(op);
       } else {
@@ -690,23 +777,34 @@ void SdlPresenter::CollectWorld(engine::World& world) {
       const engine::TextMesh& tm = *d.text;
       float line = tm.characterSize * std::fabs(sc.y) * ppu;
       if (line < 2) continue;
-      int px = graphics_->PxForLineHeight(line, tm.bold);
+      // a text whose scale is animated (a score that pops) is rasterised at
+      // a step of its scale, at least its own size, and drawn scaled
+      auto last = lastTextScales_.find(&tm);
+      bool scaling = last != lastTextScales_.end() && last->second != sc.y;
+      textScales_[&tm] = sc.y;
+      float step = scaling ? std::max(1.0f, RasterStep(std::fabs(sc.y))) : std::fabs(sc.y);
+      float zoom = std::fabs(sc.y) / step;
+      int px = graphics_->PxForLineHeight(tm.characterSize * step * ppu, tm.bold);
       Graphics::Align align = tm.anchor == engine::TextMesh::Anchor::Left ? Graphics::Align::Left
                               : tm.anchor == engine::TextMesh::Anchor::Right
                                   ? Graphics::Align::Right
                                   : Graphics::Align::Center;
       const CachedTexture* t = graphics_->Text(tm.text, px, tm.bold, 0, align, Rgb(tm.color));
       if (!t) continue;
-      float w = static_cast<float>(t->w), h = static_cast<float>(t->h);
+      bool atSize = std::fabs(zoom - 1) < 1e-4f;
+      float w = static_cast<float>(t->w) * zoom, h = static_cast<float>(t->h) * zoom;
       float x = align == Graphics::Align::Left    ? sp.x
                 : align == Graphics::Align::Right ? sp.x - w
                                                   : sp.x - w / 2;
       SDL_Rect dst = ToRect(x, sp.y - h / 2, w, h);
-      dst.w = t->w;
-      dst.h = t->h;
+      if (atSize) {
+        dst.w = t->w;
+        dst.h = t->h;
+      }
       DrawOp op = NewOp(rot == 0 ? DrawOp::Kind::Copy : DrawOp::Kind::CopyEx, &view);
       TintOp(op, t, {1, 1, 1, tm.color.a}, 1);
       op.dst = dst;
+      op.exact = rot == 0 && atSize;
       op.angle = -rot;
       ops_.push_back(op);
     }
@@ -765,6 +863,7 @@ void SdlPresenter::CollectUI() {
                 std::max(1, static_cast<int>(std::lround(fv * static_cast<float>(t->h))))};
       op.dst = fu >= 1 && fv >= 1 ? Snap(it.rect.x, it.rect.y, it.rect.w, it.rect.h, t)
                                   : ToRect(it.rect.x, it.rect.y, it.rect.w, it.rect.h);
+      op.exact = op.dst.w == op.src.w && op.dst.h == op.src.h;
       if (img.sprite)
         SpriteTint(op, t, it.color);
       else
@@ -802,12 +901,14 @@ void SdlPresenter::CollectUI() {
           DrawOp op = NewOp(DrawOp::Kind::Copy, clip);
           TintOp(op, st, {1, 1, 1, txt.shadowColor.a}, alpha);
           op.dst = sd;
+          op.exact = true;
           ops_.push_back(op);
         }
       }
       DrawOp op = NewOp(DrawOp::Kind::Copy, clip);
       TintOp(op, t, {1, 1, 1, it.color.a}, 1);
       op.dst = dst;
+      op.exact = true;
       ops_.push_back(op);
     }
   }
@@ -816,7 +917,7 @@ void SdlPresenter::CollectUI() {
 void SdlPresenter::Present() {
   if (!renderer_) return;
   if (drawn_) SDL_RenderPresent(renderer_);  // an unchanged picture stays on the screen
-  if (headless_) return;
+  if (headless_ || !pacing_) return;
   Uint32 flags = SDL_GetWindowFlags(window_);
   bool hidden = background_ || (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
   if (vsync_ && !hidden && drawn_) {
@@ -835,6 +936,15 @@ void SdlPresenter::Present() {
   }
 }
 
+std::string SdlPresenter::Stats() const {
+  return "Frames drawn " + std::to_string(framesDrawn_) + " (" + std::to_string(framesPartial_) +
+         " only where they changed), left as they were " + std::to_string(framesSkipped_) +
+         "; textures made " + std::to_string(graphics_->texturesMade()) + " (" +
+         std::to_string(graphics_->picturesMade()) + " pictures), held " +
+         std::to_string(graphics_->textureCount()) + " (" +
+         std::to_string(graphics_->textureBytes() / 1024) + " KB)";
+}
+
 bool SdlPresenter::SaveScreenshot(const std::string& path) {
   if (!renderer_) return false;
   // Drawn again: after Present the back buffer's contents are not kept (and
@@ -843,6 +953,11 @@ bool SdlPresenter::SaveScreenshot(const std::string& path) {
     forceRedraw_ = true;
     Render(*w);
   }
+  return SaveShown(path);
+}
+
+bool SdlPresenter::SaveShown(const std::string& path) {
+  if (!renderer_) return false;
   SDL_Surface* s =
       SDL_CreateRGBSurfaceWithFormat(0, pixelW_, pixelH_, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!s) return false;

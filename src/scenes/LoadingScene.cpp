@@ -19,7 +19,7 @@ void BuildLoadingScene(engine::World& w) {
   auto* canvas = MenuCanvas(w, "Canvas", 0);
   Picture(w, canvas, "Background", "art/menu/loading_bg.svg", A::StretchAll, {0, 0}, {0, 0})
       ->preserveAspect = false;
-  Picture(w, canvas, "Logo", "art/menu/logo.svg", A::Center, {0, 150}, {400, 200});
+  Title(w, canvas, A::Center, {0, 150});
   auto* frame =
       Picture(w, canvas, "BarFrame", "art/menu/bar_frame.svg", A::Center, {0, -220}, {340, 46});
   auto* fill = Picture(w, frame->gameObject(), "Bar", "art/menu/bar_fill.svg", A::StretchAll,

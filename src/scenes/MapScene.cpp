@@ -11,10 +11,13 @@
 
 #include "engine/Animation.h"
 #include "engine/Camera.h"
+#include "engine/Input.h"
 #include "engine/InputScript.h"
+#include "engine/KeyboardFocus.h"
 #include "engine/Physics2D.h"
 #include "engine/Sprite.h"
 #include "engine/TouchAreas.h"
+#include "engine/Tween.h"
 #include "engine/World.h"
 #include "progress/CameraMovement.h"
 #include "progress/DataLoader.h"
@@ -91,6 +94,91 @@ class MapScrollFit : public engine::ComponentOf<MapScrollFit> {
   float fitted_ = 0, last_ = 0;
 };
 
+// Keyboard play on the map: the arrows move a ring over the open levels
+// (left and right one level, up and down one row), the map follows, and
+// Enter or Space taps the level.
+class MapKeyboard : public engine::ComponentOf<MapKeyboard> {
+ public:
+  engine::Ref<GameObject> ringObj;
+  int level = 0;  // focused level, 0 until the first key
+  bool shown = false;
+
+  void Update() override {
+    CameraMovement* cam = CameraMovement::mcamera.get();
+    DataLoader* data = DataLoader::Data.get();
+    const bool usable = cam && data && DataLoader::enableclick && !cam->isPopup &&
+                        !engine::KeyboardFocus::ringShown() &&
+                        data->listmap.size() == static_cast<size_t>(DataLoader::LEVEL_COUNT) &&
+                        data->listmap.back();
+    if (engine::Input::GetMouseButtonDown(0)) shown = false;
+    if (!usable) {
+      Show(false);
+      return;
+    }
+    engine::Key arrow;
+    const bool arrowKey = engine::KeyboardFocus::ArrowDown(&arrow);
+    const bool press = engine::Input::GetKeyDown(engine::Key::Enter) ||
+                       engine::Input::GetKeyDown(engine::Key::Space);
+    if (arrowKey) engine::KeyboardFocus::ClaimArrows();
+    if ((arrowKey || press) && !shown) {
+      shown = true;
+      if (level == 0) level = NearestToMarker(cam);
+      Follow(cam);
+    } else if (arrowKey) {
+      const int step = arrow == engine::Key::Left    ? -1
+                       : arrow == engine::Key::Right ? 1
+                       : arrow == engine::Key::Up    ? -5
+                                                     : 5;
+      const int next = level + step;
+      if (next >= 1 && next <= DataLoader::LEVEL_COUNT &&
+          !DataLoader::MyData[static_cast<size_t>(next - 1)]->Locked)
+        level = next;
+      Follow(cam);
+    } else if (press) {
+      if (auto* m = data->listmap[static_cast<size_t>(level - 1)]->GetComponent<Map>()) {
+        m->OnMouseDown();
+        m->OnMouseUp();
+      }
+    }
+    Show(shown && !cam->isPopup);
+  }
+
+ private:
+  static int NearestToMarker(CameraMovement* cam) {
+    int best = 1;
+    float bestD = 1e9f;
+    const Vec3 p = cam->StarPoint ? cam->StarPoint->localPosition : Vec3{-2, 3.5f, 0};
+    for (int i = 0; i < DataLoader::LEVEL_COUNT; ++i) {
+      if (DataLoader::MyData[static_cast<size_t>(i)]->Locked) continue;
+      const Vec2 b = DataLoader::ButtonPosition(i);
+      const float d = std::fabs(b.x - p.x) + std::fabs(b.y + 0.5f - p.y);
+      if (d < bestD) {
+        bestD = d;
+        best = i + 1;
+      }
+    }
+    return best;
+  }
+  // Scrolls so that the focused level stays in view.
+  void Follow(CameraMovement* cam) {
+    const float y = DataLoader::ButtonPosition(level - 1).y;
+    const float camY = cam->transform().position().y;
+    if (std::fabs(y - camY) < 3.0f || !cam->container) return;
+    const float target = std::min(CameraMovement::TOP_POS, y);
+    if (cam->scroll) cam->scroll->StopMovement();
+    cam->container->anchoredPosition.y = CameraMovement::ContentY(target);
+    cam->CameraPosUpdate();
+  }
+  void Show(bool on) {
+    if (!ringObj) return;
+    if (ringObj->activeSelf() != on) ringObj->SetActive(on);
+    if (on && level > 0) {
+      const Vec2 b = DataLoader::ButtonPosition(level - 1);
+      ringObj->localPosition = {b.x, b.y, -0.4f};
+    }
+  }
+};
+
 GameObject* ButtonTemplate(World& w) {
   GameObject* t = w.CreateTemplate("MapButton");
   t->AddComponent<engine::BoxCollider2D>()->size = {0.9f, 0.9f};
@@ -119,7 +207,8 @@ GameObject* Marker(World& w) {
   GameObject* look = w.CreateObject("Look", marker);
   look->localPosition = {0, 0.619f, 0};
   auto* sr = look->AddComponent<engine::SpriteRenderer>();
-  sr->sprite = engine::Sprite::Get("art/map/marker.svg", 0.7f, 0.86f);
+  // the pin hangs from its look's position, its tip on the top of the level's button
+  sr->sprite = engine::Sprite::Get("art/map/marker.svg", 0.5f, 0.62f, {0.5f, 1.2f});
   sr->sortingOrder = ORDER_MARKER;
   auto* anim = look->AddComponent<engine::Animation>();
   auto bob = Clip("StarPoint",
@@ -222,7 +311,7 @@ void BuildMapScene(World& w) {
   auto* loading = UIObject(w, "LoadingParent", loadingCanvas, A::StretchAll, {0, 0}, {0, 0});
   Picture(w, loading, "Background", "art/menu/loading_bg.svg", A::StretchAll, {0, 0}, {0, 0})
       ->raycastTarget = true;
-  Picture(w, loading, "Logo", "art/menu/logo.svg", A::Center, {0, 150}, {400, 200});
+  Title(w, loading, A::Center, {0, 150});
   auto* frame =
       Picture(w, loading, "BarFrame", "art/menu/bar_frame.svg", A::Center, {0, -220}, {340, 46});
   auto* bar = Picture(w, frame->gameObject(), "Bar", "art/menu/bar_fill.svg", A::StretchAll, {0, 0},
@@ -245,10 +334,19 @@ void BuildMapScene(World& w) {
 
   auto* home =
       IconButton(w, topCanvas, "HomeButton", "art/map/home.svg", {0, 0}, {70, 70}, nullptr, "");
-  home->gameObject()->GetComponent<engine::RectTransform>()->Set(A::TopLeft, {16, -16}, {70, 70});
+  home->gameObject()->GetComponent<engine::RectTransform>()->Set(A::BottomLeft, {14, 14}, {70, 70});
   home->onClick = [] {
     if (auto* c = ButtonActionController::Click.get()) c->BackHomeScene();
   };
+
+  auto* keys = w.CreateObject("MapKeyboard")->AddComponent<MapKeyboard>();
+  GameObject* ring = w.CreateObject("LevelFocus");
+  auto* rsr = ring->AddComponent<engine::SpriteRenderer>();
+  rsr->sprite = engine::Sprite::Get("art/ui/key_cursor.svg", 1.05f, 1.05f);
+  rsr->sortingOrder = ORDER_MARKER - 1;
+  engine::Tween::ScaleLoop(ring, {1.08f, 1.08f, 1}, 0.45f);
+  ring->SetActive(false);
+  keys->ringObj = ring;
 
   auto* loader = w.CreateObject("DataLoader")->AddComponent<DataLoader>();
   loader->map = ButtonTemplate(w);

@@ -1,5 +1,6 @@
 #include "scenes/MenuKit.h"
 
+#include "engine/Application.h"
 #include "engine/Camera.h"
 #include "engine/Sprite.h"
 #include "engine/World.h"
@@ -44,6 +45,16 @@ Button* IconButton(World& w, GameObject* parent, const std::string& name, const 
   b->target = target;
   b->operation = operation;
   return b;
+}
+
+GameObject* Title(World& w, GameObject* parent, RectTransform::Anchor a, Vec2 pos) {
+  auto* logo = Picture(w, parent, "Logo", "art/menu/logo.svg", a, pos, {400, 200});
+  auto* box = ui::UIObject(w, "TitleText", logo->gameObject(), RectTransform::Anchor::Center,
+                           {0, -32}, {330, 70});
+  auto* t = ui::Label(w, box, Application::productName(), 50, {1, 1, 1, 1});
+  t->shadowColor = {0.42f, 0.2f, 0, 0.9f};
+  t->shadowOffset = {3, -3};
+  return logo->gameObject();
 }
 
 }  // namespace scenes::menu

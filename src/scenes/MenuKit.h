@@ -27,4 +27,8 @@ engine::Button* IconButton(engine::World& w, engine::GameObject* parent, const s
                            const std::string& svg, engine::Vec2 pos, engine::Vec2 size,
                            engine::GameObject* target, const std::string& operation);
 
+// The game's title: the banner picture with the product name written on it.
+engine::GameObject* Title(engine::World& w, engine::GameObject* parent,
+                          engine::RectTransform::Anchor a, engine::Vec2 pos);
+
 }  // namespace scenes::menu

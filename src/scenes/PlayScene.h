@@ -56,12 +56,12 @@ void BuildPlayMatch(engine::World& w, PlaySceneParts& parts);
 void BuildPlayEffects(engine::World& w, PlaySceneParts& parts);
 // The pause panel and the result panels with the buttons that go on.
 void BuildPlayResults(engine::World& w, PlaySceneParts& parts);
+// Keyboard play: the board cursor (src/scenes/PlaySceneKeyboard.cpp).
+void BuildPlayKeyboard(engine::World& w, PlaySceneParts& parts);
 // The characters: level background, boss and hero figures, health bar, boss popup, crack.
 void BuildPlayCharacters(engine::World& w, PlaySceneParts& parts);
-// The win panel's notice that the progress could not be saved, under `card`.
-void AddSaveNotice(engine::World& w, engine::GameObject* card);
 
-// The booster buttons under the board and the booster instruction overlay.
+// The booster buttons on the board's top edge and the booster instruction overlay.
 void BuildPlayBoosters(engine::World& w, PlaySceneParts& parts);
 
 // Prints the board (rows from the top, then CellNotEmpty and GameState, the

@@ -22,7 +22,6 @@
 namespace scenes {
 namespace {
 
-using engine::Color;
 using engine::GameObject;
 using engine::Image;
 using engine::Vec2;

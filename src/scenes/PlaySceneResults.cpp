@@ -292,10 +292,15 @@ void BuildInstruction(World& w, GameObject* canvas, Timer* timer, JewelSpawner* 
              {0.2f, 0.66f, 0.38f, 1});
   timer->Instruction = card->parent();
 
-  // the star's intro glides to the star and opens the popup when its
-  // animation ends
+  // the star's intro glides to the star and reveals it; the star's pop-in
+  // opens the popup
   GameObject* intro = spawner ? spawner->StarEffect.get() : nullptr;
   if (!intro) return;
+  // a bright burst of rays that flies over the jewels
+  if (auto* sr = intro->GetComponent<engine::SpriteRenderer>()) {
+    sr->sprite = engine::Sprite::Get("art/ui/rays.svg", 1.9f, 1.9f);
+    sr->sortingOrder = PlaySceneParts::ORDER_EFFECT;
+  }
   auto* move = intro->AddComponent<StarMove>();
   move->Instruction = card->parent();
   move->NoSelect = timer->NoSelect;
@@ -303,10 +308,9 @@ void BuildInstruction(World& w, GameObject* canvas, Timer* timer, JewelSpawner* 
   auto clip = std::make_shared<engine::AnimationClip>();
   clip->name = "StarIntro";
   using K = std::vector<engine::Keyframe>;
-  K pulse{{0, 0.4f}, {0.3f, 1.25f}, {0.6f, 0.95f}, {0.9f, 1.15f}, {1.2f, 1}, {1.7f, 1.3f}};
+  K pulse{{0, 0.4f}, {0.3f, 1.25f}, {0.6f, 0.95f}, {0.9f, 1.15f}, {1.2f, 1}, {1.75f, 1.3f}};
   clip->SetCurve("", "localScale.x", engine::AnimationCurve{pulse});
   clip->SetCurve("", "localScale.y", engine::AnimationCurve{pulse});
-  clip->AddEvent(1.7f, "FinishAnim");
   anim->AddClip(clip, clip->name);
   anim->clip = clip;
 }

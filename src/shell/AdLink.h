@@ -1,29 +1,23 @@
 #pragma once
-// The scene operations' way to the ad controller. Every call is safe while no
-// ad controller exists (a run started straight into a scene, a test): it then
-// does nothing and On() reads false. The ad controller fills these in when it
-// is created and clears them when it goes.
-#include <functional>
+// Null-safe calls on the lasting ad controller for the scene operations:
+// with no ad controller (a run started straight into a scene, a test) each
+// call does nothing and On() reads false.
+#include "shell/AdController.h"
 
 struct AdLink {
-  std::function<bool()> exists;   // an ad controller lives
-  std::function<bool()> admobOn;  // its admobOn switch
-  std::function<void()> hideTopBanner, showInterstitial, hideBanner, loadTopBanner;
-
-  static AdLink& Get() {
-    static AdLink link;
-    return link;
+  static AdController* Get() { return AdController::controller.get(); }
+  static bool Exists() { return Get() != nullptr; }
+  static bool On() { return Exists() && Get()->admobOn; }
+  static void HideTopBanner() {
+    if (auto* a = Get()) a->HideTopBanner();
   }
-  static bool Exists() { return Get().exists && Get().exists(); }
-  static bool On() { return Exists() && Get().admobOn && Get().admobOn(); }
-  static void HideTopBanner() { Call(Get().hideTopBanner); }
-  static void ShowAdmobInterstitial() { Call(Get().showInterstitial); }
-  static void HideAdmobBanner() { Call(Get().hideBanner); }
-  static void LoadAdmodTopBanner() { Call(Get().loadTopBanner); }
-  static void Clear() { Get() = AdLink{}; }
-
- private:
-  static void Call(const std::function<void()>& f) {
-    if (Exists() && f) f();
+  static void ShowAdmobInterstitial() {
+    if (auto* a = Get()) a->ShowAdmobInterstitial();
+  }
+  static void HideAdmobBanner() {
+    if (auto* a = Get()) a->HideAdmobBanner();
+  }
+  static void LoadAdmodTopBanner() {
+    if (auto* a = Get()) a->LoadAdmodTopBanner();
   }
 };

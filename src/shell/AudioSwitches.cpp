@@ -2,12 +2,14 @@
 
 #include "engine/UI.h"
 #include "progress/PrefKeys.h"
+#include "shell/ButtonActionController.h"
 #include "shell/MusicController.h"
 #include "shell/SoundController.h"
 
 namespace shell {
 
 const std::array<engine::SpritePtr, 4>& AudioSwitches::ButtonSprite() {
+  if (ButtonActionController::Click) return ButtonActionController::Click->ButtonSprite;
   static const std::array<engine::SpritePtr, 4> sprites = {
       engine::Sprite::Get("art/ui/music_on.svg"), engine::Sprite::Get("art/ui/music_off.svg"),
       engine::Sprite::Get("art/ui/sound_on.svg"), engine::Sprite::Get("art/ui/sound_off.svg")};

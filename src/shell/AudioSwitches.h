@@ -15,7 +15,8 @@ class Image;
 namespace shell {
 
 struct AudioSwitches {
-  // The switch icons: [0] music on, [1] music off, [2] sound on, [3] sound off.
+  // The switch icons: [0] music on, [1] music off, [2] sound on, [3] sound off
+  // (those of ButtonActionController::Click when it exists).
   static const std::array<engine::SpritePtr, 4>& ButtonSprite();
 
   static bool MusicOn();

@@ -8,6 +8,7 @@
 #include "progress/PLayerInfo.h"
 #include "progress/PrefKeys.h"
 #include "shell/AdLink.h"
+#include "shell/AudioSwitches.h"
 #include "shell/SoundController.h"
 
 namespace {
@@ -100,13 +101,14 @@ void ButtonActionController::BackHomeScene() {
   LoadNow("HomeScene");
 }
 
-void ButtonActionController::BMusic(engine::Button*) {
-  Flip(PrefKeys::MUSIC);
+void ButtonActionController::BMusic(engine::Button* button) {
+  // The switch applies at once and the button shows it.
+  auto* icon = button ? dynamic_cast<engine::Image*>(button->targetGraphic.get()) : nullptr;
+  shell::AudioSwitches::BMusic(icon);
 }
 
 void ButtonActionController::BSound(engine::Image* image) {
-  const bool off = Flip(PrefKeys::SOUND) == 1;
-  if (image) image->sprite = ButtonSprite[off ? 3 : 2];
+  shell::AudioSwitches::BSound(image);
 }
 
 void ButtonActionController::MoreGame(engine::Button*) {

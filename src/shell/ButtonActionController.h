@@ -38,9 +38,10 @@ class ButtonActionController : public engine::ComponentOf<ButtonActionController
   void HomeScene();
   // Home with an interstitial first.
   void BackHomeScene();
-  // Flip the stored music switch (the players follow at their next set-up).
+  // Flip the stored music switch; the music follows at once and the button's
+  // picture shows it.
   void BMusic(engine::Button* button = nullptr);
-  // Flip the stored sound switch and show its new picture on `image`.
+  // Flip the stored sound switch; the sound follows at once and `image` shows it.
   void BSound(engine::Image* image = nullptr);
   void MoreGame(engine::Button* button = nullptr);
   void Rate(engine::Button* button = nullptr);

@@ -1,8 +1,8 @@
 #include "shell/HouseAds.h"
 
+#include <algorithm>
 #include <cmath>
 
-#include "engine/Audio.h"
 #include "engine/Time.h"
 #include "engine/UI.h"
 #include "engine/World.h"
@@ -47,9 +47,9 @@ GameObject* CardBody(World& w, GameObject* root, const std::string& tag, const s
                      const std::string& line) {
   auto* card = UIObject(w, "Card", root, A::Center, {0, 10}, {400, 560});
   Panel(card, {0.15f, 0.08f, 0.32f, 0.98f}, 30);
-  auto* glow = UIObject(w, "Glow", card, A::StretchTop, {0, -10}, {-20, 250});
+  auto* glow = UIObject(w, "Glow", card, A::StretchTop, {0, -10}, {-20, 196});
   Panel(glow, {0.36f, 0.2f, 0.62f, 0.55f}, 24)->raycastTarget = false;
-  auto* rim = UIObject(w, "Rim", card, A::StretchTop, {0, -6}, {-40, 4});
+  auto* rim = UIObject(w, "Rim", card, A::Top, {0, -6}, {180, 4});
   Panel(rim, kGold, 2)->raycastTarget = false;
   auto* tagObj = UIObject(w, "Tag", card, A::TopLeft, {22, -22}, {130, 30});
   Panel(tagObj, {1, 1, 1, 0.14f}, 14)->raycastTarget = false;
@@ -59,7 +59,7 @@ GameObject* CardBody(World& w, GameObject* root, const std::string& tag, const s
   Picture(w, card, "art/jewels/jewel4.svg", {100, 140}, 84);
   auto* t = UIObject(w, "Title", card, A::Center, {0, 36}, {360, 70});
   Label(w, t, title, 40, kGold)->shadowColor = {0.05f, 0.01f, 0.12f, 0.8f};
-  auto* l = UIObject(w, "Line", card, A::Center, {0, -28}, {340, 60});
+  auto* l = UIObject(w, "Line", card, A::Center, {0, -28}, {380, 60});
   Label(w, l, line, 22, kSoft);
   return card;
 }
@@ -79,7 +79,8 @@ const std::string& HouseAdProvider::NextMessage() {
 }
 
 GameObject* HouseAdProvider::card() const {
-  return card_.get();
+  // a card closed this frame is gone already, though its object lasts to the frame's end
+  return card_ && !card_->IsDestroyed() ? card_.get() : nullptr;
 }
 
 HouseAdProvider::ShownBanner* HouseAdProvider::Find(const BannerView* b) {
@@ -161,9 +162,9 @@ void HouseAdProvider::LoadInterstitial(const std::shared_ptr<InterstitialAd>& ad
 
 void HouseAdProvider::ShowInterstitial(const std::shared_ptr<InterstitialAd>& ad) {
   World* w = World::current();
-  if (!w || card_) return;
+  if (!w || card()) return;
   auto* root = CardCanvas(*w, "HouseInterstitial");
-  auto* body = CardBody(*w, root, "Sponsored", NextMessage(), "New levels and bosses every day.");
+  auto* body = CardBody(*w, root, "Sponsored", NextMessage(), "New levels and bosses to beat.");
   auto* cta =
       MakeButton(*w, body, "AdPlay", "Play now", {0, -130}, {240, 64}, {0.2f, 0.62f, 0.38f, 1});
   auto* close = MakeButton(*w, body, "AdClose", "X", {168, 248}, {52, 52}, {0.55f, 0.2f, 0.4f, 1});
@@ -189,16 +190,23 @@ void HouseAdProvider::LoadRewardedVideo(RewardBasedVideoAd& video) {
 
 void HouseAdProvider::ShowRewardedVideo(RewardBasedVideoAd& video) {
   World* w = World::current();
-  if (!w || card_) return;
+  if (!w || card()) return;
   auto* root = CardCanvas(*w, "HouseRewardedVideo");
   auto* body = CardBody(*w, root, "Reward", NextMessage(), "Watch to the end for your reward.");
   auto* countObj = UIObject(*w, "Countdown", body, A::Center, {0, -130}, {280, 64});
   Panel(countObj, {1, 1, 1, 0.12f}, 30)->raycastTarget = false;
   auto* label = Label(*w, countObj, "Reward in 5", 30, kGold);
+  auto* track = UIObject(*w, "Progress", body, A::Center, {0, -196}, {300, 12});
+  Panel(track, {1, 1, 1, 0.12f}, 6)->raycastTarget = false;
+  auto* fillObj = UIObject(*w, "Fill", track, A::StretchAll, {0, 0}, {0, 0});
+  auto* fill = Panel(fillObj, kGold, 6);
+  fill->raycastTarget = false;
+  fill->fillAmount = 0;
   auto* close = MakeButton(*w, body, "AdClose", "X", {168, 248}, {52, 52}, {0.55f, 0.2f, 0.4f, 1});
   auto* card = root->AddComponent<HouseAdCard>();
   card->countdown = static_cast<float>(REWARD_SECONDS);
   card->label = label;
+  card->progress = fill;
   card->closeButton = close->gameObject();
   card->onReward = [&video] { video.RaiseRewarded({"reward", 1}); };
   card->onClosed = [&video] { video.RaiseClosed(); };
@@ -215,33 +223,23 @@ void HouseAdProvider::ShowRewardedVideo(RewardBasedVideoAd& video) {
 // ------------------------------------------------------------------- card
 
 void HouseAdCard::Open() {
-  if (open_) return;
-  open_ = true;
-  if (World* w = World::current()) {
-    savedTimeScale_ = w->timeScale;
-    w->timeScale = 0;
-    engine::Audio::SetPaused(true);
-    w->SetApplicationPaused(true);
-  }
+  total_ = countdown > 0 ? countdown : 1;
+  pause_.Begin();
 }
 
 void HouseAdCard::Close() {
-  if (!open_) return;
-  open_ = false;
-  if (World* w = World::current()) {
-    if (w->timeScale == 0) w->timeScale = savedTimeScale_;
-    engine::Audio::SetPaused(false);
-    engine::Destroy(gameObject());
-    if (onClosed) onClosed();
-    w->SetApplicationPaused(false);
-  }
+  if (!pause_.active()) return;
+  engine::Destroy(gameObject());
+  if (onClosed) onClosed();
+  pause_.End();
 }
 
 void HouseAdCard::Update() {
-  if (!open_) return;
+  if (!pause_.active()) return;
   const float dt = engine::Time::unscaledDeltaTime();
   if (countdown > 0) {
     countdown -= dt;
+    if (progress) progress->fillAmount = std::clamp(1 - countdown / total_, 0.0f, 1.0f);
     const int second = static_cast<int>(std::ceil(countdown - 1e-4f));
     if (countdown <= 1e-4f) {
       countdown = 0;
@@ -262,15 +260,9 @@ void HouseAdCard::Update() {
 
 void HouseAdCard::OnDestroy() {
   // A card taken down by anything else still gives the world back.
-  if (open_) {
-    open_ = false;
-    if (World* w = World::current()) {
-      if (w->timeScale == 0) w->timeScale = savedTimeScale_;
-      engine::Audio::SetPaused(false);
-      if (onClosed) onClosed();
-      w->SetApplicationPaused(false);
-    }
-  }
+  if (!pause_.active()) return;
+  if (onClosed) onClosed();
+  pause_.End();
 }
 
 }  // namespace ads

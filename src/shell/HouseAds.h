@@ -14,11 +14,13 @@
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "shell/AdSdk.h"
+#include "shell/ModalPause.h"
 
 namespace engine {
 class GameObject;
 class World;
 class Text;
+class Image;
 }  // namespace engine
 
 namespace ads {
@@ -70,6 +72,7 @@ class HouseAdCard : public engine::ComponentOf<HouseAdCard> {
   float countdown = 0;             // seconds to the reward; 0: nothing to wait for
   float closeAfterReward = 1.2f;   // the reward note stays this long
   engine::Ref<engine::Text> label;
+  engine::Ref<engine::Image> progress;  // fills as the countdown runs
   engine::Ref<engine::GameObject> closeButton;
 
   // Shows the card: pauses the world and tells the components.
@@ -80,10 +83,11 @@ class HouseAdCard : public engine::ComponentOf<HouseAdCard> {
   void OnDestroy() override;
 
  private:
-  bool open_ = false, rewarded_ = false;
+  shell::ModalPause pause_;
+  bool rewarded_ = false;
   float afterReward_ = 0;
-  float savedTimeScale_ = 1;
   int shownSecond_ = -1;
+  float total_ = 1;
 };
 
 }  // namespace ads

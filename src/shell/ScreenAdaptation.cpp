@@ -43,10 +43,7 @@ bool TallScreen::Applies(int width, int height) {
 bool TallScreen::Apply(engine::Camera* camera, bool log) {
   if (!camera) camera = engine::Camera::main();
   if (!camera) return false;
-  if (!Applies(Screen::width(), Screen::height())) {
-    camera->ResetAspect();
-    return false;
-  }
+  if (!Applies(Screen::width(), Screen::height())) return false;  // left as it is
   if (log) engine::Debug::Log("aspect ration before " + AspectText(camera->aspect()));
   camera->SetAspect(ASPECT);
   return true;
@@ -54,7 +51,11 @@ bool TallScreen::Apply(engine::Camera* camera, bool log) {
 
 void TallScreenWatcher::Update() {
   const bool first = w_ == 0;
-  if (ScreenChanged(w_, h_) && !first) TallScreen::Apply(GetComponent<engine::Camera>());
+  if (!ScreenChanged(w_, h_) || first) return;
+  auto* cam = GetComponent<engine::Camera>();
+  if (!cam) return;
+  // narrowed by the rule and no longer tall: back to the screen's own aspect
+  if (!TallScreen::Apply(cam) && cam->aspect() == TallScreen::ASPECT) cam->ResetAspect();
 }
 
 engine::Vec3 AutoStretchSprite::StretchScale(float w, float h, float orthographicSize, int screenW,
@@ -88,14 +89,15 @@ void AutoStretchSprite::Update() {
   if (ExecuteOnUpdate || (w_ != 0 && ScreenChanged(w_, h_))) Resize(KeepAspectRatio);
 }
 
-float MultiResolution::PercentScale(float baseW, float baseH, int screenW, int screenH) {
-  const float ratio = baseW / baseH * static_cast<float>(screenH);
-  return static_cast<float>(screenW) / ratio;
+// Worked in doubles so that a screen of the reference's shape gives exactly 1.
+static void Ratios(float baseW, float baseH, float& baseRatio, float& percentScale) {
+  const double ratio = static_cast<double>(baseW) / baseH * Screen::height();
+  baseRatio = static_cast<float>(ratio);
+  percentScale = static_cast<float>(Screen::width() / ratio);
 }
 
 void MultiResolution::setScale() {
-  baseRatio = BASE_WIDTH / BASE_HEIGHT * static_cast<float>(Screen::height());
-  percentScale = static_cast<float>(Screen::width()) / baseRatio;
+  Ratios(BASE_WIDTH, BASE_HEIGHT, baseRatio, percentScale);
   transform().localScale = {base_.x * percentScale, base_.y, 1};
 }
 
@@ -110,8 +112,7 @@ void MultiResolution::Update() {
 }
 
 void Resolution::setScale() {
-  baseRatio = BASE_WIDTH / BASE_HEIGHT * static_cast<float>(Screen::height());
-  percentScale = static_cast<float>(Screen::width()) / baseRatio;
+  Ratios(BASE_WIDTH, BASE_HEIGHT, baseRatio, percentScale);
   if (percentScale < 1)
     transform().localScale = {base_.x * percentScale, base_.y * percentScale, 1};
   else

@@ -82,8 +82,8 @@ TEST_F(BoardBuild, CellsCrashPiecesAndCellsToClear) {
   EXPECT_FALSE(C(1, 1)->Overlay()->activeSelf());  // no obstacle: the overlay is off
   EXPECT_TRUE(C(2, 2)->Overlay()->activeSelf());
   EXPECT_EQ(GribManager::cell->GribCell[2][2]->localPosition, engine::Vec3(2, 2, 0));
-  // codes 2, 3, 15, 14, 24: every code above 1 counts, a plain lock too
-  EXPECT_EQ(GC().CellNotEmpty, 5);
+  // codes 2, 3 and 24 have layers to clear; the plain ice (15) and lock (14) do not
+  EXPECT_EQ(GC().CellNotEmpty, 3);
   // one crash piece per position, holes included
   for (int x = 0; x < 7; ++x)
     for (int y = 0; y < 9; ++y) EXPECT_TRUE(EffectSpawner::effect->JewelCrashArray[x][y]) << x << y;
@@ -112,7 +112,7 @@ TEST_F(BoardBuild, DumpShowsCellsAndJewels) {
       dump.find(
           "\nrow 2: 1/1/0=4:0 1/1/0=5:0 14/1/4=0:0 1/1/0=1:0 1/1/0=2:0 24/2/4=3:0 1/1/0=4:0\n"),
       std::string::npos);
-  EXPECT_NE(dump.find("\nCellNotEmpty 5\nGameState 0\n"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("\nCellNotEmpty 3\nGameState 0\n"), std::string::npos) << dump;
 }
 
 TEST_F(BoardBuild, CellTargetIsTheCellCentreOnScreen) {

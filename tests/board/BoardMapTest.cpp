@@ -208,30 +208,3 @@ TEST(BoardMapStart, LevelOptionChoosesTheMapAndOnlyNumbersNameOne) {
   PLayerInfo::MapPlayer.reset();
   PLayerInfo::MODE = PLayerInfo::MODE_LEVEL;
 }
-
-TEST(BoardMapContent, ShippedMapsReadAndEveryOrdinaryLevelCanReleaseItsStar) {
-  // every cell coded above 1 counts as a cell to clear, but only a cell with a
-  // background layer is ever cleared: a plain cell with an obstacle (14, 15)
-  // would keep an ordinary level from ever releasing its star
-  namespace fs = std::filesystem;
-  int maps = 0;
-  for (const auto& entry : fs::directory_iterator(fs::path(PELMORA_SOURCE_ASSETS) / "Maps")) {
-    std::string name = entry.path().filename().string();
-    auto text = engine::platform::ReadFile(entry.path().string(), engine::platform::kMapFileLimit);
-    ASSERT_TRUE(text) << name;
-    std::string fault;
-    auto m = GribManager::ParseMap(*text, name, &fault);
-    ASSERT_TRUE(m) << name << ": " << fault;
-    ++maps;
-    if (m->boss || name == "classic") continue;  // no star to release
-    for (int x = 0; x < 7; ++x)
-      for (int y = 0; y < 9; ++y) {
-        int code = m->codes[x][y];
-        if (code <= 1) continue;
-        Cell cell = GribManager().SetCell(code, x, y);
-        EXPECT_GE(cell.CellType, 2) << "map " << name << " (" << x << ", " << y << ") code " << code
-                                    << " counts as a cell to clear but has no layer to clear";
-      }
-  }
-  EXPECT_GE(maps, 4);
-}

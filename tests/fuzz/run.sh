@@ -5,11 +5,11 @@ set -uo pipefail
 dir="$1"
 seconds="$2"
 jobs="$3"
-src="$(cd "$(dirname "$0")/../.." && pwd)"
 if ! command -v clang++ >/dev/null 2>&1; then
   echo "make fuzz: clang++ is not installed (apt-get install clang); the fuzz targets are skipped"
   exit 0
 fi
+src="$(cd "$(dirname "$0")/../.." && pwd)"
 probe="$(mktemp -d)"
 trap 'rm -rf "$probe"' EXIT
 printf 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }\n' \

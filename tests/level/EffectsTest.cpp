@@ -527,6 +527,12 @@ TEST(EffectsPlayScene, BossLevelJewelsSendHitsAndEvery21stFiresTheLightning) {
   scenes::RegisterAll();
   PLayerInfo::MODE = PLayerInfo::MODE_LEVEL;
   PLayerInfo::MapPlayer = std::make_shared<Player>(DataLoader::DefaultRecord(3));
+  // a boss map with ice and locks for the lightning to break, whatever the
+  // shipped level 3 holds
+  GribManager::MapTextOverride =
+      "1\t1\t1\t1\t1\t1\t1\n1\t1\t1\t1\t1\t1\t1\n1\t1\t1\t1\t1\t1\t1\n"
+      "1\t1\t1\t0\t1\t1\t1\n1\t1\t0\t0\t0\t1\t1\n1\t1\t1\t0\t1\t1\t1\n"
+      "1\t15\t1\t1\t1\t15\t1\n1\t1\t1\t1\t1\t1\t1\n1\t14\t1\t1\t1\t14\t1\n100\t240\t1";
   {
     engine::World world;
     world.LoadSceneNow("PlayScene");

@@ -8,6 +8,7 @@
 
 #include "../match/MatchScene.h"
 #include "engine/Random.h"
+#include "engine/UI.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ TEST_P(RandomPlay, TheGameKeepsRunningAndTheBoardStaysTrue) {
   MatchScene s(matchtest::Background(), {}, opt);
   Timer::timer->GameTime =
       8;  // short levels, so panels come and go (the pause button gets its taps too)
-  int ends = 0, restarts = 0, left = 0, shortenAt = -1;
+  int ends = 0, restarts = 0, left = 0, shortenAt = -1, offerOpen = 0;
   engine::Ref<GameController> controller(GameController::action.get());
   for (int f = 0; f < 6000; ++f) {
     engine::Input::BeginFrame();
@@ -61,6 +62,13 @@ TEST_P(RandomPlay, TheGameKeepsRunningAndTheBoardStaysTrue) {
     }
     s.world().Step(MatchScene::kStep);
     ASSERT_EQ(BoardFault(), "") << "frame " << f;
+    // a reward offer opened by a stray tap on a booster button holds the
+    // countdown: the player closes it after a few seconds
+    engine::GameObject* offer = Timer::timer ? Timer::timer->watchAdUI.get() : nullptr;
+    offerOpen = offer && offer->activeInHierarchy() ? offerOpen + 1 : 0;
+    if (offerOpen > 180)
+      if (auto* close = s.world().FindObject("CloseOfferButton"))
+        close->GetComponent<engine::Button>()->Click();
     if (GameController::action && GameController::action->GameState >= Timer::WIN) ++ends;
     if (!GameController::action) ++left;          // frames on the home or map screen
     if (!controller && GameController::action) {  // the level was played again

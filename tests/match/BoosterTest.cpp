@@ -1,16 +1,20 @@
 // Boosters on the real play scene, headless at 60 fps with scripted touches:
-// the free first boosters of level 1, arming through the buttons under the
+// the free first boosters of level 1, arming through the buttons over the
 // board, the instruction overlay and its pulsing hand, the row and the
 // multi-colour taps with their timings, and the reward offers.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "MatchScene.h"
 #include "engine/Tween.h"
 #include "engine/UI.h"
+#include "level/Timer.h"
+#include "level/WatchAdBooster.h"
 #include "match/BoosterInstruction.h"
 #include "progress/PrefKeys.h"
+#include "shell/AdController.h"
 
 using matchtest::Background;
 using matchtest::MatchScene;
@@ -143,14 +147,13 @@ TEST(BoosterArming, ASecondBoosterPressWhileOneIsArmedDoesNothing) {
   s.gc().isRawAvailable = true;
   s.Tap("RawBooster");
   ASSERT_EQ(s.gc().currentBooster, Booster::Raw);
-  engine::LogCapture log;
   for (const char* other : {"MultiColorBooster", "ExtraTimeBooster", "RawBooster"}) {
     s.Tap(other);
     EXPECT_EQ(s.gc().currentBooster, Booster::Raw) << other;
   }
   EXPECT_TRUE(s.gc().isMultiColorAvailable) << "the multi-colour booster is not used up";
   EXPECT_EQ(PrefKeys::Get(PrefKeys::MULTI_BOOSTER), 0);
-  EXPECT_FALSE(log.ContainsPrefix("Booster offer")) << "no offer opens while one is armed";
+  EXPECT_FALSE(Timer::timer->watchAdUI->activeSelf()) << "no offer opens while one is armed";
   // the armed row booster still applies
   s.TapCell(kX, kY);
   EXPECT_EQ(s.gc().currentBooster, Booster::None);
@@ -363,18 +366,79 @@ TEST(BoosterMultiColourTapPower, AJewelsOwnPowerFiresAndTheMultiColourJewelTakes
 
 // ----------------------------------------------------------- offers and ends
 
-TEST(BoosterOffer, AButtonWithoutItsBoosterOpensItsOffer) {
+struct OfferCase {
+  const char* button;
+  friend void PrintTo(const OfferCase& c, std::ostream* os) { *os << c.button; }
+  int offer;
+  const char* line;
+};
+
+class BoosterOffer : public ::testing::TestWithParam<OfferCase> {};
+
+TEST_P(BoosterOffer, AButtonWithoutItsBoosterOpensItsOfferButNotWhilePaused) {
+  const OfferCase& c = GetParam();
   BoosterScene s(Background());
   engine::LogCapture log;
-  s.Tap("MultiColorBooster");
-  s.Tap("RawBooster");
-  s.Tap("ExtraTimeBooster");
+  s.Tap(c.button);
   EXPECT_EQ(s.gc().currentBooster, Booster::None);
   EXPECT_FALSE(s.OverlayShown());
-  EXPECT_EQ(log.Count("Booster offer 1 is not part of the game yet"), 1);
-  EXPECT_EQ(log.Count("Booster offer 2 is not part of the game yet"), 1);
-  EXPECT_EQ(log.Count("Booster offer 0 is not part of the game yet"), 1);
+  ASSERT_TRUE(Timer::timer->watchAdUI->activeSelf());
+  EXPECT_EQ(Timer::timer->watchAdBooster->whichBoosterType, c.offer);
+  EXPECT_TRUE(log.Contains(c.line));
+  EXPECT_TRUE(Timer::timer->NoSelect->activeSelf()) << "the board waits behind the offer";
+  Timer::timer->HideWatchVid();
+  ASSERT_FALSE(Timer::timer->watchAdUI->activeSelf());
+
+  // paused, the same press opens nothing
+  Timer::timer->Pause();
+  s.Frame();
+  log.Clear();
+  s.gc().OnMessage(s.Obj(c.button)->GetComponent<engine::Button>()->operation);
+  EXPECT_FALSE(Timer::timer->watchAdUI->activeSelf());
+  EXPECT_FALSE(log.Contains(c.line));
+  Timer::timer->Resume();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Boosters, BoosterOffer,
+    ::testing::Values(OfferCase{"MultiColorBooster", 1, "multicolor Booster Selected"},
+                      OfferCase{"RawBooster", 2, "raw destroy Booster Selected"},
+                      OfferCase{"ExtraTimeBooster", 0, "Extra Time booster "}),
+    [](const auto& p) { return std::string(p.param.button); });
+
+struct RewardCase {
+  const char* button;
+  friend void PrintTo(const RewardCase& c, std::ostream* os) { *os << c.button; }
+  int offer;
+  Booster armed;
+};
+
+class BoosterReward : public ::testing::TestWithParam<RewardCase> {};
+
+TEST_P(BoosterReward, AWatchedVideoMakesTheBoosterAvailableWithItsArrow) {
+  const RewardCase& c = GetParam();
+  BoosterScene s(Background());
+  s.Tap(c.button);
+  ASSERT_TRUE(Timer::timer->watchAdUI->activeSelf());
+  EXPECT_FALSE(s.ArrowShown(c.button));
+  // the rewarded video's completion, as the ad controller reports it
+  AdController::onVideoCompleted.Raise(c.offer);
+  EXPECT_FALSE(Timer::timer->watchAdUI->activeSelf());
+  EXPECT_TRUE(s.ArrowShown(c.button));
+  EXPECT_EQ(s.gc().currentBooster, Booster::None) << "granted, not armed";
+  s.Frame();
+  // the next press arms it
+  s.Tap(c.button);
+  EXPECT_EQ(s.gc().currentBooster, c.armed);
+  EXPECT_TRUE(s.OverlayShown());
+  EXPECT_FALSE(s.ArrowShown(c.button));
+  EXPECT_FALSE(Timer::timer->watchAdUI->activeSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(Boosters, BoosterReward,
+                         ::testing::Values(RewardCase{"MultiColorBooster", 1, Booster::MultiColor},
+                                           RewardCase{"RawBooster", 2, Booster::Raw}),
+                         [](const auto& p) { return std::string(p.param.button); });
 
 TEST(BoosterLevelEnd, ButtonsDoNothingOnceTheLevelIsWonAndTheOverlayGoes) {
   BoosterScene s(Background());
@@ -385,7 +449,6 @@ TEST(BoosterLevelEnd, ButtonsDoNothingOnceTheLevelIsWonAndTheOverlayGoes) {
   Timer::timer->Win();
   s.Frame();
   EXPECT_FALSE(s.OverlayShown()) << "no tap can apply the booster any more";
-  engine::LogCapture log;
   s.gc().currentBooster = Booster::None;
   s.gc().EnableMultiColor();
   s.gc().isRawAvailable = false;
@@ -394,5 +457,30 @@ TEST(BoosterLevelEnd, ButtonsDoNothingOnceTheLevelIsWonAndTheOverlayGoes) {
   EXPECT_EQ(s.gc().currentBooster, Booster::None);
   EXPECT_TRUE(s.gc().isMultiColorAvailable) << "a won level does not use the booster up";
   EXPECT_EQ(PrefKeys::Get(PrefKeys::MULTI_BOOSTER), 0);
-  EXPECT_FALSE(log.ContainsPrefix("Booster offer"));
+  EXPECT_FALSE(Timer::timer->watchAdUI->activeSelf()) << "nor an offer";
+}
+
+// ------------------------------------------------------------ keyboard play
+
+TEST(BoosterKeyboard, AKeyboardPickOnACellAppliesTheArmedBooster) {
+  BoosterScene s(WithTapped("5"));
+  s.gc().isMultiColorAvailable = true;
+  s.Tap("MultiColorBooster");
+  auto key = [&](engine::Key k) {
+    engine::Input::BeginFrame();
+    engine::Input::KeyDown(k);
+    s.world().Step(MatchScene::kStep);
+    engine::Input::BeginFrame();
+    engine::Input::KeyUp(k);
+    s.world().Step(MatchScene::kStep);
+  };
+  key(engine::Key::Space);  // the first key shows the cursor on (3, 4)
+  EXPECT_EQ(s.gc().currentBooster, Booster::MultiColor);
+  key(engine::Key::Space);  // the pick
+  EXPECT_EQ(s.gc().currentBooster, Booster::None);
+  EXPECT_FALSE(s.OverlayShown());
+  EXPECT_EQ(s.Type(kX, kY), -1) << "the jewel leaves for its multi-colour jewel";
+  s.Frames(30);
+  EXPECT_EQ(s.Type(kX, kY), 8);
+  EXPECT_FALSE(s.gc().Pointer) << "nothing stays picked";
 }

@@ -199,7 +199,7 @@ TEST_F(AudioSwitchTest, RatingOpensTheStorePageAndIsStoredOnlyWhenItOpened) {
       std::string(shell::settings::kStoreDetailsPrefix) + Application::identifier();
   EXPECT_EQ(s.ctl->RateUrl, page);
   EXPECT_EQ(page.rfind("https://", 0), 0u);
-  s.Tap("RateButton");
+  s.Tap("RateNowButton");
   EXPECT_TRUE(log.Contains("Rateurl - " + page));
   EXPECT_EQ(Opened(), std::vector<std::string>{page});
   EXPECT_EQ(PrefKeys::Get(PrefKeys::RATED), 1);
@@ -210,7 +210,7 @@ TEST_F(AudioSwitchTest, RatingOpensTheStorePageAndIsStoredOnlyWhenItOpened) {
   s.ctl->RateUrl = "market://details?id=x";
   s.ctl->RateUsMenu->SetActive(true);
   s.Frames(1);
-  s.Tap("RateButton");
+  s.Tap("RateNowButton");
   EXPECT_EQ(PrefKeys::Get(PrefKeys::RATED), 0);
   EXPECT_FALSE(s.ctl->RateUsMenu->activeSelf());
 }

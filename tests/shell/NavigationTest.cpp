@@ -7,7 +7,10 @@
 #include "SceneFixture.h"
 #include "engine/Log.h"
 #include "engine/Tween.h"
+#include "level/Timer.h"
 #include "progress/PrefKeys.h"
+#include "shell/AdController.h"
+#include "shell/AdTestDouble.h"
 #include "shell/ButtonActionController.h"
 #include "shell/Home.h"
 #include "shell/LoadWaiting.h"
@@ -103,27 +106,32 @@ TEST_F(Navigation, SwitchAndFlagButtonsFlipTheirStoredValues) {
 }
 
 TEST_F(Navigation, AdCallsAreSafeWithoutAnAdControllerAndFollowItsSwitch) {
-  std::vector<std::string> calls;
   Load("HomeScene");
   Frame();
+  if (auto* ad = AdController::controller.get()) w().DestroyImmediate(ad->gameObject());
+  ASSERT_FALSE(AdController::controller);
   Click().HomeScene();
   Click().BackHomeScene();
   Click().ArcadeScene(std::make_shared<Player>(DataLoader::DefaultRecord(1)));
   Frames(3);  // no ad controller: nothing to call, and no crash
+  EXPECT_EQ(scene(), "PlayScene");
 
+  auto scripted = std::make_unique<ads::ScriptedAdProvider>();
+  ads::ScriptedAdProvider* sdk = scripted.get();
+  ads::SetProvider(std::move(scripted));
   struct Case {
     bool on;
     std::function<void()> op;
     std::vector<std::string> expected;
   };
   const std::vector<Case> cases = {
-      {true, [] { Click().HomeScene(); }, {"hideTop"}},
+      {true, [] { Click().HomeScene(); }, {"DestroyBanner Top"}},
       {false, [] { Click().HomeScene(); }, {}},
-      {true, [] { Click().BackHomeScene(); }, {"hideTop", "interstitial"}},
-      {false, [] { Click().BackHomeScene(); }, {"interstitial"}},
+      {true, [] { Click().BackHomeScene(); }, {"DestroyBanner Top", "ShowInterstitial"}},
+      {false, [] { Click().BackHomeScene(); }, {"ShowInterstitial"}},
       {true,
        [] { Click().ArcadeScene(std::make_shared<Player>(DataLoader::DefaultRecord(1))); },
-       {"hideTop", "interstitial"}},
+       {"DestroyBanner Top", "ShowInterstitial"}},
       {false,
        [] { Click().ArcadeScene(std::make_shared<Player>(DataLoader::DefaultRecord(1))); },
        {}},
@@ -131,20 +139,27 @@ TEST_F(Navigation, AdCallsAreSafeWithoutAnAdControllerAndFollowItsSwitch) {
   for (size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE(i);
     const Case& c = cases[i];
+    // a fresh ad controller on the scripted ad layer, made by the home scene
+    if (auto* old = AdController::controller.get()) w().DestroyImmediate(old->gameObject());
     Load("HomeScene");
     Frame();
-    calls.clear();
-    bool on = c.on;
-    AdLink::Get().exists = [] { return true; };
-    AdLink::Get().admobOn = [on] { return on; };
-    AdLink::Get().hideTopBanner = [&] { calls.push_back("hideTop"); };
-    AdLink::Get().showInterstitial = [&] { calls.push_back("interstitial"); };
-    AdLink::Get().hideBanner = [&] { calls.push_back("hideBanner"); };
+    AdController* ad = AdController::controller.get();
+    ASSERT_NE(ad, nullptr);
+    ASSERT_NE(sdk->lastInterstitial(), nullptr);
+    ad->admobOn = c.on;
+    ad->LoadAdmodTopBanner();  // a top banner to hide
+    sdk->lastInterstitial()->RaiseLoaded();
+    Frame();
+    sdk->calls.clear();
     c.op();
-    EXPECT_EQ(calls, c.expected);
+    std::vector<std::string> seen;
+    for (auto& call : sdk->calls)
+      if (call == "DestroyBanner Top" || call == "ShowInterstitial") seen.push_back(call);
+    EXPECT_EQ(seen, c.expected);
     Frames(2);
-    AdLink::Clear();
   }
+  if (auto* ad = AdController::controller.get()) w().DestroyImmediate(ad->gameObject());
+  ads::SetProvider(nullptr);
 }
 
 TEST_F(Navigation, TheLoadingBarShowsFrameKOverTheCountAndHomeStartsInFrame121) {
@@ -244,6 +259,41 @@ TEST_F(Navigation, EachLastingObjectExistsOnceWhicheverSceneCameFirst) {
     EXPECT_EQ(musics, 1);
     EXPECT_TRUE(ButtonActionController::Click);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Navigation, TheWholeWalkHomeMapLevelWinNextBackToTheMapWithTheGlide) {
+  Load("HomeScene");
+  Frames(100);
+  Tap(UiCentre("MapButton"));
+  Frames(60);  // the map is built: a first run shows level 1's popup
+  ASSERT_EQ(scene(), "MapScene");
+  ASSERT_TRUE(CameraMovement::mcamera->isPopup);
+  Tap(UiCentre("PlayButton"));
+  Frames(3);
+  ASSERT_EQ(scene(), "PlayScene");
+  ASSERT_EQ(PLayerInfo::MapPlayer, DataLoader::MyData[0]);
+  Frames(120);  // the level has started
+  ASSERT_TRUE(Timer::timer);
+  Timer::timer->Win();
+  for (int i = 0; i < 900 && PrefKeys::Get(PrefKeys::LEVEL_COMPLETE) != 1; ++i) Frame();
+  EXPECT_EQ(PrefKeys::Get(PrefKeys::LEVEL_COMPLETE), 1) << "the win is saved into the map's list";
+  EXPECT_FALSE(DataLoader::MyData[1]->Locked);
+  Timer::timer->Next();
+  Frames(2);
+  ASSERT_EQ(scene(), "MapScene");
+  EXPECT_EQ(CameraMovement::StarPointMoveIndex, 1);
+  EXPECT_EQ(w().timeScale, 1);
+  Frames(40 + 62);  // the build, the glide and its second
+  ASSERT_TRUE(CameraMovement::mcamera);
+  EXPECT_TRUE(CameraMovement::mcamera->isPopup);
+  EXPECT_EQ(CameraMovement::mcamera->popupLevel->text, "02");
+  const engine::Vec2 to = DataLoader::ButtonPosition(1) + engine::Vec2(0, 0.5f);
+  EXPECT_NEAR(CameraMovement::mcamera->StarPoint->localPosition.x, to.x, 1e-4);
+  EXPECT_FLOAT_EQ(PrefKeys::Get(PrefKeys::LASTPOSX), to.x);
 }
 
 }  // namespace

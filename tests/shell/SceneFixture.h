@@ -50,7 +50,6 @@ class SceneFixture : public ::testing::Test {
     engine::Input::Reset();
     engine::UI::Reset();
     engine::Application::ClearQuit();
-    AdLink::Clear();
     DataLoader::MyData.clear();
     DataLoader::enableclick = false;
     CameraMovement::StarPointMoveIndex = -1;

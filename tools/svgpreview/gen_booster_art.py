@@ -232,15 +232,6 @@ def hand():
     write("boosters/hand.svg", d)
 
 
-def tap_ring():
-    """The ring a fingertip leaves on the board."""
-    d = Doc(100, 100)
-    g = d.rad(50, 50, 48, [(0, "#ffffff", 0), (0.55, "#ffffff", 0), (0.72, "#fff4c0", 0.8),
-                           (0.86, "#ffd04a", 0.45), (1, "#ffb020", 0)])
-    d.add(circle(50, 50, 48, fill=g))
-    write("boosters/tap_ring.svg", d)
-
-
 def main():
     button_multi()
     button_row()
@@ -251,7 +242,6 @@ def main():
     armed_glow()
     instruction_card()
     hand()
-    tap_ring()
     print("booster art written")
 
 

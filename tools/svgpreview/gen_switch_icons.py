@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the music and sound switch icons (on and off) into assets/art/ui/.
+"""Draws the music and sound switch icons (on and off) and the share icon
+into assets/art/ui/.
 
 A round violet button with a gold rim and a soft top shine; a white note for
 music, a white speaker with sound waves for sound; the off icons dim the glyph
@@ -39,6 +40,14 @@ SPEAKER = """<g fill="{ink}" stroke="{ink}" stroke-linecap="round" stroke-linejo
 </g>
 """
 
+SHARE = """<g fill="{ink}" stroke="{ink}" stroke-width="5" stroke-linecap="round">
+<path d="M35 50 L63 34 M35 50 L63 66" fill="none"/>
+<circle cx="33" cy="50" r="9" stroke="none"/>
+<circle cx="65" cy="33" r="9" stroke="none"/>
+<circle cx="65" cy="67" r="9" stroke="none"/>
+</g>
+"""
+
 SLASH = """<path d="M27 74 L73 24" stroke="#3a0718" stroke-width="12" stroke-linecap="round"/>
 <path d="M27 74 L73 24" stroke="#ff4d6d" stroke-width="7" stroke-linecap="round"/>
 """
@@ -60,6 +69,8 @@ def main():
         for state, on in (("on", True), ("off", False)):
             with open(os.path.join(OUT, f"{name}_{state}.svg"), "w") as f:
                 f.write(icon(glyph, on))
+    with open(os.path.join(OUT, "share.svg"), "w") as f:
+        f.write(icon(SHARE, True).replace('opacity="{wave}"', ""))
 
 
 if __name__ == "__main__":

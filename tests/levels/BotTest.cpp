@@ -1,0 +1,154 @@
+// The autoplay bot plays the real play scene frame by frame: it wins a small
+// easy level, loses one that has no move at all, and reports both in its
+// result line; its greedy look ahead picks the swap that clears layers or
+// lets the star fall.
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "../match/MatchScene.h"
+#include "app/Bot.h"
+
+using namespace matchtest;
+
+namespace {
+
+// Plays until the bot reports the end of the level (at most `limit` frames).
+bool PlayOut(MatchScene& s, app::Bot& bot, int limit) {
+  for (int i = 0; i < limit && !bot.Finished(); ++i) {
+    engine::Input::BeginFrame();
+    bot.BeforeFrame(s.world());
+    s.world().Step(MatchScene::kStep);
+  }
+  return bot.Finished();
+}
+
+std::map<std::string, std::string> Fields(const std::string& line) {
+  std::map<std::string, std::string> out;
+  std::istringstream in(line);
+  std::string kv;
+  in >> kv;  // "autoplay"
+  while (in >> kv)
+    if (auto eq = kv.find('='); eq != std::string::npos) out[kv.substr(0, eq)] = kv.substr(eq + 1);
+  return out;
+}
+
+const std::regex kLine(
+    R"(autoplay level=\d+ seed=\d+ policy=(greedy|random) result=(won|lost) score=\d+ )"
+    R"(time_left=\d+ stars=[0-3] moves=\d+ seconds=\d+\.\d)");
+
+}  // namespace
+
+TEST(Bot, WinsASmallEasyLevel) {
+  // four open rows, one cell to clear: then the star comes down three rows
+  Rows jewels(9, "# # # # # # #"), cells(9, "0 0 0 0 0 0 0");
+  for (int r = 5; r < 9; ++r) {
+    jewels[static_cast<size_t>(r)] = ". . . . . . .";
+    cells[static_cast<size_t>(r)] = "1 1 1 1 1 1 1";
+  }
+  cells[7] = "1 1 1 2 1 1 1";
+  MatchScene::Options opt;
+  opt.randomFill = true;
+  MatchScene s(jewels, cells, opt);
+  ASSERT_EQ(s.gc().CellNotEmpty, 1);
+  app::Bot bot(app::Bot::Policy::Greedy, 7, 4);
+  ASSERT_TRUE(PlayOut(s, bot, 270 * 60));
+  const std::string line = bot.ResultLine(s.world());
+  EXPECT_TRUE(std::regex_match(line, kLine)) << line;
+  auto f = Fields(line);
+  EXPECT_EQ(f["level"], "4");
+  EXPECT_EQ(f["seed"], "7");
+  EXPECT_EQ(f["result"], "won") << line;
+  EXPECT_EQ(std::stoi(f["time_left"]), Timer::timer->GameTime);
+  EXPECT_GE(std::stoi(f["moves"]), 2) << "one clear for the layer, one at least for the star";
+  EXPECT_EQ(std::stoi(f["score"]), s.Score());
+  // a won level earns 500 points a second left and stars from the total
+  const int total = s.Score() + 500 * Timer::timer->GameTime;
+  EXPECT_EQ(std::stoi(f["stars"]), total >= 80000 ? 3 : total >= 60000 ? 2 : 1);
+}
+
+TEST(Bot, LosesALevelWithoutAnyMove) {
+  // three cells in a row: no swap ever makes a line
+  Rows jewels(9, "# # # # # # #"), cells(9, "0 0 0 0 0 0 0");
+  jewels[8] = ". . . # # # #";
+  cells[8] = "2 1 1 0 0 0 0";
+  MatchScene::Options opt;
+  opt.randomFill = true;
+  MatchScene s(jewels, cells, opt);
+  Timer::timer->GameTime = 4;  // a short run: the countdown ends it
+  app::Bot bot(app::Bot::Policy::Random, 3, 4);
+  ASSERT_TRUE(PlayOut(s, bot, 20 * 60));
+  const std::string line = bot.ResultLine(s.world());
+  EXPECT_TRUE(std::regex_match(line, kLine)) << line;
+  auto f = Fields(line);
+  EXPECT_EQ(f["policy"], "random");
+  EXPECT_EQ(f["result"], "lost");
+  EXPECT_EQ(f["moves"], "0");
+  EXPECT_EQ(f["stars"], "0");
+  EXPECT_EQ(f["time_left"], "0");
+}
+
+struct PickCase {
+  const char* name;
+  Rows jewels, cells;
+  bool star;  // the star phase has begun (a star is in the picture)
+  int ax, ay, bx, by;
+};
+
+class BotPick : public ::testing::TestWithParam<PickCase> {};
+
+TEST_P(BotPick, GreedyTakesTheBestSwap) {
+  const PickCase& c = GetParam();
+  MatchScene s(c.jewels, c.cells);
+  if (c.star) {
+    s.gc().isStar = true;
+    s.gc().JewelStar = s.At(3, 4);
+  }
+  app::Bot bot(app::Bot::Policy::Greedy, 1, 4);
+  auto moves = bot.Moves();
+  ASSERT_FALSE(moves.empty());
+  const app::Bot::Move* best = &moves.front();
+  for (const auto& m : moves)
+    if (m.value > best->value) best = &m;
+  std::set<std::pair<int, int>> got{{best->ax, best->ay}, {best->bx, best->by}};
+  std::set<std::pair<int, int>> want{{c.ax, c.ay}, {c.bx, c.by}};
+  EXPECT_EQ(got, want) << Show(s.Types());
+}
+
+namespace {
+// The background with two lines to make: (2,1) down onto (2,0) ends row 0's
+// "0 0 .", and (5,7) up onto (5,8) ends row 8's ". . 1 1 1 ." in a group of
+// four, which makes a bomb.
+Rows TwoChoices() {
+  Rows b = LineOfThree();
+  Put(b, 5, 7, "1");
+  Put(b, 2, 8, "1");
+  Put(b, 3, 8, "1");
+  Put(b, 4, 8, "1");
+  return b;
+}
+Rows CellsWith(int x, int y, const std::string& code) {
+  Rows c(9, "1 1 1 1 1 1 1");
+  Put(c, x, y, code);
+  return c;
+}
+Rows StarAbove() {
+  Rows b = TwoChoices();
+  Put(b, 3, 4, "99");
+  // a line under the star: (4,2) left onto (3,2) ends column 3's 2 2 . 2
+  Put(b, 3, 1, "2");
+  Put(b, 3, 3, "2");
+  Put(b, 4, 2, "2");
+  Put(b, 3, 0, "2");
+  return b;
+}
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    Bot, BotPick,
+    ::testing::Values(PickCase{"ALayerBeatsABomb", TwoChoices(), CellsWith(0, 0, "2"), false, 2, 1,
+                               2, 0},
+                      PickCase{"ABombBeatsAPlainLine", TwoChoices(), {}, false, 5, 7, 5, 8},
+                      PickCase{"TheStarFallsToTheBottom", StarAbove(), {}, true, 4, 2, 3, 2}),
+    [](const auto& param) { return std::string(param.param.name); });

@@ -1,0 +1,34 @@
+#pragma once
+// The level generator: the 720 designed levels and the classic map, made from
+// a fixed seed and a difficulty curve, so the same call always gives the same
+// maps. Every map it gives passes the level checker.
+#include <cstdint>
+#include <string>
+
+#include "../levelcheck/LevelCheck.h"
+
+namespace levels {
+
+constexpr int kLevelCount = 720;
+constexpr uint64_t kGeneratorSeed = 20261224;
+
+// The share of plays the bot is meant to win on level n: 95% up to level 20,
+// then falling smoothly to 45% at level 720.
+double TargetWinRate(int n);
+// The hardness level n is made at (0 easy .. about 1.1), chosen so that the
+// bot wins TargetWinRate(n) of its plays.
+double Difficulty(int n);
+
+// The map of level n (1..720).
+LevelMap GenerateLevel(int n, uint64_t seed = kGeneratorSeed);
+// The map of level n made at hardness h (0..1) in place of the curve's.
+// `variant` picks another draw of the same plan.
+LevelMap GenerateWithHardness(int n, double h, uint64_t seed = kGeneratorSeed, int variant = 0);
+// The classic map: an open board.
+LevelMap ClassicMap();
+
+// Writes "1" .. "720" and "classic" into `dir` (made if missing). Returns
+// the number of files written; on a fault sets `error`.
+int WriteAll(const std::string& dir, std::string* error, uint64_t seed = kGeneratorSeed);
+
+}  // namespace levels

@@ -1,0 +1,41 @@
+// levelgen [--hardness H] [DIR]: writes the level maps 1..720 and "classic"
+// into DIR (default: assets/Maps). The same call always writes the same
+// files. --hardness makes every level at hardness H (0..1) in place of the
+// difficulty curve's, for tuning the curve.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "LevelGen.h"
+
+int main(int argc, char** argv) {
+  std::string dir = PELMORA_SOURCE_ASSETS "/Maps";
+  double hardness = -1;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--hardness" && i + 1 < argc)
+      hardness = std::atof(argv[++i]);
+    else
+      dir = a;
+  }
+  std::string error;
+  int n = 0;
+  if (hardness < 0) {
+    n = levels::WriteAll(dir, &error);
+  } else {
+    std::filesystem::create_directories(dir);
+    for (int level = 1; level <= levels::kLevelCount; ++level) {
+      std::ofstream out(std::filesystem::path(dir) / std::to_string(level), std::ios::binary);
+      out << levels::Format(levels::GenerateWithHardness(level, hardness));
+      n += static_cast<bool>(out);
+    }
+  }
+  if (!error.empty()) {
+    std::fprintf(stderr, "levelgen: %s\n", error.c_str());
+    return 1;
+  }
+  std::printf("levelgen: %d maps written to %s\n", n, dir.c_str());
+  return 0;
+}
