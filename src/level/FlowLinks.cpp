@@ -26,7 +26,14 @@
 namespace flow {
 namespace {
 bool rewardAd = false;  // without an ad controller: the offer's own flag
-std::map<const Timer*, VideoCompletedEvent::Token> rewardTokens;
+// The reward subscription of each timer, with the timer it was made for: a
+// world torn down without its lifecycle calls leaves its timer's entry, and a
+// later timer may be made at the same address.
+struct RewardLink {
+  engine::Ref<Timer> timer;
+  VideoCompletedEvent::Token token = 0;
+};
+std::map<const Timer*, RewardLink> rewardTokens;
 
 void Click() {
   if (auto* s = SoundController::Sound.get()) s->Click();
@@ -74,16 +81,20 @@ void AdPauseHook() {
   if (auto* ad = Ads()) ad->RequestNativeExpressAdViewPause();
 }
 void SubscribeReward(Timer* t) {
-  if (rewardTokens.count(t)) return;
+  if (auto it = rewardTokens.find(t); it != rewardTokens.end()) {
+    if (it->second.timer.get() == t) return;                       // this timer is subscribed
+    AdController::onVideoCompleted.Unsubscribe(it->second.token);  // a gone timer's
+    rewardTokens.erase(it);
+  }
   engine::Ref<Timer> ref(t);
-  rewardTokens[t] = AdController::onVideoCompleted.Subscribe([ref](int number) {
-    if (ref) ref->BoosterReward(number);
-  });
+  rewardTokens[t] = {ref, AdController::onVideoCompleted.Subscribe([ref](int number) {
+                       if (ref) ref->BoosterReward(number);
+                     })};
 }
 void UnsubscribeReward(Timer* t) {
   auto it = rewardTokens.find(t);
   if (it == rewardTokens.end()) return;
-  AdController::onVideoCompleted.Unsubscribe(it->second);
+  AdController::onVideoCompleted.Unsubscribe(it->second.token);
   rewardTokens.erase(it);
 }
 
