@@ -11,20 +11,20 @@ namespace engine {
 
 // ---------------------------------------------------------------- easing, transforms
 
-float ApplyEase(KeyEase e, float t) {
+float ApplyEase(SkeletonEase e, float t) {
   t = std::clamp(t, 0.0f, 1.0f);
   switch (e) {
-    case KeyEase::Linear:
+    case SkeletonEase::Linear:
       return t;
-    case KeyEase::Stepped:
+    case SkeletonEase::Stepped:
       return t >= 1 ? 1 : 0;
-    case KeyEase::In:
+    case SkeletonEase::In:
       return t * t;
-    case KeyEase::Out:
+    case SkeletonEase::Out:
       return 1 - (1 - t) * (1 - t);
-    case KeyEase::InOut:
+    case SkeletonEase::InOut:
       return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
-    case KeyEase::Back: {
+    case SkeletonEase::Back: {
       const float s = 1.70158f;
       float u = t - 1;
       return 1 + u * u * ((s + 1) * u + s);
@@ -101,13 +101,14 @@ std::string Str(const json& o, const char* key) {
   return it->get<std::string>();
 }
 
-KeyEase KeyEaseOf(const json& k) {
+SkeletonEase KeyEaseOf(const json& k) {
   auto it = k.find("ease");
-  if (it == k.end()) return KeyEase::Linear;
+  if (it == k.end()) return SkeletonEase::Linear;
   if (!it->is_string()) throw Fault{"\"ease\" is not a name"};
-  static const std::map<std::string, KeyEase> names = {
-      {"linear", KeyEase::Linear}, {"stepped", KeyEase::Stepped}, {"in", KeyEase::In},
-      {"out", KeyEase::Out},       {"inOut", KeyEase::InOut},     {"back", KeyEase::Back}};
+  static const std::map<std::string, SkeletonEase> names = {
+      {"linear", SkeletonEase::Linear}, {"stepped", SkeletonEase::Stepped},
+      {"in", SkeletonEase::In},         {"out", SkeletonEase::Out},
+      {"inOut", SkeletonEase::InOut},   {"back", SkeletonEase::Back}};
   auto n = names.find(it->get<std::string>());
   if (n == names.end()) throw Fault{"unknown ease \"" + it->get<std::string>() + "\""};
   return n->second;

@@ -30,9 +30,9 @@
 
 namespace engine {
 
-enum class KeyEase { Linear, Stepped, In, Out, InOut, Back };
+enum class SkeletonEase { Linear, Stepped, In, Out, InOut, Back };
 // The eased fraction of the way for a linear fraction t in [0, 1].
-float ApplyEase(KeyEase e, float t);
+float ApplyEase(SkeletonEase e, float t);
 
 // A 2D affine transform: p' = (a px + b py + x, c px + d py + y).
 struct Affine {
@@ -63,7 +63,7 @@ struct PartData {
 struct SkeletonKey {
   float time = 0;
   float x = 0, y = 0;  // rotation keys use x
-  KeyEase ease = KeyEase::Linear;
+  SkeletonEase ease = SkeletonEase::Linear;
 };
 
 struct BoneTimeline {

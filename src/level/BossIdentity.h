@@ -23,6 +23,7 @@ class BossIdentity : public engine::ComponentOf<BossIdentity> {
   engine::Ref<engine::GameObject> staticBackgroundObject;  // the still backdrop
   engine::SpritePtr backgrondSprite;                       // its picture for this boss
   std::string bossName;                                    // shown in the boss popup
+  engine::SpritePtr portrait;                              // the boss's face in the popup
 
   // Shows the figure and its backdrop; hides them.
   void ShowPlayer();

@@ -155,8 +155,9 @@ class EffectSpawner : public engine::ComponentOf<EffectSpawner> {
   engine::Ref<engine::SkeletonAnimation> player1Skeleton;
   engine::Ref<NormalPlayerProperties> p1Properties;
   engine::SequenceHandle CrackEnum;  // the running screen crack
-  // The boss popup's name and health lines.
+  // The boss popup's name and health lines and the boss's face.
   engine::Ref<engine::Text> bossPopupName, bossPopupHealth;
+  engine::Ref<engine::Image> bossPopupPortrait;
   // How long the crack stays on the screen.
   static constexpr float CRACK_TIME = 0.8f;
   static constexpr float HIT_DELAY = 1.0f;        // from HitBoss to HideHitEffect

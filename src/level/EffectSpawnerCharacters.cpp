@@ -42,9 +42,9 @@ void SortingOrder(GameObject* obj, int n) {
   for (int i = 0; i < obj->childCount(); ++i) SortingOrder(obj->child(i), n);
 }
 
-// The reward offer is open (the timer's offer panel, when the scene has one).
+// The reward offer is open.
 bool OfferOpen() {
-  return false;
+  return Timer::timer && Timer::timer->offerOpen();
 }
 
 std::string CurrentOn(const engine::Ref<engine::SkeletonAnimation>& skel) {
@@ -95,6 +95,10 @@ void EffectSpawner::CharacterSetup() {
       if (currentBossSkel && currentBossSkel->built())
         currentBossSkel->state().Start = [this](const engine::TrackEntry& e) { StartAnimation(e); };
       if (bossPopupName && currentBossIdentity) bossPopupName->text = currentBossIdentity->bossName;
+      if (bossPopupPortrait && currentBossIdentity) {
+        bossPopupPortrait->sprite = currentBossIdentity->portrait;
+        bossPopupPortrait->gameObject()->SetActive(currentBossIdentity->portrait != nullptr);
+      }
     }
     if (bossPopupHealth && gc) bossPopupHealth->text = "Health " + std::to_string(gc->bossHealth);
   } else {
@@ -131,7 +135,7 @@ void EffectSpawner::ShowBossLevelInfo() {
   Show(BossLevelPopup, true);
   if (auto* timer = Timer::timer.get()) {
     Show(timer->NoSelect, true);
-    timer->CanvasUp();
+    timer->BossLevelCanvasUp();  // the time and the health stay in view above the popup
   }
 }
 
@@ -139,8 +143,7 @@ void EffectSpawner::HideBossLevelInfo() {
   isInfoShowing = false;
   Show(BossLevelPopup, false);
   if (auto* timer = Timer::timer.get()) {
-    // the board opens again once the level is under way
-    if (Playing()) Show(timer->NoSelect, false);
+    timer->ReleaseNoSelect();  // unless something else still covers the board
     timer->ResetCanvas();
   }
 }

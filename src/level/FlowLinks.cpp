@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Time.h"
+#include "engine/UI.h"
 #include "engine/World.h"
 #include "level/Timer.h"
 #include "match/BoosterInstruction.h"
@@ -18,13 +19,21 @@
 #include "progress/Player.h"
 #include "progress/PrefKeys.h"
 #include "shell/AdController.h"
+#include "shell/AudioSwitches.h"
 #include "shell/ButtonActionController.h"
 #include "shell/SoundController.h"
 
 namespace flow {
 namespace {
 bool rewardAd = false;  // without an ad controller: the offer's own flag
-std::map<const Timer*, VideoCompletedEvent::Token> rewardTokens;
+// The reward subscription of each timer, with the timer it was made for: a
+// world torn down without its lifecycle calls leaves its timer's entry, and a
+// later timer may be made at the same address.
+struct RewardLink {
+  engine::Ref<Timer> timer;
+  VideoCompletedEvent::Token token = 0;
+};
+std::map<const Timer*, RewardLink> rewardTokens;
 
 void Click() {
   if (auto* s = SoundController::Sound.get()) s->Click();
@@ -72,16 +81,20 @@ void AdPauseHook() {
   if (auto* ad = Ads()) ad->RequestNativeExpressAdViewPause();
 }
 void SubscribeReward(Timer* t) {
-  if (rewardTokens.count(t)) return;
+  if (auto it = rewardTokens.find(t); it != rewardTokens.end()) {
+    if (it->second.timer.get() == t) return;                       // this timer is subscribed
+    AdController::onVideoCompleted.Unsubscribe(it->second.token);  // a gone timer's
+    rewardTokens.erase(it);
+  }
   engine::Ref<Timer> ref(t);
-  rewardTokens[t] = AdController::onVideoCompleted.Subscribe([ref](int number) {
-    if (ref) ref->BoosterReward(number);
-  });
+  rewardTokens[t] = {ref, AdController::onVideoCompleted.Subscribe([ref](int number) {
+                       if (ref) ref->BoosterReward(number);
+                     })};
 }
 void UnsubscribeReward(Timer* t) {
   auto it = rewardTokens.find(t);
   if (it == rewardTokens.end()) return;
-  AdController::onVideoCompleted.Unsubscribe(it->second);
+  AdController::onVideoCompleted.Unsubscribe(it->second.token);
   rewardTokens.erase(it);
 }
 
@@ -129,8 +142,9 @@ int StarPointMoveIndex() {
   return CameraMovement::StarPointMoveIndex;
 }
 
-void BMusic(engine::GameObject*) {
-  if (auto* click = ButtonActionController::Click.get()) click->BMusic();
+void BMusic(engine::GameObject* button) {
+  // the switch applies at once; the button's picture shows it
+  shell::AudioSwitches::BMusic(button ? button->GetComponent<engine::Image>() : nullptr);
 }
 
 void ShowRawBoosterArrow() {

@@ -111,11 +111,10 @@ engine::Sequence Timer::Countdown() {
     }
     auto* effect = EffectSpawner::effect.get();
     bool info = effect && effect->isInfoShowing;
-    // The open offer holds the clock. The ad layer's own flag is not asked:
-    // it is set again when a video closes and cleared only 3 s after the game
-    // is back in front, and a booster video closes its offer before that, so
-    // the clock would stand until the next trip to the background.
-    bool reward = offerOpen();
+    // An open offer or a reward video in progress holds the clock. The ad
+    // layer keeps its flag after a video closes and clears it 3 s after the
+    // game is back in front (the desktop's video cards report that return).
+    bool reward = offerOpen() || flow::IsRewardAd();
     if (!info && !reward && State() == PLAYING) GameTime -= 1;
     ShowTime();
     co_await engine::WaitForSeconds(1);

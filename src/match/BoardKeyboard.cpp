@@ -66,6 +66,12 @@ void BoardKeyboard::Update() {
 void BoardKeyboard::Pick() {
   GameController* gc = GameController::action.get();
   engine::GameObject* j = JewelAt(x, y);
+  // an armed booster takes the pick as it would a tap on the cell
+  if (j && gc->currentBooster != GameController::BoosterType::None) {
+    picked.reset();
+    gc->BoosterTapAt(engine::Camera::main()->WorldToScreenPoint(j->position()));
+    return;
+  }
   if (picked && picked.get() == j) {  // picked again: let it go
     picked.reset();
     gc->Pointer = nullptr;

@@ -208,14 +208,14 @@ void GameController::HideFirstLevelPopup() {
 
 // ---------------------------------------------------------------- input
 
-bool GameController::RawBoosterTap() {
+bool GameController::RawBoosterTap(engine::Vec2 touch) {
   if (boosterInstruction) boosterInstruction->HideInstruction();
   if (!Pointer) {
     engine::Debug::Log("Point is null");
     return false;
   }
   EnableSelector(Pointer->position());
-  Selected = JewelTouchChecker({engine::Input::mouseX(), engine::Input::mouseY()});
+  Selected = JewelTouchChecker(touch);
   if (!Selected || !NameHasJewel(Selected)) return false;
   JewelObj* j = JewelOf(Selected);
   if (!j) return false;
@@ -239,7 +239,7 @@ bool GameController::RawBoosterTap() {
   return false;
 }
 
-bool GameController::MultiColorBoosterTap() {
+bool GameController::MultiColorBoosterTap(engine::Vec2 touch) {
   engine::Debug::Log("Inside booster ");
   ishold = false;
   if (boosterInstruction) boosterInstruction->HideInstruction();
@@ -248,7 +248,7 @@ bool GameController::MultiColorBoosterTap() {
     return false;
   }
   EnableSelector(Pointer->position());
-  Selected = JewelTouchChecker({engine::Input::mouseX(), engine::Input::mouseY()});
+  Selected = JewelTouchChecker(touch);
   if (!Selected || !NameHasJewel(Selected)) {
     engine::Debug::Log("Point is null");
     return false;
@@ -273,6 +273,15 @@ bool GameController::MultiColorBoosterTap() {
   return false;
 }
 
+bool GameController::BoosterTapAt(engine::Vec2 screenPoint) {
+  if (currentBooster != BoosterType::Raw && currentBooster != BoosterType::MultiColor) return false;
+  if (!Pointer) Pointer = JewelTouchChecker(screenPoint);
+  const bool refused = currentBooster == BoosterType::Raw ? RawBoosterTap(screenPoint)
+                                                          : MultiColorBoosterTap(screenPoint);
+  if (!refused && Pointer && !NameHasJewel(Pointer)) Pointer = nullptr;
+  return true;
+}
+
 void GameController::JewelSelecter() {
   // A selected jewel that has left the board counts as none.
   if (JewelObj* p = JewelOf(Pointer); p && p->isLeaving) Pointer = nullptr;
@@ -284,9 +293,9 @@ void GameController::JewelSelecter() {
     if (Supporter::sp) Supporter::sp->StopSuggestionAnim();
     engine::Debug::Log("Inside  GetMouse ButtonDown");
     if (currentBooster == BoosterType::Raw) {
-      if (RawBoosterTap()) return;
+      if (RawBoosterTap(touch)) return;
     } else if (currentBooster == BoosterType::MultiColor) {
-      if (MultiColorBoosterTap()) return;
+      if (MultiColorBoosterTap(touch)) return;
     }
     if (Pointer && !NameHasJewel(Pointer)) Pointer = nullptr;
     return;
@@ -662,6 +671,7 @@ bool GameController::LevelOver() const {
 }
 
 void GameController::OpenBoosterOffer(int offer) {
+  // The reward offer: watch a video for the booster (or the extra time).
   if (Timer::timer) Timer::timer->ShowWatchVideoPopup(offer);
 }
 

@@ -85,6 +85,9 @@ class GameController : public engine::ComponentOf<GameController> {
 
   // --- input and swap ---
   void JewelSelecter();
+  // The armed booster's tap at a screen point, as a press there runs it (the
+  // keyboard's pick on a cell); false, and nothing done, with none armed.
+  bool BoosterTapAt(engine::Vec2 screenPoint);
   void backpress();
   engine::GameObject* JewelTouchChecker(engine::Vec2 mouseposition);
   void EnableSelector(engine::Vec3 pos);
@@ -141,8 +144,8 @@ class GameController : public engine::ComponentOf<GameController> {
  private:
   // The booster taps of the press branch; true when JewelSelecter must end
   // at once (the tapped jewel refused the booster).
-  bool RawBoosterTap();
-  bool MultiColorBoosterTap();
+  bool RawBoosterTap(engine::Vec2 touch);
+  bool MultiColorBoosterTap(engine::Vec2 touch);
   // The level has been won or lost.
   bool LevelOver() const;
   // Opens the reward offer `offer` (0 extra time, 1 multi-colour, 2 row).

@@ -44,7 +44,10 @@ void DataLoader::BuildButtons() {
     listmap[ui] = b;
     std::string name = std::to_string(i + 1);
     if (GameObject* number = b->child(1))
-      if (auto* tm = number->GetComponent<engine::TextMesh>()) tm->text = name;
+      if (auto* tm = number->GetComponent<engine::TextMesh>()) {
+        tm->text = name;
+        if (i + 1 >= 100) tm->characterSize *= 0.85f;  // three digits fit the button too
+      }
     b->name = std::move(name);
     if (auto* m = b->GetComponent<Map>()) {
       m->map = MyData[ui];
@@ -86,9 +89,13 @@ engine::Sequence DataLoader::MapButtonDrawer() {
     co_return;
   }
 
+  const auto um = static_cast<size_t>(m);
+  if (um >= MyData.size() || !listmap[um]) {  // no buttons were built: nothing to move to
+    CameraMovement::SetBlocking(fade.get(), false);
+    co_return;
+  }
   StarPointMove(m);
   co_await engine::WaitForSeconds(1);
-  const auto um = static_cast<size_t>(m);
   cam = CameraMovement::mcamera.get();
   if (cam && MyData[um] && !MyData[um]->Locked) {
     cam->PopUpShow(MyData[um]);

@@ -3,7 +3,6 @@
 // more games), the privacy-policy link and the quit popup.
 #include "engine/Application.h"
 #include "engine/World.h"
-#include "progress/PrefKeys.h"
 #include "scenes/Lasting.h"
 #include "scenes/MenuKit.h"
 #include "scenes/ShellUi.h"
@@ -13,6 +12,7 @@
 #include "shell/MusicController.h"
 #include "shell/NativeShare.h"
 #include "shell/SoundController.h"
+#include "shell/SoundMusicButtonControll.h"
 
 namespace scenes {
 namespace {
@@ -25,23 +25,11 @@ using A = engine::RectTransform::Anchor;
 using namespace scenes::ui;
 using namespace scenes::menu;
 
-// The home screen's own buttons: the classic start and the two switches,
-// which show their state and move the players at once.
+// The home screen's own buttons: map, classic, share, rate and more games.
 class HomeButtons : public engine::ComponentOf<HomeButtons> {
  public:
-  engine::Ref<engine::Image> musicIcon, soundIcon;
+  engine::Ref<SoundMusicButtonControll> switches;  // the shell's switches and rate prompt
 
-  void Start() override { Show(); }
-  void Show() {
-    auto* c = ButtonActionController::Click.get();
-    if (!c) return;
-    const bool musicOff = PrefKeys::Get(PrefKeys::MUSIC) == PrefKeys::MUTED;
-    const bool soundOff = PrefKeys::Get(PrefKeys::SOUND) == PrefKeys::MUTED;
-    if (musicIcon) musicIcon->sprite = c->ButtonSprite[musicOff ? 1 : 0];
-    if (soundIcon) soundIcon->sprite = c->ButtonSprite[soundOff ? 3 : 2];
-    if (auto* m = MusicController::Music.get()) musicOff ? m->MusicOFF() : m->MusicON();
-    if (auto* s = SoundController::Sound.get()) soundOff ? s->SoundOFF() : s->SoundON();
-  }
   bool OnMessage(std::string_view op) override {
     auto* c = ButtonActionController::Click.get();
     if (!c) return false;
@@ -49,18 +37,12 @@ class HomeButtons : public engine::ComponentOf<HomeButtons> {
       c->SelectMap(1);
     } else if (op == "Classic") {
       c->ClassicScene(1);
-    } else if (op == "Music") {
-      c->BMusic();
-      Show();
-      if (auto* s = SoundController::Sound.get()) s->Click();
-    } else if (op == "Sound") {
-      c->BSound(soundIcon.get());
-      Show();
-      if (auto* s = SoundController::Sound.get()) s->Click();
     } else if (op == "Rate") {
       c->Rate();
+      if (switches) switches->BRatee();  // the store page
     } else if (op == "More") {
       c->MoreGame();
+      if (switches) switches->BMore();  // the maker's other games
     } else if (op == "Share") {
       // the share sheet lives on its own object when the platform has one
       if (auto* share = World::Current().FindObject("NativeShare")) share->SendMessage("Share");
@@ -97,25 +79,19 @@ void BuildHomeScene(World& w) {
     const char* svg;
     const char* op;
   };
-  const Icon icons[] = {{"MusicButton", "art/ui/music_on.svg", "Music"},
-                        {"SoundButton", "art/ui/sound_on.svg", "Sound"},
-                        {"ShareButton", "art/menu/icon_share.svg", "Share"},
-                        {"RateButton", "art/menu/icon_rate.svg", "Rate"},
-                        {"MoreButton", "art/menu/icon_more.svg", "More"}};
+  const Icon icons[] = {{"ShareButton", "art/menu/icon_share.svg", "Share"},
+                        {"RateUsButton", "art/menu/icon_rate.svg", "Rate"},
+                        {"MoreGamesButton", "art/menu/icon_more.svg", "More"}};
   auto* row = UIObject(w, "IconRow", canvas, A::Bottom, {0, 120}, {440, 80});
-  float x = -176;
+  float x = 0;
   for (const Icon& ic : icons) {
-    auto* b = IconButton(w, row, ic.name, ic.svg, {x, 0}, {76, 76}, target, ic.op);
-    if (std::string_view(ic.op) == "Music")
-      buttons->musicIcon = dynamic_cast<engine::Image*>(b->targetGraphic.get());
-    if (std::string_view(ic.op) == "Sound")
-      buttons->soundIcon = dynamic_cast<engine::Image*>(b->targetGraphic.get());
+    IconButton(w, row, ic.name, ic.svg, {x, 0}, {76, 76}, target, ic.op);
     x += 88;
   }
+  // the music and sound switches with the rate prompt, at the row's left end
+  buttons->switches = BuildSoundMusicButtons(w, canvas, A::Bottom, {-176, 120}, {-88, 120}, 76);
 
-  // The rate prompt (over the buttons) and the share with the chooser.
-  BuildRatePrompt(w, MenuCanvas(w, "RateCanvas", 15), buttons->musicIcon.get(),
-                  buttons->soundIcon.get());
+  // the share with the chooser
   w.CreateObject("NativeShare")->AddComponent<NativeShare>();
 
   auto* homeObj = w.CreateObject("Home");

@@ -207,7 +207,8 @@ GameObject* Marker(World& w) {
   GameObject* look = w.CreateObject("Look", marker);
   look->localPosition = {0, 0.619f, 0};
   auto* sr = look->AddComponent<engine::SpriteRenderer>();
-  sr->sprite = engine::Sprite::Get("art/map/marker.svg", 0.7f, 0.86f);
+  // the pin hangs from its look's position, its tip on the top of the level's button
+  sr->sprite = engine::Sprite::Get("art/map/marker.svg", 0.5f, 0.62f, {0.5f, 1.2f});
   sr->sortingOrder = ORDER_MARKER;
   auto* anim = look->AddComponent<engine::Animation>();
   auto bob = Clip("StarPoint",

@@ -28,6 +28,7 @@
 #include "match/GameController.h"
 #include "progress/PLayerInfo.h"
 #include "scenes/Lasting.h"
+#include "shell/ScreenAdaptation.h"
 
 using engine::AnimationClip;
 using engine::AnimationCurve;
@@ -228,6 +229,7 @@ void BuildPlayScene(engine::World& w) {
   cam->backgroundColor = {0.07f, 0.05f, 0.16f, 1};
   parts.camera = cam;
   AddLastingObjects(w);
+  camObj->AddComponent<TallScreenWatcher>();  // the tall-screen rule again after a resize
 
   GameObject* background = w.CreateObject("Background");
   background->localPosition = {0, 0, 5};

@@ -1,12 +1,15 @@
 // The characters' part of the play scene: the level background picked by the
 // level record, the boss figures with their backdrops, the hero figures on
 // their ledge, the boss health bar, the boss popup and the cracked screen.
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Animation.h"
 #include "engine/Log.h"
+#include "engine/Resources.h"
 #include "engine/SkeletonAnimation.h"
 #include "engine/Sprite.h"
 #include "engine/UI.h"
@@ -16,6 +19,7 @@
 #include "level/EffectSpawner.h"
 #include "level/NormalPlayerProperties.h"
 #include "level/SetBackground.h"
+#include "level/Timer.h"
 #include "match/GameController.h"
 #include "scenes/PlayScene.h"
 #include "scenes/UiKit.h"
@@ -40,9 +44,9 @@ constexpr int kSceneryOrder = -8;
 constexpr int kFigureOrder = -6;
 
 // Where the characters stand (their feet), above the board's top edge.
-constexpr Vec3 kBossFeet{0, 3.9f, 0.5f};
+constexpr Vec3 kBossFeet{0, 3.3f, 0.5f};
 constexpr float kBossScale = 0.82f;
-constexpr Vec3 kHeroFeet{2.2f, 3.8f, 0.5f};
+constexpr Vec3 kHeroFeet{2.45f, 3.34f, 0.5f};
 constexpr float kHeroScale = 1.12f;
 
 struct BossSpec {
@@ -108,6 +112,21 @@ GameObject* Picture(World& w, GameObject* parent, const std::string& name, const
   return obj;
 }
 
+// A still picture at the shape its SVG gives (its width and height), one unit wide.
+engine::SpritePtr Portrait(const std::string& path) {
+  auto text = engine::Resources::LoadText(path);
+  if (!text) return nullptr;
+  float w = 1, h = 1;
+  auto number = [&](const char* attr, float& out) {
+    size_t at = text->find(attr);
+    if (at != std::string::npos) out = std::strtof(text->c_str() + at + std::strlen(attr), nullptr);
+  };
+  number("width=\"", w);
+  number("height=\"", h);
+  if (!(w > 0) || !(h > 0)) w = h = 1;
+  return engine::Sprite::Get(path, 1, h / w);
+}
+
 // A clip that loops by itself while its object is on.
 void LoopClip(GameObject* obj, const std::string& name,
               std::initializer_list<std::pair<const char*, std::vector<engine::Keyframe>>> curves) {
@@ -123,10 +142,12 @@ void LoopClip(GameObject* obj, const std::string& name,
 
 // The boss health bar at the top of the screen: a heart, the bar filling as
 // the boss loses health, and the health left as a number.
-void HealthBar(World& w, EffectSpawner* fx, GameController* gc) {
+void HealthBar(World& w, EffectSpawner* fx, GameController* gc, Timer* timer) {
   auto* canvasObj = w.CreateObject("HealthCanvas");
-  canvasObj->AddComponent<engine::Canvas>()->sortingOrder = 6;
-  auto* bar = UIObject(w, "HealthBar", canvasObj, A::Top, {10, -24}, {250, 30});
+  auto* canvas = canvasObj->AddComponent<engine::Canvas>();
+  canvas->sortingOrder = 1;  // raised above the boss popup while it is open
+  if (timer) timer->healthCanvas = canvas;
+  auto* bar = UIObject(w, "HealthBar", canvasObj, A::TopRight, {-10, -190}, {168, 28});
   auto* back = bar->AddComponent<engine::Image>();
   back->sprite = engine::Sprite::Get(FigureArt("ui/health_back.svg"), 3.2f, 0.44f);
   back->raycastTarget = false;
@@ -165,10 +186,10 @@ void HealthBar(World& w, EffectSpawner* fx, GameController* gc) {
 // that starts the fight. Its dimmed screen takes every touch.
 void BossPopup(World& w, EffectSpawner* fx) {
   auto* canvasObj = w.CreateObject("BossPopupCanvas");
-  canvasObj->AddComponent<engine::Canvas>()->sortingOrder = 5;
+  canvasObj->AddComponent<engine::Canvas>()->sortingOrder = 4;  // under the raised time and health
   auto* root = UIObject(w, "BossLevelPopup", canvasObj, A::StretchAll, {0, 0}, {0, 0});
   Panel(root, {0.03f, 0.01f, 0.1f, 0.5f}, 0);
-  auto* card = UIObject(w, "Card", root, A::Center, {0, -40}, {380, 330});
+  auto* card = UIObject(w, "Card", root, A::Center, {0, -30}, {380, 420});
   Panel(card, {0.16f, 0.08f, 0.32f, 0.96f}, 28);
   auto* rim = UIObject(w, "Rim", card, A::StretchAll, {0, 0}, {-14, -14});
   Panel(rim, {0.95f, 0.78f, 0.36f, 0.16f}, 22)->raycastTarget = false;
@@ -177,21 +198,31 @@ void BossPopup(World& w, EffectSpawner* fx) {
   rimg->sprite = engine::Sprite::Get(FigureArt("ui/ribbon.svg"), 2, 0.8f);
   rimg->raycastTarget = false;
   Label(w, ribbon, "Boss Battle!", 30, {0.45f, 0.16f, 0.05f, 1})->raycastTarget = false;
-  auto* nameObj = UIObject(w, "BossName", card, A::Center, {0, 70}, {360, 50});
+  // the boss's face in a glowing round frame
+  auto* frame = UIObject(w, "PortraitFrame", card, A::Center, {0, 92}, {124, 124});
+  Panel(frame, {0.95f, 0.78f, 0.36f, 0.9f}, 62)->raycastTarget = false;
+  auto* inner = UIObject(w, "PortraitBack", frame, A::StretchAll, {0, 0}, {-10, -10});
+  Panel(inner, {0.3f, 0.12f, 0.42f, 1}, 57)->raycastTarget = false;
+  auto* face = UIObject(w, "Portrait", frame, A::Center, {0, 4}, {104, 104});
+  auto* portrait = face->AddComponent<engine::Image>();
+  portrait->preserveAspect = true;
+  portrait->raycastTarget = false;
+  auto* nameObj = UIObject(w, "BossName", card, A::Center, {0, 4}, {360, 50});
   auto* name = Label(w, nameObj, "", 32, {1, 0.88f, 0.5f, 1});
   name->shadowColor = {0.05f, 0.01f, 0.12f, 0.8f};
-  auto* healthObj = UIObject(w, "BossHealth", card, A::Center, {0, 24}, {360, 40});
+  auto* healthObj = UIObject(w, "BossHealth", card, A::Center, {0, -38}, {360, 40});
   auto* health = Label(w, healthObj, "", 24, {1, 0.62f, 0.62f, 1});
-  auto* lineObj = UIObject(w, "Line", card, A::Center, {0, -24}, {340, 50});
+  auto* lineObj = UIObject(w, "Line", card, A::Center, {0, -80}, {340, 50});
   Label(w, lineObj, "Every jewel you match strikes a blow.", 19, {0.92f, 0.9f, 1, 1});
   auto* b =
-      MakeButton(w, card, "FightButton", "Fight!", {0, -100}, {200, 60}, {0.85f, 0.25f, 0.3f, 1});
+      MakeButton(w, card, "FightButton", "Fight!", {0, -150}, {200, 60}, {0.85f, 0.25f, 0.3f, 1});
   b->target = fx->gameObject();
   b->operation = "HideBossLevelInfo";
   root->SetActive(false);
   fx->BossLevelPopup = root;
   fx->bossPopupName = name;
   fx->bossPopupHealth = health;
+  fx->bossPopupPortrait = portrait;
 }
 
 // The cracked screen: a holder canvas over everything but the result panels,
@@ -214,7 +245,6 @@ GameObject* CrackOverlay(World& w) {
 }  // namespace
 
 void BuildPlayCharacters(World& w, PlaySceneParts& parts) {
-  (void)parts;
   GameObject* fxObj = w.FindObject("EffectSpawner");
   auto* fx = fxObj ? fxObj->GetComponent<EffectSpawner>() : nullptr;
   if (!fx) return;
@@ -236,26 +266,27 @@ void BuildPlayCharacters(World& w, PlaySceneParts& parts) {
 
   // bosses and their backdrops
   GameObject* still = Picture(w, root, "StaticBackground", FigureArt("backdrops/tower.svg"), 10.4f,
-                              6.3f, {0, 4.7f, 1}, kBackdropOrder);
+                              4.2f, {0, 4.3f, 1}, kBackdropOrder);
   still->SetActive(false);
   for (const BossSpec& spec : kBosses) {
     GameObject* boss = Figure(w, root, spec.figure, kBossFeet, kBossScale, "idle");
     auto* id = boss->AddComponent<BossIdentity>();
     id->bossName = spec.name;
+    id->portrait = Portrait(FigureArt(std::string(spec.figure) + "/portrait.svg"));
     id->BreakTime = spec.breakTime;
     id->CrackedGlass = crack;
     id->AnimatedBG = spec.halo != nullptr;
     if (spec.halo) {
       bool turning = std::string(spec.halo) == "halo_fire.svg";
       GameObject* top = turning ? Picture(w, root, std::string("Backdrop_") + spec.figure,
-                                          FigureArt(std::string("backdrops/") + spec.halo), 4.4f,
-                                          4.4f, {0, 5.35f, 1}, kBackdropOrder)
+                                          FigureArt(std::string("backdrops/") + spec.halo), 3.4f,
+                                          3.4f, {0, 4.3f, 1}, kBackdropOrder)
                                 : Picture(w, root, std::string("Backdrop_") + spec.figure,
                                           FigureArt(std::string("backdrops/") + spec.halo), 10.4f,
-                                          5.0f, {0, 5.3f, 1}, kBackdropOrder);
+                                          3.8f, {0, 4.45f, 1}, kBackdropOrder);
       // backdrops drift rather than turn or grow: cheap to draw every frame
       if (turning)
-        LoopClip(top, "Drift", {{"localPosition.y", {{0, 5.35f}, {2, 5.5f}, {4, 5.35f}}}});
+        LoopClip(top, "Drift", {{"localPosition.y", {{0, 4.3f}, {2, 4.42f}, {4, 4.3f}}}});
       else
         LoopClip(top, "Sway", {{"localPosition.x", {{0, 0}, {3, 0.35f}, {6, 0}}}});
       top->SetActive(false);
@@ -263,7 +294,7 @@ void BuildPlayCharacters(World& w, PlaySceneParts& parts) {
     } else {
       id->staticBackgroundObject = still;
       id->backgrondSprite =
-          engine::Sprite::Get(FigureArt(std::string("backdrops/") + spec.still), 10.4f, 6.3f);
+          engine::Sprite::Get(FigureArt(std::string("backdrops/") + spec.still), 10.4f, 4.2f);
     }
     boss->SetActive(false);
     fx->BossPlayers.emplace_back(boss);
@@ -291,7 +322,7 @@ void BuildPlayCharacters(World& w, PlaySceneParts& parts) {
   heroes->SetActive(false);
   fx->NormalPlayersParent = heroes;
 
-  HealthBar(w, fx, gc);
+  HealthBar(w, fx, gc, parts.timer.get());
   BossPopup(w, fx);
 }
 

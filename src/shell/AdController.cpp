@@ -99,8 +99,9 @@ void AdController::OnDestroy() {
 
 void AdController::OnApplicationPause(bool paused) {
   if (paused || controller.get() != this) return;
-  if (isIntrShowing || isRewardAd || onShareTouch) {
-    // The pause came from our own interstitial, video, reward offer or share sheet.
+  if (isIntrShowing || isRewardAd || onShareTouch || videoShown_) {
+    // The pause came from our own interstitial, video, reward offer or share
+    // sheet. (A video counts even when its reward already closed the offer.)
     Debug::Log("GameResumed in if returns");
     Invoke("ResetBool", RESET_DELAY);
   } else {
@@ -257,6 +258,7 @@ void AdController::showRewardVideo(int bNumber) {
   if (rewardBasedVideo && rewardBasedVideo->IsLoaded()) {
     Debug::Log("Admob - showRewardVideo");
     isRewardAd = true;
+    videoShown_ = true;
     try {
       rewardBasedVideo->Show();
     } catch (const std::exception&) {
@@ -276,6 +278,7 @@ void AdController::CheckReward(int number) {
 }
 
 void AdController::ResetBool() {
+  videoShown_ = false;
   isIntrShowing = false;
   isRewardAd = false;
   onShareTouch = false;

@@ -142,4 +142,5 @@ class AdController : public engine::ComponentOf<AdController> {
   void HandleRewardBasedVideoLeftApplication();
 
   std::shared_ptr<shell::MainThreadQueue> queue_;
+  bool videoShown_ = false;  // a rewarded video was shown; the return from it is ours
 };

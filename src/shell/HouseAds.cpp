@@ -79,7 +79,8 @@ const std::string& HouseAdProvider::NextMessage() {
 }
 
 GameObject* HouseAdProvider::card() const {
-  return card_.get();
+  // a card closed this frame is gone already, though its object lasts to the frame's end
+  return card_ && !card_->IsDestroyed() ? card_.get() : nullptr;
 }
 
 HouseAdProvider::ShownBanner* HouseAdProvider::Find(const BannerView* b) {
@@ -161,7 +162,7 @@ void HouseAdProvider::LoadInterstitial(const std::shared_ptr<InterstitialAd>& ad
 
 void HouseAdProvider::ShowInterstitial(const std::shared_ptr<InterstitialAd>& ad) {
   World* w = World::current();
-  if (!w || card_) return;
+  if (!w || card()) return;
   auto* root = CardCanvas(*w, "HouseInterstitial");
   auto* body = CardBody(*w, root, "Sponsored", NextMessage(), "New levels and bosses to beat.");
   auto* cta =
@@ -189,7 +190,7 @@ void HouseAdProvider::LoadRewardedVideo(RewardBasedVideoAd& video) {
 
 void HouseAdProvider::ShowRewardedVideo(RewardBasedVideoAd& video) {
   World* w = World::current();
-  if (!w || card_) return;
+  if (!w || card()) return;
   auto* root = CardCanvas(*w, "HouseRewardedVideo");
   auto* body = CardBody(*w, root, "Reward", NextMessage(), "Watch to the end for your reward.");
   auto* countObj = UIObject(*w, "Countdown", body, A::Center, {0, -130}, {280, 64});

@@ -43,10 +43,7 @@ bool TallScreen::Applies(int width, int height) {
 bool TallScreen::Apply(engine::Camera* camera, bool log) {
   if (!camera) camera = engine::Camera::main();
   if (!camera) return false;
-  if (!Applies(Screen::width(), Screen::height())) {
-    camera->ResetAspect();
-    return false;
-  }
+  if (!Applies(Screen::width(), Screen::height())) return false;  // left as it is
   if (log) engine::Debug::Log("aspect ration before " + AspectText(camera->aspect()));
   camera->SetAspect(ASPECT);
   return true;
@@ -54,7 +51,11 @@ bool TallScreen::Apply(engine::Camera* camera, bool log) {
 
 void TallScreenWatcher::Update() {
   const bool first = w_ == 0;
-  if (ScreenChanged(w_, h_) && !first) TallScreen::Apply(GetComponent<engine::Camera>());
+  if (!ScreenChanged(w_, h_) || first) return;
+  auto* cam = GetComponent<engine::Camera>();
+  if (!cam) return;
+  // narrowed by the rule and no longer tall: back to the screen's own aspect
+  if (!TallScreen::Apply(cam) && cam->aspect() == TallScreen::ASPECT) cam->ResetAspect();
 }
 
 engine::Vec3 AutoStretchSprite::StretchScale(float w, float h, float orthographicSize, int screenW,

@@ -15,8 +15,8 @@ struct TallScreen {
   // Height over width taken to two decimals (halves to the even digit).
   static double RoundedRatio(int width, int height);
   static bool Applies(int width, int height);
-  // Narrows `camera` (the main camera when none) when the screen is tall, and
-  // gives it back the screen's own aspect otherwise. With `log`, writes
+  // Narrows `camera` (the main camera when none) when the screen is tall and
+  // leaves it as it is otherwise. With `log`, writes
   // "aspect ration before " and the old aspect just before narrowing.
   // Returns true when the rule applied.
   static bool Apply(engine::Camera* camera = nullptr, bool log = false);

@@ -14,10 +14,10 @@
 #include "engine/World.h"
 
 using engine::AnimationState;
-using engine::KeyEase;
 using engine::Skeleton;
 using engine::SkeletonData;
 using engine::SkeletonDataPtr;
+using engine::SkeletonEase;
 
 namespace {
 
@@ -109,12 +109,12 @@ TEST(SkeletonPose, AMirroredFigureMirrorsPositionsAndTurns) {
 }
 
 TEST(SkeletonEase, EveryEaseRunsFromStartToEnd) {
-  for (KeyEase e : {KeyEase::Linear, KeyEase::In, KeyEase::Out, KeyEase::InOut, KeyEase::Back,
-                    KeyEase::Stepped}) {
+  for (SkeletonEase e : {SkeletonEase::Linear, SkeletonEase::In, SkeletonEase::Out,
+                         SkeletonEase::InOut, SkeletonEase::Back, SkeletonEase::Stepped}) {
     EXPECT_FLOAT_EQ(engine::ApplyEase(e, 0), 0);
     EXPECT_FLOAT_EQ(engine::ApplyEase(e, 1), 1);
   }
-  EXPECT_GT(engine::ApplyEase(KeyEase::Back, 0.7f), 1);  // overshoots, then settles
+  EXPECT_GT(engine::ApplyEase(SkeletonEase::Back, 0.7f), 1);  // overshoots, then settles
 }
 
 // ---------------------------------------------------------------- tracks

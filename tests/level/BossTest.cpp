@@ -72,6 +72,22 @@ class BossTest : public boardtest::BoardTest {
     return crack && crack->activeInHierarchy();
   }
   void CloseBossPopup() { FX().gameObject()->SendMessage("HideBossLevelInfo"); }
+  // Presses and releases the pointer over the button named `name`.
+  void Click(const char* name) {
+    engine::Button* target = nullptr;
+    world().ForEach<engine::Button>([&](engine::Button& b) {
+      if (b.gameObject()->name == name && b.gameObject()->activeInHierarchy()) target = &b;
+    });
+    ASSERT_NE(target, nullptr) << name;
+    engine::UIRect r = target->gameObject()->GetComponent<engine::RectTransform>()->ScreenRect();
+    const float x = r.x + r.w / 2, y = r.y + r.h / 2;
+    engine::Input::BeginFrame();
+    engine::Input::PointerDown(x, y);
+    Frames(1);
+    engine::Input::BeginFrame();
+    engine::Input::PointerUp(x, y);
+    Frames(1);
+  }
   // Steps until `cond` holds; the frames it took, or -1 after `limit`.
   template <class F>
   int FramesUntil(F cond, int limit = 600) {
@@ -149,6 +165,24 @@ TEST_F(BossTest, RestartBringsBackTheSameBossWithoutThePopupAndOtherEntriesPickO
   }
 }
 
+TEST_F(BossTest, RestartingTheLevelKeepsItsBoss) {
+  Level(BossMap(50));
+  ASSERT_TRUE(FX().isInfoShowing);
+  const int boss = FX().bossNumber;
+  CloseBossPopup();
+  for (int round = 0; round < 3; ++round) {
+    engine::LogCapture log;
+    Timer::timer->Restart();
+    Frames(100);
+    ASSERT_TRUE(GC().isBossLevel);
+    EXPECT_TRUE(log.Contains("Bossnumber From Resume"));
+    EXPECT_EQ(FX().bossNumber, boss);
+    EXPECT_FALSE(FX().isInfoShowing);
+    EXPECT_FALSE(FX().BossLevelPopup->activeSelf());
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey(PrefKeys::BN.key));
+  }
+}
+
 TEST_F(BossTest, ThePopupHoldsTheCountdownAndTheBoard) {
   Level(BossMap(50), 3, LineLayout());
   ASSERT_TRUE(FX().isInfoShowing);
@@ -161,8 +195,10 @@ TEST_F(BossTest, ThePopupHoldsTheCountdownAndTheBoard) {
   EXPECT_EQ(J(2, 0)->jewel.JewelType, Still(2, 0));
   EXPECT_EQ(GC().healthOnText, 50);
 
-  CloseBossPopup();
+  Click("FightButton");
+  EXPECT_FALSE(FX().isInfoShowing);
   EXPECT_FALSE(FX().BossLevelPopup->activeSelf());
+  EXPECT_FALSE(Timer::timer->NoSelect->activeSelf());
   Frames(2 * kFrame60 + 5);
   EXPECT_LT(Timer::timer->GameTime, time);
   Drag(2, 1, 2, 0);
@@ -259,6 +295,12 @@ TEST_F(BossTest, TheBossAttacksOnlyFromIdleWhileTheLevelIsPlayed) {
        },
        false},
       {"with the popup open", [](BossTest&) { FX().ShowBossLevelInfo(); }, false},
+      {"with the reward offer open",
+       [](BossTest&) {
+         Timer::timer->ShowWatchVideoPopup(0);
+         ASSERT_TRUE(Timer::timer->offerOpen());
+       },
+       false},
       {"paused", [](BossTest&) { Timer::timer->Pause(); }, false},
       {"after the level is lost", [](BossTest&) { Timer::timer->TimeUp(); }, false},
   };
@@ -271,6 +313,8 @@ TEST_F(BossTest, TheBossAttacksOnlyFromIdleWhileTheLevelIsPlayed) {
     FX().BossAttackAnimation();
     EXPECT_EQ(FX().BossAnimation() == FX().currentBossIdentity->bossAttack, c.attacks)
         << "was " << before;
+    // what the case opened is closed again: the offer's state outlives the scene
+    if (Timer::timer->offerOpen()) Timer::timer->HideWatchVid();
     engine::Time::setTimeScale(1);
   }
 }

@@ -10,9 +10,11 @@
 #include "MatchScene.h"
 #include "engine/Tween.h"
 #include "engine/UI.h"
+#include "level/Timer.h"
 #include "level/WatchAdBooster.h"
 #include "match/BoosterInstruction.h"
 #include "progress/PrefKeys.h"
+#include "shell/AdController.h"
 
 using matchtest::Background;
 using matchtest::MatchScene;
@@ -420,7 +422,7 @@ TEST_P(BoosterReward, AWatchedVideoMakesTheBoosterAvailableWithItsArrow) {
   ASSERT_TRUE(Timer::timer->watchAdUI->activeSelf());
   EXPECT_FALSE(s.ArrowShown(c.button));
   // the rewarded video's completion, as the ad controller reports it
-  Timer::timer->BoosterReward(c.offer);
+  AdController::onVideoCompleted.Raise(c.offer);
   EXPECT_FALSE(Timer::timer->watchAdUI->activeSelf());
   EXPECT_TRUE(s.ArrowShown(c.button));
   EXPECT_EQ(s.gc().currentBooster, Booster::None) << "granted, not armed";
@@ -456,4 +458,29 @@ TEST(BoosterLevelEnd, ButtonsDoNothingOnceTheLevelIsWonAndTheOverlayGoes) {
   EXPECT_TRUE(s.gc().isMultiColorAvailable) << "a won level does not use the booster up";
   EXPECT_EQ(PrefKeys::Get(PrefKeys::MULTI_BOOSTER), 0);
   EXPECT_FALSE(Timer::timer->watchAdUI->activeSelf()) << "nor an offer";
+}
+
+// ------------------------------------------------------------ keyboard play
+
+TEST(BoosterKeyboard, AKeyboardPickOnACellAppliesTheArmedBooster) {
+  BoosterScene s(WithTapped("5"));
+  s.gc().isMultiColorAvailable = true;
+  s.Tap("MultiColorBooster");
+  auto key = [&](engine::Key k) {
+    engine::Input::BeginFrame();
+    engine::Input::KeyDown(k);
+    s.world().Step(MatchScene::kStep);
+    engine::Input::BeginFrame();
+    engine::Input::KeyUp(k);
+    s.world().Step(MatchScene::kStep);
+  };
+  key(engine::Key::Space);  // the first key shows the cursor on (3, 4)
+  EXPECT_EQ(s.gc().currentBooster, Booster::MultiColor);
+  key(engine::Key::Space);  // the pick
+  EXPECT_EQ(s.gc().currentBooster, Booster::None);
+  EXPECT_FALSE(s.OverlayShown());
+  EXPECT_EQ(s.Type(kX, kY), -1) << "the jewel leaves for its multi-colour jewel";
+  s.Frames(30);
+  EXPECT_EQ(s.Type(kX, kY), 8);
+  EXPECT_FALSE(s.gc().Pointer) << "nothing stays picked";
 }

@@ -12,8 +12,12 @@
 
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "progress/PLayerInfo.h"
+#include "progress/Player.h"
 #include "shell/AdController.h"
+#include "shell/AdLink.h"
 #include "shell/AdTestDouble.h"
+#include "shell/ButtonActionController.h"
 #include "shell/ShellSettings.h"
 
 namespace {
@@ -37,6 +41,7 @@ class AdControllerTest : public ::testing::Test {
   void TearDown() override {
     AdController::onVideoCompleted.Clear();
     world.DestroyImmediate(ad->gameObject());
+    EXPECT_FALSE(AdLink::Exists());
     ads::SetProvider(nullptr);
   }
   void Frames(int n) {
@@ -407,6 +412,31 @@ TEST_F(AdControllerTest, AdLayerErrorsAreCaught) {
     sdk->throwNext = false;
   }
   Frames(2);
+}
+
+// The scene operations reach the lasting controller: leaving the map for a
+// level takes the top banner down and shows the interstitial before the
+// play scene loads; going home from a level shows one too.
+TEST_F(AdControllerTest, SceneOperationsReachTheAdsThroughTheLink) {
+  auto* click =
+      world.CreateObject("ButtonActionController")->AddComponent<ButtonActionController>();
+  sdk->lastInterstitial()->RaiseLoaded();
+  ad->LoadAdmodTopBanner();
+  sdk->calls.clear();
+  ASSERT_TRUE(AdLink::On());
+  click->ArcadeScene(std::make_shared<Player>());
+  EXPECT_EQ(sdk->calls, (std::vector<std::string>{"DestroyBanner Top", "ShowInterstitial"}));
+  EXPECT_FALSE(ad->topBanner);
+  EXPECT_TRUE(ad->isIntrShowing);
+
+  ad->admobOn = false;  // the scene operations' banner and interstitial calls follow the switch
+  sdk->calls.clear();
+  ad->LoadAdmodTopBanner();
+  click->ArcadeScene(std::make_shared<Player>());
+  EXPECT_EQ(sdk->calls, (std::vector<std::string>{"LoadBanner Top"}));
+  world.DestroyImmediate(click->gameObject());
+  PLayerInfo::MapPlayer.reset();
+  PLayerInfo::MODE = PLayerInfo::MODE_LEVEL;
 }
 
 TEST_F(AdControllerTest, AdsOffClearsAdmobOn) {

@@ -7,6 +7,7 @@
 #include "SceneFixture.h"
 #include "engine/Log.h"
 #include "engine/Tween.h"
+#include "level/Timer.h"
 #include "progress/PrefKeys.h"
 #include "shell/AdController.h"
 #include "shell/AdTestDouble.h"
@@ -258,6 +259,41 @@ TEST_F(Navigation, EachLastingObjectExistsOnceWhicheverSceneCameFirst) {
     EXPECT_EQ(musics, 1);
     EXPECT_TRUE(ButtonActionController::Click);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Navigation, TheWholeWalkHomeMapLevelWinNextBackToTheMapWithTheGlide) {
+  Load("HomeScene");
+  Frames(100);
+  Tap(UiCentre("MapButton"));
+  Frames(60);  // the map is built: a first run shows level 1's popup
+  ASSERT_EQ(scene(), "MapScene");
+  ASSERT_TRUE(CameraMovement::mcamera->isPopup);
+  Tap(UiCentre("PlayButton"));
+  Frames(3);
+  ASSERT_EQ(scene(), "PlayScene");
+  ASSERT_EQ(PLayerInfo::MapPlayer, DataLoader::MyData[0]);
+  Frames(120);  // the level has started
+  ASSERT_TRUE(Timer::timer);
+  Timer::timer->Win();
+  for (int i = 0; i < 900 && PrefKeys::Get(PrefKeys::LEVEL_COMPLETE) != 1; ++i) Frame();
+  EXPECT_EQ(PrefKeys::Get(PrefKeys::LEVEL_COMPLETE), 1) << "the win is saved into the map's list";
+  EXPECT_FALSE(DataLoader::MyData[1]->Locked);
+  Timer::timer->Next();
+  Frames(2);
+  ASSERT_EQ(scene(), "MapScene");
+  EXPECT_EQ(CameraMovement::StarPointMoveIndex, 1);
+  EXPECT_EQ(w().timeScale, 1);
+  Frames(40 + 62);  // the build, the glide and its second
+  ASSERT_TRUE(CameraMovement::mcamera);
+  EXPECT_TRUE(CameraMovement::mcamera->isPopup);
+  EXPECT_EQ(CameraMovement::mcamera->popupLevel->text, "02");
+  const engine::Vec2 to = DataLoader::ButtonPosition(1) + engine::Vec2(0, 0.5f);
+  EXPECT_NEAR(CameraMovement::mcamera->StarPoint->localPosition.x, to.x, 1e-4);
+  EXPECT_FLOAT_EQ(PrefKeys::Get(PrefKeys::LASTPOSX), to.x);
 }
 
 }  // namespace

@@ -42,11 +42,9 @@ TEST_F(ScreenAdaptation, TallScreensGetTheNarrowAspectFromARatioOfTwoDecimals) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
     engine::Screen::SetSize(c.w, c.h);
     auto* cam = MakeCamera();
+    cam->SetAspect(0.7f);  // as the scene set it
     EXPECT_EQ(TallScreen::Apply(cam), c.tall);
-    if (c.tall)
-      EXPECT_FLOAT_EQ(cam->aspect(), 0.4864865f);
-    else
-      EXPECT_FLOAT_EQ(cam->aspect(), static_cast<float>(c.w) / static_cast<float>(c.h));
+    EXPECT_FLOAT_EQ(cam->aspect(), c.tall ? 0.4864865f : 0.7f) << "a short screen keeps it";
     w.DestroyImmediate(cam->gameObject());
   }
   EXPECT_DOUBLE_EQ(TallScreen::RoundedRatio(1000, 2005), 2.0) << "a half goes to the even digit";

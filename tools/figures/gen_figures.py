@@ -103,21 +103,14 @@ class Figure:
     def group(self, name, bone, pieces):
         """One part made of several pictures that never move apart (fewer
         pictures to draw): pieces are (w, h, body, defs, x, y, px, py) as for part."""
-        boxes = []
-        for (w, h, body, defs, x, y, px, py) in pieces:
-            boxes.append((x - px * w, x + (1 - px) * w, y - (1 - py) * h, y + py * h))
-        L = min(b[0] for b in boxes)
-        R = max(b[1] for b in boxes)
-        B = min(b[2] for b in boxes)
-        T = max(b[3] for b in boxes)
-        body_all, defs_all = "", ""
-        for i, ((w, h, body, defs, x, y, px, py), (l, r, b, t)) in enumerate(zip(pieces, boxes)):
-            for id_ in re.findall(r'id="([^"]+)"', defs):
-                defs = defs.replace(f'id="{id_}"', f'id="p{i}{id_}"')
-                body = body.replace(f"url(#{id_})", f"url(#p{i}{id_})")
-            defs_all += defs
-            body_all += f'<g transform="translate({(l - L) * 100:.1f},{(T - t) * 100:.1f})">{body}</g>'
-        self.part(name, bone, R - L, T - B, body_all, defs_all, 0, 0, -L / (R - L), T / (T - B))
+        w, h, body, defs, px, py = compose(pieces)
+        self.part(name, bone, w, h, body, defs, 0, 0, px, py)
+
+    def picture(self, name, pieces):
+        """A still picture of the figure made of pieces (the boss popup's portrait)."""
+        w, h, body, defs, _, _ = compose(pieces)
+        write(f"art/figures/{self.name}/{name}.svg", svg(w, h, body, defs))
+
 
     def anim(self, name, duration, bones):
         for bone, tl in bones.items():
@@ -134,6 +127,26 @@ class Figure:
         data = {"name": self.name, "bones": self.bones, "parts": self.parts,
                 "animations": self.anims}
         write(f"figures/{self.name}.json", json.dumps(data, indent=1) + "\n")
+
+
+def compose(pieces):
+    """Pieces (w, h, body, defs, x, y, px, py) placed by their pivots into one
+    picture: its size, body, defs and the pivot (0, 0) from its left and top."""
+    boxes = []
+    for (w, h, body, defs, x, y, px, py) in pieces:
+        boxes.append((x - px * w, x + (1 - px) * w, y - (1 - py) * h, y + py * h))
+    L = min(b[0] for b in boxes)
+    R = max(b[1] for b in boxes)
+    B = min(b[2] for b in boxes)
+    T = max(b[3] for b in boxes)
+    body_all, defs_all = "", ""
+    for i, ((w, h, body, defs, x, y, px, py), (l, r, b, t)) in enumerate(zip(pieces, boxes)):
+        for id_ in re.findall(r'id="([^"]+)"', defs):
+            defs = defs.replace(f'id="{id_}"', f'id="p{i}{id_}"')
+            body = body.replace(f"url(#{id_})", f"url(#p{i}{id_})")
+        defs_all += defs
+        body_all += f'<g transform="translate({(l - L) * 100:.1f},{(T - t) * 100:.1f})">{body}</g>'
+    return R - L, T - B, body_all, defs_all, -L / (R - L), T / (T - B)
 
 
 def rot(*keys):
@@ -199,7 +212,7 @@ BOSSES = [
 
 
 def boss_figure(name, skin, belly, accent, eye, kind):
-    f = Figure(name, 0.78)
+    f = Figure(name, 0.62)
     dark = shade(skin, -0.45)
     light = shade(skin, 0.35)
     # bones: feet at the root; y grows upwards
@@ -315,6 +328,9 @@ def boss_figure(name, skin, belly, accent, eye, kind):
     f.group("head", "head", head_pieces)
     f.part("brow", "brow", 1.6, 0.4, brow, "", 0, 0.36)
     f.part("jaw", "jaw", 1.0, 0.5, mouth, "", 0, 0.08)
+    # the face for the boss popup: head, brow (on its bone at 0.52) and mouth (at 0.12)
+    f.picture("portrait", head_pieces + [(1.6, 0.4, brow, "", 0, 0.88, 0.5, 0.5),
+                                         (1.0, 0.5, mouth, "", 0, 0.2, 0.5, 0.5)])
     f.part("stars", "stars", 1.6, 0.7, dizzy_ring(1.6, 0.7))
 
     # animations (keys relative to the setup pose)
@@ -376,7 +392,7 @@ HEROES = [
 
 
 def hero_figure(name, facing, body, trim, skin, eye):
-    f = Figure(name, 1.12)
+    f = Figure(name, 0.95)
     dark = shade(body, -0.4)
     look = {"Right": 1, "Left": -1, "Forward": 0}[facing]
     f.bone("root")

@@ -353,21 +353,7 @@ def sym_home(d):
     d.add(rect(45, 54, 10, 16, rx=2, fill="#3a7ad8"))
 
 
-def sym_note(d, off=False):
-    d.add(path("M42,64 L42,30 L68,24 L68,58", stroke="#ffffff", sw=6, join="round"))
-    d.add(ellipse(37, 64, 9, 7, rot=-20, fill="#ffffff"))
-    d.add(ellipse(63, 58, 9, 7, rot=-20, fill="#ffffff"))
-    if off:
-        d.add(path("M26,26 L74,72", stroke="#ff4a5a", sw=8, cap="round"))
-
-
-def sym_speaker(d, off=False):
-    d.add(poly([(26, 40), (38, 40), (52, 28), (52, 68), (38, 56), (26, 56)], fill="#ffffff"))
-    if off:
-        d.add(path("M60,38 L76,58 M76,38 L60,58", stroke="#ff4a5a", sw=7, cap="round"))
-    else:
-        d.add(path("M60,38 Q66,48 60,58", stroke="#ffffff", sw=5, cap="round"))
-        d.add(path("M66,32 Q76,48 66,64", stroke="#ffffff", sw=5, cap="round"))
+# (the music and sound switch icons are drawn by hand: assets/art/ui/music_*.svg, sound_*.svg)
 
 
 def sym_share(d):
@@ -521,10 +507,6 @@ def main():
     ribbon()
     round_button("map/close.svg", "#e8223f", "#ff9aa6", "#7a0a1a", sym_close)
     round_button("map/home.svg", "#3a7ad8", "#a8d2ff", "#143a8a", sym_home)
-    round_button("ui/music_on.svg", "#a83cf2", "#e6bcff", "#3c0a70", sym_note)
-    round_button("ui/music_off.svg", "#7a6a8a", "#c8c0d0", "#3a304a", lambda d: sym_note(d, True))
-    round_button("ui/sound_on.svg", "#2f7dff", "#a8d2ff", "#0a267a", sym_speaker)
-    round_button("ui/sound_off.svg", "#7a6a8a", "#c8c0d0", "#3a304a", lambda d: sym_speaker(d, True))
     round_button("menu/icon_share.svg", "#2cc84c", "#b4ffb0", "#0a5a1e", sym_share)
     round_button("menu/icon_rate.svg", "#ff8c1a", "#ffd08a", "#7a3300", sym_rate)
     round_button("menu/icon_more.svg", "#e8223f", "#ff9aa6", "#5e0514", sym_more)
