@@ -8,8 +8,11 @@
 //   BM_BusyCascadeFrame   the bomb cascade fixture (tests/fixtures/match), 300
 //                         frames run 3 times; counters: the slowest frame
 //                         (update and draw, wall time, each frame's best run),
-//                         p99, median and mean after the scene's first frames,
-//                         textures made after them
+//                         p99, median and mean after the scene's first frames
+//                         (those that rasterise its pictures, a few
+//                         milliseconds a frame), textures made after them
+//   BM_BossFrame          one frame of level 3 (a boss level) after 5 s, its
+//                         figure animating
 //   BM_MapBuildFrame      the map scene's 720 buttons built and drawn once
 //   BM_WholeLevelHeadless level 1 headless without a screenshot: its popup
 //                         closed, then 270 s until the time is up
@@ -98,10 +101,11 @@ class Game {
     std::error_code ec;
     fs::remove_all(dir_, ec);
   }
-  // Level 1 as `--level 1` (and `--jewels FILE`) starts it.
-  void PlayLevel1(const std::string& jewels = {}) {
+  // Level n as `--level n` (and `--jewels FILE`) starts it.
+  void PlayLevel1(const std::string& jewels = {}) { PlayLevel(1, jewels); }
+  void PlayLevel(int n, const std::string& jewels = {}) {
     scenes::NextPlaySetup().jewelsFile = jewels;
-    world_->LoadSceneNow(scenes::FirstScene("1"));
+    world_->LoadSceneNow(scenes::FirstScene(std::to_string(n)));
   }
   void Script(const std::string& path) {
     std::string error;
@@ -148,31 +152,42 @@ BENCHMARK(BM_IdlePlayFrame)->Arg(0)->Arg(1)->MeasureProcessCPUTime()->Unit(bench
 void BM_BusyCascadeFrame(benchmark::State& state) {
   const char* driver = kDrivers[state.range(0)];
   constexpr int kFrames = 300;
-  std::vector<double> best(kFrames + 1, 1e9);  // each frame's best run: without other
-                                               // processes' interruptions
+  std::vector<double> best(kFrames + 1, 0);  // each frame's best run: without other
+                                             // processes' interruptions
   double worst = 0, sum = 0;
   int64_t made = 0, total = 0, frames = 0;
+  int warmFrames = 0;
   for (auto _ : state) {
     Game g;
     if (!g.Open(state, true, driver)) return;
     g.PlayLevel1(Fixture("boom_cascade.jewels"));
     g.Script(Fixture("boom_cascade.input"));
     int64_t before = 0;
+    int warm = 0;
     for (int f = 1; f <= kFrames; ++f) {
       Uint64 t0 = SDL_GetPerformanceCounter();
       g.Frame();
       double ms = Ms(SDL_GetPerformanceCounter() - t0);
-      if (f == 2) before = g.presenter().graphics().texturesMade();
-      if (f <= 2) continue;  // the scene's first frames rasterise its pictures
-      best[static_cast<size_t>(f)] = std::min(best[static_cast<size_t>(f)], ms);
+      // the scene's first frames rasterise its pictures
+      if (!warm && !g.presenter().warming()) {
+        warm = f;
+        before = g.presenter().graphics().texturesMade();
+      }
+      if (!warm || f == warm) continue;
+      double& b = best[static_cast<size_t>(f)];
+      b = b == 0 ? ms : std::min(b, ms);
       worst = std::max(worst, ms);
       sum += ms;
       ++frames;
     }
     made += g.presenter().graphics().texturesMade() - before;
     total = g.presenter().graphics().texturesMade();
+    warmFrames = std::max(warmFrames, warm);
   }
-  std::vector<double> steady(best.begin() + 3, best.end());
+  std::vector<double> steady;
+  for (double b : best)
+    if (b > 0) steady.push_back(b);
+  if (steady.empty()) steady.push_back(0);
   std::sort(steady.begin(), steady.end());
   state.SetLabel(driver);
   state.counters["worst_ms"] = steady.back();  // the slowest frame (its best run)
@@ -183,6 +198,7 @@ void BM_BusyCascadeFrame(benchmark::State& state) {
   state.counters["textures_after_first_frames"] =
       static_cast<double>(made) / static_cast<double>(state.iterations());
   state.counters["textures"] = static_cast<double>(total);
+  state.counters["first_frames"] = warmFrames;  // until the scene's pictures were all made
 }
 BENCHMARK(BM_BusyCascadeFrame)
     ->Arg(0)
@@ -191,12 +207,29 @@ BENCHMARK(BM_BusyCascadeFrame)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 
+// Level 3 is a boss level: the boss's figure moves all the time.
+void BM_BossFrame(benchmark::State& state) {
+  const char* driver = kDrivers[state.range(0)];
+  Game g;
+  if (!g.Open(state, true, driver)) return;
+  g.PlayLevel(3);
+  for (int i = 0; i < 300; ++i) g.Frame();
+  int64_t drawn = g.presenter().framesDrawn(), partial = g.presenter().framesPartial();
+  for (auto _ : state) g.Frame();
+  state.SetLabel(driver);
+  double n = static_cast<double>(state.iterations());
+  state.counters["drawn"] = static_cast<double>(g.presenter().framesDrawn() - drawn) / n;
+  state.counters["partly"] = static_cast<double>(g.presenter().framesPartial() - partial) / n;
+}
+BENCHMARK(BM_BossFrame)->Arg(0)->Arg(1)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+
 void BM_MapBuildFrame(benchmark::State& state) {
   Game g;
   if (!g.Open(state, true, kDrivers[0])) return;
   DataLoader::SeedIfFirstRun();
   DataLoader::LoadProgress();
-  double build = 1e9, frame = 1e9;  // best runs, wall time
+  double build = 1e9, frame = 1e9;          // best runs, wall time
+  double firstBuild = -1, firstFrame = -1;  // the first visit: every picture rasterised
   for (auto _ : state) {
     // the build (720 buttons) and the frame that first shows it
     Uint64 t0 = SDL_GetPerformanceCounter();
@@ -206,6 +239,10 @@ void BM_MapBuildFrame(benchmark::State& state) {
     Uint64 t2 = SDL_GetPerformanceCounter();
     build = std::min(build, Ms(t1 - t0));
     frame = std::min(frame, Ms(t2 - t1));
+    if (firstBuild < 0) {
+      firstBuild = Ms(t1 - t0);
+      firstFrame = Ms(t2 - t1);
+    }
     state.PauseTiming();
     g.world().LoadSceneNow("Demo");  // away again, so the next build is a fresh one
     g.Frame();
@@ -213,6 +250,8 @@ void BM_MapBuildFrame(benchmark::State& state) {
   }
   state.counters["build_ms"] = build;
   state.counters["first_frame_ms"] = frame;
+  state.counters["first_visit_build_ms"] = firstBuild;
+  state.counters["first_visit_frame_ms"] = firstFrame;
   state.counters["roots"] = static_cast<double>(g.world().roots().size());
 }
 BENCHMARK(BM_MapBuildFrame)->Iterations(5)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);

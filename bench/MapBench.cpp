@@ -22,7 +22,9 @@ bool Built() {
   return d && !d->listmap.empty() && d->listmap.back();
 }
 
-// Argument 1: drawn on the off-screen renderer (the goal); 0: the build alone.
+// Argument 1: drawn on the off-screen renderer (the goal), on a first run (the
+// level 1 popup opens over the dimmed map); 2: drawn, a level won before (no
+// popup); 0: the build alone.
 void BM_MapButtonsBuildFrame(benchmark::State& state) {
   platform::SdlPresenter presenter(true, 540, 900);
   if (!presenter.ok()) {
@@ -33,6 +35,10 @@ void BM_MapButtonsBuildFrame(benchmark::State& state) {
   std::filesystem::remove_all(dir);
   engine::PlayerPrefs::Open(dir.string());
   scenes::RegisterAll();
+  if (state.range(0) == 2) {
+    DataLoader::SeedIfFirstRun();
+    engine::PlayerPrefs::SetInt("LevelComplete", 1);
+  }
   engine::World w;
   if (state.range(0)) w.onRender = [&] { presenter.Render(w); };
   // how many frames the scene runs before its build frame (the loader's two waits)
@@ -64,6 +70,11 @@ void BM_MapButtonsBuildFrame(benchmark::State& state) {
   engine::PlayerPrefs::Close();
   std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_MapButtonsBuildFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_MapButtonsBuildFrame)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
 
 }  // namespace

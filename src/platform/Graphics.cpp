@@ -89,10 +89,11 @@ void Graphics::BeginFrame(int64_t frame) {
   if (Evict(texts_, frame, kKeepFrames)) ++generation_;
 }
 
-void Graphics::Trim(int64_t frames) {
-  bool any = Evict(svgs_, frame_, frames);
-  any = Evict(rects_, frame_, frames) || any;
-  any = Evict(texts_, frame_, frames) || any;
+void Graphics::Trim(int64_t since) {
+  int64_t keep = frame_ - since;
+  bool any = Evict(svgs_, frame_, keep);
+  any = Evict(rects_, frame_, keep) || any;
+  any = Evict(texts_, frame_, keep) || any;
   if (any) ++generation_;
 }
 

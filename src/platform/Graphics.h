@@ -29,9 +29,10 @@ class Graphics {
 
   // Call once a frame: frees texts that have not been used for a few seconds.
   void BeginFrame(int64_t frame);
-  // Frees the pictures not used in the last `frames` frames (sizes left
-  // behind by a resize or a scene that has gone).
-  void Trim(int64_t frames);
+  // Frees the pictures not used since frame `since` (sizes left behind by a
+  // resize, the pictures of a scene that has gone; what the new scene
+  // rasterised when it loaded counts as used then).
+  void Trim(int64_t since);
 
   // The picture at `path` (under the assets folder) rasterised to fit w x h
   // pixels; none if it cannot be read (logged once).

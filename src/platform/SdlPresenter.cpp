@@ -434,10 +434,14 @@ void SdlPresenter::Render(engine::World& world) {
     sceneSeen_ = world.sceneLoads();
     forceRedraw_ = true;
     Prewarm(world);
+    trimSince_ = renderCount_;
     trimAt_ = renderCount_ + 120;
   }
+  // from the scene's second frame on (its first draws what it shows);
+  // headless, the one frame drawn must not depend on the clock
+  if (!warmQueue_.empty() && (headless_ || renderCount_ > trimSince_)) WarmSome(headless_);
   if (trimAt_ != 0 && renderCount_ >= trimAt_) {
-    graphics_->Trim(120);
+    graphics_->Trim(trimSince_);
     trimAt_ = 0;
   }
   using engine::Input;
@@ -468,10 +472,11 @@ void SdlPresenter::Render(engine::World& world) {
   bool partial = !force && ChangedAreas();
   long long area = 0;
   for (const SDL_Rect& r : dirty_) area += static_cast<long long>(r.w) * r.h;
-  // Nothing but an idle animation moves (no touch for a second, a few small
-  // pictures change): it is drawn at 15 frames a second.
+  // Nothing but idle animations move (no touch for a second, only small
+  // areas change: a hint's wobble, a figure breathing, the clock): they are
+  // drawn at 15 frames a second, steadily.
   bool calm = renderCount_ - lastInputFrame_ > 60;
-  if (partial && calm && renderCount_ - lastDrawFrame_ < 4 && dirty_.size() <= 4 &&
+  if (partial && calm && renderCount_ - lastDrawFrame_ < 4 &&
       area * 100 <= static_cast<long long>(pixelW_) * pixelH_ * 8) {
     ++framesSkipped_;
     return;
@@ -628,23 +633,49 @@ constexpr float kPrewarmSteps[] = {0.25f, 0.5f, 1.41421356f};
 }  // namespace
 
 void SdlPresenter::Prewarm(engine::World& world) {
+  warmQueue_.clear();
+  warmNext_ = 0;
   engine::Camera* cam = engine::Camera::main();
   if (!cam || cam->orthographicSize <= 0) return;
   float ppu = cam->pixelRect().h / (2 * cam->orthographicSize);
   long long big = static_cast<long long>(pixelW_) * pixelH_ / 16;
   // pictures shown in the UI are rasterised at their rectangles' sizes instead
-  std::set<const engine::Sprite*> ui;
+  std::set<const engine::Sprite*> ui, queued;
   world.ForEach<engine::Image>([&](const engine::Image& img) { ui.insert(img.sprite.get()); });
-  for (const engine::SpritePtr& sp : engine::Sprite::InUse()) {
-    if (ui.count(sp.get())) continue;
+  auto add = [&](const engine::SpritePtr& sp) {
+    if (!sp || ui.count(sp.get()) || !queued.insert(sp.get()).second) return;
     const engine::Sprite& s = *sp;
     int rw = std::max(1, static_cast<int>(std::lround(s.width * ppu)));
     int rh = std::max(1, static_cast<int>(std::lround(s.height * ppu)));
-    graphics_->Svg(s.path, rw, rh);
-    if (static_cast<long long>(rw) * rh > big) continue;  // a background does not grow
+    warmQueue_.push_back({s.path, rw, rh});
+    if (static_cast<long long>(rw) * rh > big) return;  // a background does not grow
     for (float step : kPrewarmSteps)
-      graphics_->Svg(s.path, std::max(1, static_cast<int>(std::lround(s.width * ppu * step))),
-                     std::max(1, static_cast<int>(std::lround(s.height * ppu * step))));
+      warmQueue_.push_back({s.path,
+                            std::max(1, static_cast<int>(std::lround(s.width * ppu * step))),
+                            std::max(1, static_cast<int>(std::lround(s.height * ppu * step)))});
+  };
+  // what the scene shows first, then what it may show (templates, the lists
+  // its code picks from)
+  for (auto& r : world.drawables())
+    if (auto* sr = dynamic_cast<const engine::SpriteRenderer*>(r.get());
+        sr && sr->isActiveAndEnabled())
+      add(sr->sprite);
+  for (const engine::SpritePtr& sp : engine::Sprite::InUse()) add(sp);
+}
+
+void SdlPresenter::WarmSome(bool all) {
+  // a window rasterises for a few milliseconds a frame, so a scene with
+  // many pictures starts without a long first frame
+  const Uint64 budget = SDL_GetPerformanceFrequency() * 3 / 1000;
+  Uint64 start = SDL_GetPerformanceCounter();
+  while (warmNext_ < warmQueue_.size()) {
+    const WarmItem& it = warmQueue_[warmNext_++];
+    graphics_->Svg(it.path, it.w, it.h);
+    if (!all && SDL_GetPerformanceCounter() - start > budget) break;
+  }
+  if (warmNext_ >= warmQueue_.size()) {
+    warmQueue_.clear();
+    warmNext_ = 0;
   }
 }
 

@@ -49,6 +49,8 @@ class SdlPresenter final : public engine::Presenter {
   int64_t framesSkipped() const { return framesSkipped_; }
   int64_t framesPartial() const { return framesPartial_; }  // drawn only where they changed
   bool drewLastFrame() const { return drawn_; }
+  // The scene's pictures are still being rasterised (its first frames).
+  bool warming() const { return !warmQueue_.empty(); }
   // The next Render draws even if the picture looks unchanged.
   void ForceRedraw() { forceRedraw_ = true; }
   // Off: Present returns at once instead of pacing to 60 frames a second (benchmarks).
@@ -81,7 +83,10 @@ class SdlPresenter final : public engine::Presenter {
   void CollectUI();
   // Draws this frame's calls, only within `region` when one is given.
   void Execute(const SDL_Rect* region);
+  // Queues the pictures of a scene (new, or at a new size) to rasterise
   void Prewarm(engine::World& world);
+  // and rasterises some of them (all of them if asked).
+  void WarmSome(bool all);
   // The rectangles that differ from the last frame drawn (into dirty_);
   // false when too much has changed to redraw only them.
   bool ChangedAreas();
@@ -122,7 +127,13 @@ class SdlPresenter final : public engine::Presenter {
   bool keepPicture_ = false;
   int64_t sceneSeen_ = -1;
   int lastPixelW_ = 0, lastPixelH_ = 0;
-  int64_t trimAt_ = 0;
+  int64_t trimAt_ = 0, trimSince_ = 0;
+  struct WarmItem {
+    std::string path;
+    int w, h;
+  };
+  std::vector<WarmItem> warmQueue_;
+  size_t warmNext_ = 0;
   std::map<const void*, std::pair<int, int>> uiSizes_, lastUiSizes_;  // UI picture sizes
   std::map<const void*, float> textScales_, lastTextScales_;          // world text scales
 };

@@ -184,7 +184,7 @@ void HealthBar(World& w, EffectSpawner* fx, GameController* gc, Timer* timer) {
 
 // The boss popup over the board: the boss's name, its health and the button
 // that starts the fight. Its dimmed screen takes every touch.
-void BossPopup(World& w, EffectSpawner* fx) {
+void BossPopup(World& w, EffectSpawner* fx, Timer* timer) {
   auto* canvasObj = w.CreateObject("BossPopupCanvas");
   canvasObj->AddComponent<engine::Canvas>()->sortingOrder = 4;  // under the raised time and health
   auto* root = UIObject(w, "BossLevelPopup", canvasObj, A::StretchAll, {0, 0}, {0, 0});
@@ -220,6 +220,7 @@ void BossPopup(World& w, EffectSpawner* fx) {
   b->operation = "HideBossLevelInfo";
   root->SetActive(false);
   fx->BossLevelPopup = root;
+  if (timer) timer->BossPopup = root;  // the timer reports the panels that are shown
   fx->bossPopupName = name;
   fx->bossPopupHealth = health;
   fx->bossPopupPortrait = portrait;
@@ -323,7 +324,7 @@ void BuildPlayCharacters(World& w, PlaySceneParts& parts) {
   fx->NormalPlayersParent = heroes;
 
   HealthBar(w, fx, gc, parts.timer.get());
-  BossPopup(w, fx);
+  BossPopup(w, fx, parts.timer.get());
 }
 
 }  // namespace scenes

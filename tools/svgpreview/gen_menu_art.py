@@ -223,7 +223,8 @@ def map_tile(i):
         t = k / 4
         y = top - t * TILE_H
         stops.append((t, mix(blend(y, 1), blend(y, 2), 0.35 + 0.3 * math.sin(y * 0.9) ** 2)))
-    d.add(rect(0, 0, w, h, fill=d.lin(0, 0, 0, h, stops)))
+    # a little past the edges, so the picture is opaque to its border and drawn unblended
+    d.add(rect(-4, -4, w + 8, h + 8, fill=d.lin(0, 0, 0, h, stops)))
     rnd = random.Random(1000 + i)
     # ground patches (grass tufts, sand ripples, snow drifts)
     for k in range(26):
@@ -397,7 +398,8 @@ def key_cursor():
 
 # ------------------------------------------------------------------ the menus
 def sky(d, w, h, top, bottom):
-    d.add(rect(0, 0, w, h, fill=d.lin(0, 0, 0, h, [(0, top), (0.6, bottom), (1, mix(bottom, "#ffffff", 0.2))])))
+    d.add(rect(-4, -4, w + 8, h + 8,
+               fill=d.lin(0, 0, 0, h, [(0, top), (0.6, bottom), (1, mix(bottom, "#ffffff", 0.2))])))
     rnd = random.Random(7)
     for k in range(40):
         d.add(circle(rnd.uniform(0, w), rnd.uniform(0, h * 0.55), rnd.uniform(1, 2.6), fill="#ffffff",
