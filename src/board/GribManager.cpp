@@ -51,15 +51,15 @@ std::optional<GribManager::MapText> GribManager::ParseMap(const std::string& tex
                                                           const std::string& mapName,
                                                           std::string* fault) {
   auto pieces = Pieces(text);
-  if (pieces.size() < 63) {
+  if (pieces.size() < kBoardCells) {
     *fault = "it has " + std::to_string(pieces.size()) +
              (pieces.size() == 1 ? " piece" : " pieces") + ", a map needs 63 cell codes";
     return std::nullopt;
   }
   MapText out;
-  for (int y = 8; y >= 0; --y)
+  for (int y = kBoardHeight - 1; y >= 0; --y)
     for (int x = 0; x < kBoardWidth; ++x) {
-      int k = (8 - y) * 7 + x;
+      int k = (kBoardHeight - 1 - y) * kBoardWidth + x;
       auto v = ParseInt(pieces[static_cast<size_t>(k)]);
       std::string where = "piece " + std::to_string(k) + " (x " + std::to_string(x) + ", y " +
                           std::to_string(y) + ")";
@@ -81,8 +81,8 @@ std::optional<GribManager::MapText> GribManager::ParseMap(const std::string& tex
   if (parsed && level % 3 == 0) {
     // the boss values are the last three pieces; a line end after them is forgiven
     size_t n = pieces.size();
-    while (n > 63 && Trim(pieces[n - 1]).empty()) --n;
-    if (n < 66) {
+    while (n > kBoardCells && Trim(pieces[n - 1]).empty()) --n;
+    if (n < kBoardCells + 3) {
       *fault =
           "a boss level needs the boss health, the time and the boss number after the 63 cell "
           "codes";

@@ -254,18 +254,18 @@ std::optional<JewelSpawner::Layout> JewelSpawner::ParseLayout(const std::string&
       pieces.emplace_back(text.data() + start, i - start);
       start = i + 1;
     }
-  if (pieces.size() < 63) {
+  if (pieces.size() < kBoardCells) {
     *fault = "it has " + std::to_string(pieces.size()) + " entries, a layout needs 63";
     return std::nullopt;
   }
-  for (size_t k = 63; k < pieces.size(); ++k)
+  for (size_t k = kBoardCells; k < pieces.size(); ++k)
     if (!Trim(pieces[k]).empty()) {
       *fault = "it has more than 63 entries";
       return std::nullopt;
     }
   Layout out;
-  for (int k = 0; k < 63; ++k) {
-    int x = k % 7, y = 8 - k / 7;
+  for (int k = 0; k < kBoardCells; ++k) {
+    int x = k % kBoardWidth, y = kBoardHeight - 1 - k / kBoardWidth;
     std::string_view s = Trim(pieces[static_cast<size_t>(k)]);
     std::string where = "entry " + std::to_string(k) + " (x " + std::to_string(x) + ", y " +
                         std::to_string(y) + ") '" + std::string(s) + "'";

@@ -351,7 +351,7 @@ std::string DumpBoard() {
   auto* gc = GameController::action.get();
   if (!grib) return "no board\n";
   std::string out;
-  for (int y = 8; y >= 0; --y) {
+  for (int y = kBoardHeight - 1; y >= 0; --y) {
     out += "row " + std::to_string(y) + ":";
     for (int x = 0; x < kBoardWidth; ++x) {
       CellObj* c = grib->CellAt(x, y);
