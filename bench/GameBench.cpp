@@ -11,7 +11,8 @@
 //                         p99, median and mean after the scene's first frames,
 //                         textures made after them
 //   BM_MapBuildFrame      the map scene's 720 buttons built and drawn once
-//   BM_WholeLevelHeadless 270 s of level 1 headless without a screenshot
+//   BM_WholeLevelHeadless level 1 headless without a screenshot: its popup
+//                         closed, then 270 s until the time is up
 //
 // Time is process CPU time (the GL rasteriser works on threads of its own).
 #include <SDL.h>
@@ -109,6 +110,10 @@ class Game {
     std::string error;
     script_ = engine::InputScript::Load(path, &error);
   }
+  void ScriptText(const std::string& text) {
+    std::string error;
+    script_ = engine::InputScript::Parse(text, &error);
+  }
   // One frame as the executable runs it.
   void Frame() {
     int64_t frame = world_->frameCount + 1;
@@ -194,15 +199,23 @@ void BM_MapBuildFrame(benchmark::State& state) {
   if (!g.Open(state, true, kDrivers[0])) return;
   DataLoader::SeedIfFirstRun();
   DataLoader::LoadProgress();
+  double build = 1e9, frame = 1e9;  // best runs, wall time
   for (auto _ : state) {
     // the build (720 buttons) and the frame that first shows it
+    Uint64 t0 = SDL_GetPerformanceCounter();
     g.world().LoadSceneNow("MapScene");
+    Uint64 t1 = SDL_GetPerformanceCounter();
     g.Frame();
+    Uint64 t2 = SDL_GetPerformanceCounter();
+    build = std::min(build, Ms(t1 - t0));
+    frame = std::min(frame, Ms(t2 - t1));
     state.PauseTiming();
     g.world().LoadSceneNow("Demo");  // away again, so the next build is a fresh one
     g.Frame();
     state.ResumeTiming();
   }
+  state.counters["build_ms"] = build;
+  state.counters["first_frame_ms"] = frame;
   state.counters["roots"] = static_cast<double>(g.world().roots().size());
 }
 BENCHMARK(BM_MapBuildFrame)->Iterations(5)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
@@ -213,8 +226,9 @@ void BM_WholeLevelHeadless(benchmark::State& state) {
     Game g;
     if (!g.Open(state, false, nullptr)) return;
     g.PlayLevel1();
+    g.ScriptText("100 press 270 540\n101 release 270 540\n");  // the first-level popup
     state.ResumeTiming();
-    for (int f = 0; f < 270 * 60; ++f) g.Frame();
+    for (int f = 0; f < 100 + 270 * 60; ++f) g.Frame();  // until the time is up
   }
 }
 BENCHMARK(BM_WholeLevelHeadless)

@@ -26,11 +26,12 @@
 namespace flow {
 namespace {
 bool rewardAd = false;  // without an ad controller: the offer's own flag
-// The reward subscription of each timer; the Ref tells a live timer from a
-// gone one that left its entry behind (a later timer may get its address).
+// The reward subscription of each timer, with the timer it was made for: a
+// world torn down without its lifecycle calls leaves its timer's entry, and a
+// later timer may be made at the same address.
 struct RewardLink {
   engine::Ref<Timer> timer;
-  VideoCompletedEvent::Token token;
+  VideoCompletedEvent::Token token = 0;
 };
 std::map<const Timer*, RewardLink> rewardTokens;
 
@@ -81,8 +82,8 @@ void AdPauseHook() {
 }
 void SubscribeReward(Timer* t) {
   if (auto it = rewardTokens.find(t); it != rewardTokens.end()) {
-    if (it->second.timer.get() == t) return;
-    AdController::onVideoCompleted.Unsubscribe(it->second.token);  // a gone timer's leftover
+    if (it->second.timer.get() == t) return;                       // this timer is subscribed
+    AdController::onVideoCompleted.Unsubscribe(it->second.token);  // a gone timer's
     rewardTokens.erase(it);
   }
   engine::Ref<Timer> ref(t);

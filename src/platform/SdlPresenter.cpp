@@ -614,17 +614,16 @@ void SdlPresenter::Execute(const SDL_Rect* region) {
 
 namespace {
 // Steps of a picture's raster for a drawn scale s: shrinking pictures are
-// drawn from the raster an octave above, growing ones from one at 1.41 or 2
-// times (beyond that enlarged), so an animated scale reuses the few rasters
-// made when the scene loaded.
+// drawn from the raster an octave above, growing ones from one at 1.41 times
+// (beyond that enlarged), so an animated scale reuses the few rasters made
+// when the scene loaded.
 float RasterStep(float s) {
   if (!(s > 0.25f)) return 0.25f;
   if (s <= 0.5f) return 0.5f;
   if (s <= 1.0001f) return 1;
-  if (s <= 1.4143f) return 1.41421356f;
-  return 2;  // larger still (an explosion's last frames): drawn enlarged
+  return 1.41421356f;  // larger still (an explosion's last frames): drawn enlarged
 }
-constexpr float kPrewarmSteps[] = {0.25f, 0.5f, 1.41421356f, 2};
+constexpr float kPrewarmSteps[] = {0.25f, 0.5f, 1.41421356f};
 
 }  // namespace
 

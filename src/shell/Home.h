@@ -7,10 +7,11 @@
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
 #include "engine/UI.h"
+#include "shell/ShellSettings.h"
 
 class Home : public engine::ComponentOf<Home> {
  public:
-  static inline const std::string DEFAULT_POLICY_URL = "https://pelmora.example.com/privacy";
+  static inline const std::string DEFAULT_POLICY_URL = shell::settings::kPolicyUrl;
   // Seconds the panel takes to slide into place.
   static constexpr float SLIDE_TIME = 1.5f;
 

@@ -72,6 +72,22 @@ class BossTest : public boardtest::BoardTest {
     return crack && crack->activeInHierarchy();
   }
   void CloseBossPopup() { FX().gameObject()->SendMessage("HideBossLevelInfo"); }
+  // Presses and releases the pointer over the button named `name`.
+  void Click(const char* name) {
+    engine::Button* target = nullptr;
+    world().ForEach<engine::Button>([&](engine::Button& b) {
+      if (b.gameObject()->name == name && b.gameObject()->activeInHierarchy()) target = &b;
+    });
+    ASSERT_NE(target, nullptr) << name;
+    engine::UIRect r = target->gameObject()->GetComponent<engine::RectTransform>()->ScreenRect();
+    const float x = r.x + r.w / 2, y = r.y + r.h / 2;
+    engine::Input::BeginFrame();
+    engine::Input::PointerDown(x, y);
+    Frames(1);
+    engine::Input::BeginFrame();
+    engine::Input::PointerUp(x, y);
+    Frames(1);
+  }
   // Steps until `cond` holds; the frames it took, or -1 after `limit`.
   template <class F>
   int FramesUntil(F cond, int limit = 600) {
@@ -179,8 +195,10 @@ TEST_F(BossTest, ThePopupHoldsTheCountdownAndTheBoard) {
   EXPECT_EQ(J(2, 0)->jewel.JewelType, Still(2, 0));
   EXPECT_EQ(GC().healthOnText, 50);
 
-  CloseBossPopup();
+  Click("FightButton");
+  EXPECT_FALSE(FX().isInfoShowing);
   EXPECT_FALSE(FX().BossLevelPopup->activeSelf());
+  EXPECT_FALSE(Timer::timer->NoSelect->activeSelf());
   Frames(2 * kFrame60 + 5);
   EXPECT_LT(Timer::timer->GameTime, time);
   Drag(2, 1, 2, 0);

@@ -1,6 +1,7 @@
-// A rewarded video in a running level, on the house ads: the offer holds the
-// countdown, the watched video grants its booster once, and the countdown
-// runs again three seconds after the card is gone.
+// A rewarded video in a running level, on the house ads: the offer and the
+// card hold the countdown, the watched video grants its booster once, the
+// return from the card is the game's own (no interstitial) and the ad
+// layer's flags clear three seconds later.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -16,7 +17,7 @@ struct HouseAds {
   ~HouseAds() { ads::SetProvider(nullptr); }
 };
 
-TEST(RewardFlowTest, AWatchedVideoGrantsItsBoosterAndTheCountdownRunsAgainAfterThreeSeconds) {
+TEST(RewardFlowTest, AWatchedVideoGrantsItsBoosterOnceAndTheFlagsClearThreeSecondsAfter) {
   HouseAds house;
   matchtest::MatchScene s(matchtest::Background());
   ASSERT_TRUE(AdController::controller);
@@ -44,9 +45,12 @@ TEST(RewardFlowTest, AWatchedVideoGrantsItsBoosterAndTheCountdownRunsAgainAfterT
   EXPECT_TRUE(ad->isRewardAd) << "set again when the video closed";
   EXPECT_EQ(log.Count("call Event for extra time "), 1);
 
-  s.Frames(2 * 60);
-  EXPECT_EQ(Timer::timer->GameTime, before) << "still held two seconds after the return";
-  s.Frames(60 + 2);
+  // The ad layer's flag clears 3 s after the return; the countdown holds
+  // while it is set.
+  s.Frames(3 * 60 - 2);
+  EXPECT_TRUE(ad->isRewardAd);
+  EXPECT_EQ(Timer::timer->GameTime, before) << "held until the flag clears";
+  s.Frames(3);
   EXPECT_FALSE(ad->isRewardAd);
   s.Frames(2 * 60);
   EXPECT_LT(Timer::timer->GameTime, before) << "the countdown runs again";

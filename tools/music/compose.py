@@ -12,7 +12,8 @@ the loop has no seam. The WAV files are then encoded to Ogg Vorbis with sox.
     python3 tools/music/compose.py --wav DIR  # also keeps the WAV files
 
 Needs python3 and sox with its Ogg format (apt-get install sox libsox-fmt-all).
-Deterministic: the same script always writes the same music.
+Deterministic: the same script always renders the same samples (the encoded
+Ogg files are not byte for byte the same from run to run).
 """
 import argparse
 import math
@@ -282,40 +283,40 @@ TRACKS = {
 }
 
 
-def render(name, spec):
-    rnd = random.Random(spec["seed"])
-    chords = parse(spec["prog"])
-    beat = int(round(60.0 / spec["bpm"] * RATE))
+def render(name, track):
+    rnd = random.Random(track["seed"])
+    chords = parse(track["prog"])
+    beat = int(round(60.0 / track["bpm"] * RATE))
     bar_beats = 4
     bars = len(chords)
     n = bars * bar_beats * beat
     sec_beat = beat / RATE
     lead = Mix(n)
     mix = Mix(n)
-    drum_rnd = random.Random(spec["seed"] + 1)
+    drum_rnd = random.Random(track["seed"] + 1)
 
     def at(b):
         return int(round(b * beat))
 
     # melody, with an echo of its own
-    mel = melody_for(rnd, chords, bar_beats, spec["key"], spec["mode"], spec["lo"], spec["hi"],
-                     spec["motifs"])
+    mel = melody_for(rnd, chords, bar_beats, track["key"], track["mode"], track["lo"], track["hi"],
+                     track["motifs"])
     for start, dur, pitch in mel:
-        lead.add(at(start), note(spec["lead"], pitch, dur * sec_beat * 0.92, 1.0, attack=0.012,
+        lead.add(at(start), note(track["lead"], pitch, dur * sec_beat * 0.92, 1.0, attack=0.012,
                                  decay=0.12, sustain=0.75, release=0.18, vibrato=0.004,
                                  detune=0.003))
     wet = echo(lead.buf, at(0.75), 0.45, 3, 0.32)
     for i in range(n):
-        mix.buf[i] += wet[i] * spec["lead_gain"]
+        mix.buf[i] += wet[i] * track["lead_gain"]
 
     # bass and chords, one chord a bar
     for bar, (root, quality) in enumerate(chords):
         b0 = bar * bar_beats
         r = 36 + ((root - 36) % 12)  # C2..B2
         fifth = r + 7
-        if spec["bass"] == "half":
+        if track["bass"] == "half":
             pattern = [(0, 1.8, r), (2, 1.3, fifth if bar % 2 else r), (3.5, 0.45, r + 12)]
-        elif spec["bass"] == "bounce":
+        elif track["bass"] == "bounce":
             pattern = [(0, 0.45, r), (1, 0.45, r), (1.5, 0.45, fifth), (2, 0.45, r + 12),
                        (3, 0.45, fifth), (3.5, 0.45, r)]
         else:
@@ -324,17 +325,17 @@ def render(name, spec):
             mix.add(at(b0 + st), note("bass", p, du * sec_beat, 0.5, attack=0.005, decay=0.1,
                                       sustain=0.6, release=0.06))
         tones = [60 + ((t - 60) % 12) for t in chord_tones(root, quality)]
-        if spec["chords"] in ("pad_arp", "pad_arp16"):
+        if track["chords"] in ("pad_arp", "pad_arp16"):
             for t in tones:
                 mix.add(at(b0), note("pad", t - 12, bar_beats * sec_beat * 0.98, 0.075, attack=0.35,
                                      decay=0.4, sustain=0.8, release=0.5, detune=0.006))
-            step = 0.5 if spec["chords"] == "pad_arp" else 0.25
+            step = 0.5 if track["chords"] == "pad_arp" else 0.25
             seq = sorted(tones) + [sorted(tones)[0] + 12]
             k = 0
             s = 0.0
             while s < bar_beats - 1e-9:
                 p = seq[[0, 1, 2, 3, 2, 1][k % 6]]
-                mix.add(at(b0 + s), pluck(p + (12 if spec["chords"] == "pad_arp" else 0),
+                mix.add(at(b0 + s), pluck(p + (12 if track["chords"] == "pad_arp" else 0),
                                           step * sec_beat, 0.08 if step == 0.5 else 0.06))
                 s += step
                 k += 1
@@ -351,7 +352,7 @@ def render(name, spec):
     h_hit, h_open = hat(0.22, drum_rnd), hat(0.2, drum_rnd, 0.16)
     for bar in range(bars):
         b0 = bar * bar_beats
-        style = spec["drums"]
+        style = track["drums"]
         if style == "soft":
             for s in (0, 2.5):
                 mix.add(at(b0 + s), k_hit, 0.55)
@@ -405,10 +406,10 @@ def main():
     ap.add_argument("--only", choices=sorted(TRACKS), help="render one track")
     args = ap.parse_args()
     tmp = tempfile.mkdtemp()
-    for name, spec in TRACKS.items():
+    for name, track in TRACKS.items():
         if args.only and name != args.only:
             continue
-        samples, n = render(name, spec)
+        samples, n = render(name, track)
         seam, typical = seam_report(samples)
         wav = os.path.join(args.wav or tmp, f"music_{name}.wav")
         os.makedirs(os.path.dirname(wav), exist_ok=True)
