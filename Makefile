@@ -43,7 +43,7 @@ levels: deps $(RELEASE_DIR)/CMakeCache.txt
 	./$(RELEASE_DIR)/levelcheck assets/Maps
 
 # The bot plays every level with several seeds: build/level-report/.
-SEEDS ?= 5
+SEEDS ?= 8
 level-report: build
 	python3 tools/levelreport/level_report.py $(RELEASE_DIR)/pelmora --seeds $(SEEDS) \
 	  --jobs $(JOBS) --out build/level-report

@@ -185,7 +185,10 @@ int Run(int argc, char** argv) {
                    opt.Get("autoplay").c_str());
       return 2;
     }
-    bot.emplace(*policy, seed, static_cast<int>(opt.GetInt("level").value_or(1)));
+    // the result line names the level played: 0 for classic mode
+    int level =
+        opt.Get("level") == "classic" ? 0 : static_cast<int>(opt.GetInt("level").value_or(1));
+    bot.emplace(*policy, seed, level);
   }
   bool headless = opt.Has("headless") || bot.has_value();
   // A headless run never starts a browser: it logs the address instead.

@@ -429,7 +429,7 @@ void BossValues(int n, double h, Rng& rng, LevelMap& m) {
 
 double TargetWinRate(int n) {
   if (n <= 20) return 0.95;
-  return 0.95 - 0.5 * std::pow(std::min(n - 20, 700) / 700.0, 0.9);
+  return 0.95 - 0.4 * std::pow(std::min(n - 20, 700) / 700.0, 0.9);
 }
 
 namespace {

@@ -13,7 +13,7 @@ constexpr int kLevelCount = 720;
 constexpr uint64_t kGeneratorSeed = 20261224;
 
 // The share of plays the bot is meant to win on level n: 95% up to level 20,
-// then falling smoothly to 45% at level 720.
+// then falling smoothly to 55% at level 720.
 double TargetWinRate(int n);
 // The hardness level n is made at (0 easy .. about 1.1), chosen so that the
 // bot wins TargetWinRate(n) of its plays.

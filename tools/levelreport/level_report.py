@@ -14,6 +14,7 @@ import math
 import os
 import subprocess
 import sys
+import tempfile
 import time
 
 
@@ -22,7 +23,7 @@ def target(level):
     # the same curve as levels::TargetWinRate in tools/levelgen
     if level <= 20:
         return 0.95
-    return 0.95 - 0.5 * (min(level - 20, 700) / 700.0) ** 0.9
+    return 0.95 - 0.4 * (min(level - 20, 700) / 700.0) ** 0.9
 
 
 def parse_levels(text):
@@ -39,9 +40,12 @@ def parse_levels(text):
 def play(pelmora, level, seed, policy, assets):
     start = time.monotonic()
     extra = ["--assets", assets] if assets else []
-    proc = subprocess.run(
-        [pelmora, "--autoplay", policy, "--level", str(level), "--seed", str(seed)] + extra,
-        capture_output=True, text=True, timeout=600)
+    # every run keeps its settings and progress in a folder of its own
+    with tempfile.TemporaryDirectory(prefix="pelmora-report-") as data:
+        proc = subprocess.run(
+            [pelmora, "--autoplay", policy, "--level", str(level), "--seed", str(seed),
+             "--data-dir", data] + extra,
+            capture_output=True, text=True, timeout=600)
     wall = time.monotonic() - start
     line = next((l for l in proc.stdout.splitlines() if l.startswith("autoplay ")), "")
     fields = dict(kv.split("=", 1) for kv in line.split()[1:] if "=" in kv)
@@ -103,6 +107,7 @@ def main():
     ap.add_argument("pelmora")
     ap.add_argument("--levels", default="1-720")
     ap.add_argument("--seeds", type=int, default=5)
+    ap.add_argument("--first-seed", type=int, default=1)
     ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
     ap.add_argument("--policy", default="greedy")
     ap.add_argument("--out", default="build/level-report")
@@ -110,7 +115,8 @@ def main():
     a = ap.parse_args()
     os.makedirs(a.out, exist_ok=True)
     levels = parse_levels(a.levels)
-    runs = [(l, s) for l in levels for s in range(1, a.seeds + 1)]
+    seeds = list(range(a.first_seed, a.first_seed + a.seeds))
+    runs = [(l, s) for l in levels for s in seeds]
     results = {}
     started = time.monotonic()
     with concurrent.futures.ThreadPoolExecutor(max_workers=a.jobs) as pool:
@@ -123,7 +129,7 @@ def main():
 
     rows = []
     for l in levels:
-        rs = [results[(l, s)] for s in range(1, a.seeds + 1)]
+        rs = [results[(l, s)] for s in seeds]
         wins = sum(r["result"] == "won" for r in rs)
         rows.append({
             "level": l, "wins": wins, "n": len(rs), "rate": wins / len(rs),
@@ -141,7 +147,7 @@ def main():
     svg_plot(rows, os.path.join(a.out, "winrate.svg"))
 
     by = {r["level"]: r for r in rows}
-    lines = [f"runs: {len(runs)} ({a.seeds} seeds a level, policy {a.policy}), "
+    lines = [f"runs: {len(runs)} (seeds {seeds[0]}-{seeds[-1]} on every level, policy {a.policy}), "
              f"{total:.0f} s on {a.jobs} jobs"]
     for l in (1, 100, 300, 500, 720):
         if l in by:

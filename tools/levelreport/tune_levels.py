@@ -7,7 +7,9 @@ tools/levelgen/Tuning.inc and the maps.
     tune_levels.py [--rounds 6] [--seeds 6] [--jobs 3] [--report DIR]
 
 --report starts from a finished report's levels.tsv instead of playing
-every level first.
+every level first. The tuning plays seeds from 1001 on, so that the level
+report (seeds from 1) measures the tuned levels on plays they were not tuned
+on.
 """
 import argparse
 import os
@@ -51,7 +53,8 @@ def rates(tsv):
 def play(levels, seeds, jobs, out):
     subprocess.run([sys.executable, os.path.join(ROOT, "tools", "levelreport", "level_report.py"),
                     os.path.join(RELEASE, "pelmora"), "--levels", ",".join(map(str, levels)),
-                    "--seeds", str(seeds), "--jobs", str(jobs), "--out", out],
+                    "--seeds", str(seeds), "--first-seed", "1001", "--jobs", str(jobs),
+                    "--out", out],
                    check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     return rates(os.path.join(out, "levels.tsv"))
 
@@ -66,23 +69,24 @@ def regenerate():
 def verdict(level, rate):
     """-1 too hard, +1 too easy, 0 fine."""
     t = level_report.target(level)
-    floor = 0.8 if level <= 20 else max(0.3, t - 0.3)
+    floor = 0.8 if level <= 20 else max(0.35, t - 0.25)
     if rate < floor:
         return -1
-    if level > 20 and rate > t + 0.4:
+    if level > 20 and rate > t + 0.3:
         return 1
     return 0
 
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("--rounds", type=int, default=6)
-    ap.add_argument("--seeds", type=int, default=6)
+    ap.add_argument("--rounds", type=int, default=8)
+    ap.add_argument("--seeds", type=int, default=8)
     ap.add_argument("--jobs", type=int, default=3)
     ap.add_argument("--report", default="")
     a = ap.parse_args()
     tuning = load_tuning()
     work = os.path.join(ROOT, "build", "level-tune")
+    regenerate()  # the maps of the generator as it stands
     if a.report:
         r = rates(os.path.join(a.report, "levels.tsv"))
     else:
