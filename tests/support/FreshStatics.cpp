@@ -1,7 +1,8 @@
 // Every test starts from the same process-wide state, whichever tests ran
 // before it in the same process: the screen size, input, the random draws,
 // quitting and the address opener, the pointer state of the UI, the play
-// scene's setup (its fixtures, the --jewels file) and the play information.
+// scene's setup (its fixtures, the --jewels file), the play information, the
+// ad provider and the reward subscriptions.
 // Every scene of the game is registered, as in the game.
 #include <gtest/gtest.h>
 
@@ -9,10 +10,13 @@
 #include "engine/Input.h"
 #include "engine/Random.h"
 #include "engine/UI.h"
+#include "level/FlowLinks.h"
 #include "progress/DataLoader.h"
 #include "progress/PLayerInfo.h"
 #include "scenes/PlaySetup.h"
 #include "scenes/Scenes.h"
+#include "shell/AdController.h"
+#include "shell/AdSdk.h"
 
 namespace {
 
@@ -32,6 +36,10 @@ class FreshStatics : public ::testing::EmptyTestEventListener {
     PLayerInfo::BACKGROUND = 0;
     DataLoader::MyData.clear();
     DataLoader::enableclick = false;
+    // no ads unless the test picks a provider; no reward subscriber is left over
+    flow::ForgetRewardLinks();
+    AdController::onVideoCompleted.Clear();
+    ads::SetProvider(nullptr);
   }
 };
 
