@@ -17,6 +17,7 @@
 #include "engine/Presenter.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
+#include "engine/Text.h"
 #include "engine/World.h"
 #include "platform/PresenterFactory.h"
 #include "scenes/PlaySetup.h"
@@ -67,11 +68,7 @@ bool IsWholeNumber(const std::string& text) {
 std::optional<long long> Options::GetInt(const std::string& name) const {
   auto it = values.find(name);
   if (it == values.end()) return std::nullopt;
-  char* end = nullptr;
-  errno = 0;
-  long long v = std::strtoll(it->second.c_str(), &end, 10);
-  if (it->second.empty() || *end || errno == ERANGE) return std::nullopt;
-  return v;
+  return engine::text::ToLong(engine::text::Trim(it->second));
 }
 
 std::string HelpText() {

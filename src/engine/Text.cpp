@@ -30,4 +30,24 @@ std::optional<int> ParseInt(std::string_view s) {
   return ToInt(s);
 }
 
+std::optional<long long> ToLong(std::string_view s, NumberFault* fault) {
+  NumberFault none;
+  if (!fault) fault = &none;
+  *fault = NumberFault::NotANumber;
+  if (!s.empty() && s.front() == '+') {
+    s.remove_prefix(1);
+    if (!s.empty() && s.front() == '-') return std::nullopt;
+  }
+  if (s.empty()) return std::nullopt;
+  long long v = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (end != s.data() + s.size() || ec == std::errc::invalid_argument) return std::nullopt;
+  if (ec == std::errc::result_out_of_range) {
+    *fault = NumberFault::OutOfRange;
+    return std::nullopt;
+  }
+  *fault = NumberFault::None;
+  return v;
+}
+
 }  // namespace engine::text

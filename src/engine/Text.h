@@ -16,4 +16,12 @@ std::optional<int> ToInt(std::string_view s);
 // A decimal int with one optional sign ('+' or '-') and white space around it.
 std::optional<int> ParseInt(std::string_view s);
 
+// Why a number was refused.
+enum class NumberFault { None, NotANumber, OutOfRange };
+
+// The whole of `s` as a decimal long long with one optional sign ('+' or
+// '-'), nothing else around it; none if it is not such a number or does not
+// fit, with the reason in `fault`.
+std::optional<long long> ToLong(std::string_view s, NumberFault* fault = nullptr);
+
 }  // namespace engine::text
