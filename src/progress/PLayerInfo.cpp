@@ -14,6 +14,7 @@ void PLayerInfo::Start() {
   const int best = MapPlayer ? MapPlayer->HightScore : 0;
   if (ShowScoreLabels) ShowScoreLabels(level, best, Score);
   textlv = std::to_string(level);
+  if (textlvLabel) textlvLabel->text = "Level " + textlv;
 }
 
 void PLayerInfo::OnDestroy() {

@@ -10,6 +10,7 @@
 #include "board/BoardCodes.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
+#include "engine/UI.h"
 #include "progress/Player.h"
 #include "progress/PrefKeys.h"
 
@@ -35,9 +36,10 @@ class PLayerInfo : public engine::ComponentOf<PLayerInfo> {
   static inline std::function<void(int level, int best, int score)> ShowScoreLabels;
 
   int Score = 0;  // the running score of the level
-  // The level number drawn on the board. Plain text until the board's text
-  // mesh exists; the play scene's UI shows this value.
+  // The level number of the board, and the label that shows it ("Level " and
+  // the number: the HUD's level label, one text for both).
   std::string textlv;
+  engine::Ref<engine::Text> textlvLabel;
 
   void Awake() override;
   void Start() override;

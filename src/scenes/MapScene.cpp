@@ -26,6 +26,7 @@
 #include "scenes/MenuKit.h"
 #include "scenes/UiKit.h"
 #include "shell/ButtonActionController.h"
+#include "shell/ScreenAdaptation.h"
 
 namespace scenes {
 
@@ -277,6 +278,8 @@ void BuildMapScene(World& w) {
                                      kTileHeight + 0.02f);
     sr->sortingOrder = ORDER_MAP;
   }
+  // the painting is as wide as the screen is against 3:5, edge to edge
+  paint->AddComponent<MultiResolution>();
 
   GameObject* mapParent = w.CreateObject("MapParent");
   GameObject* marker = Marker(w);

@@ -235,6 +235,9 @@ void BuildPlayScene(engine::World& w) {
   bsr->sprite =
       engine::Sprite::Get("art/ui/background_play.svg", kOrthoSize * 2 * 0.62f, kOrthoSize * 2);
   bsr->sortingOrder = -10;
+  // the painted background is stretched over the whole view on every screen
+  // shape, again at each step so a resized window stays covered
+  background->AddComponent<AutoStretchSprite>()->ExecuteOnUpdate = true;
 
   GameObject* board = w.CreateObject("Board");
   board->localPosition = kBoardOrigin;

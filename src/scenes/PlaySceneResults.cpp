@@ -172,6 +172,9 @@ void BuildHud(World& w, PlaySceneParts& parts, Timer* timer, EffectSpawner* fx) 
     fx->Score = score;
     fx->best = best;
     fx->level = level;
+  }
+  if (GameObject* infoObj = w.FindObject("PLayerInfo")) {
+    if (auto* info = infoObj->GetComponent<PLayerInfo>()) info->textlvLabel = level;
     fx->EnergyBar = fill;
   }
   (void)parts;

@@ -73,9 +73,13 @@ void AutoStretchSprite::Resize(bool keepAspect) {
   auto* sr = GetComponent<engine::SpriteRenderer>();
   auto* cam = engine::Camera::main();
   if (!sr || !sr->sprite || !cam || Screen::height() <= 0) return;
+  // The view's width comes from the camera: on a tall screen its narrowed
+  // aspect shows more than the window's own shape, and the sprite must reach
+  // that far too.
+  const float viewW = cam->aspect() * static_cast<float>(Screen::height());
   transform().localScale =
-      StretchScale(sr->sprite->width, sr->sprite->height, cam->orthographicSize, Screen::width(),
-                   Screen::height(), keepAspect);
+      StretchScale(sr->sprite->width, sr->sprite->height, cam->orthographicSize,
+                   static_cast<int>(std::ceil(viewW)), Screen::height(), keepAspect);
   w_ = Screen::width();
   h_ = Screen::height();
 }
