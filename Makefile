@@ -2,9 +2,11 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 RELEASE_DIR := build/release
 DEBUG_DIR := build/debug
+FUZZ_DIR := build/fuzz
+FUZZ_SECONDS ?= 60
 ARGS ?=
 
-.PHONY: run test bench build deps format clean levels level-report
+.PHONY: run test bench build deps format format-check clean fuzz levels level-report
 
 deps:
 	@bash scripts/install-deps
@@ -13,7 +15,7 @@ $(RELEASE_DIR)/CMakeCache.txt: | deps
 	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release
 
 $(DEBUG_DIR)/CMakeCache.txt: | deps
-	cmake -S . -B $(DEBUG_DIR) -DCMAKE_BUILD_TYPE=Debug -DPELMORA_SANITIZE=ON
+	cmake -S . -B $(DEBUG_DIR) -DCMAKE_BUILD_TYPE=Debug -DPELMORA_SANITIZE=ON -DPELMORA_WERROR=ON
 
 build: deps $(RELEASE_DIR)/CMakeCache.txt
 	cmake --build $(RELEASE_DIR) -j $(JOBS) --target pelmora
@@ -21,13 +23,18 @@ build: deps $(RELEASE_DIR)/CMakeCache.txt
 run: build
 	./$(RELEASE_DIR)/pelmora $(ARGS)
 
-test: deps $(DEBUG_DIR)/CMakeCache.txt
+test: deps format-check $(DEBUG_DIR)/CMakeCache.txt
 	cmake --build $(DEBUG_DIR) -j $(JOBS)
 	cd $(DEBUG_DIR) && ctest --output-on-failure -j $(JOBS)
 
 bench: deps $(RELEASE_DIR)/CMakeCache.txt
 	cmake --build $(RELEASE_DIR) -j $(JOBS) --target pelmora_bench
 	./$(RELEASE_DIR)/pelmora_bench
+
+# libFuzzer targets (clang, ASan + UBSan), each run FUZZ_SECONDS from its corpus
+# in tests/fuzz/corpus/; new finds go to build/fuzz/corpus/, crashes to build/fuzz/crashes/.
+fuzz: deps
+	@bash tests/fuzz/run.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(JOBS)
 
 # The level maps: writes assets/Maps/1..720 and classic, then checks them.
 levels: deps $(RELEASE_DIR)/CMakeCache.txt
@@ -43,6 +50,10 @@ level-report: build
 
 format:
 	find src tests bench tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+
+# Fails when a source file is not formatted as .clang-format says (make format fixes it).
+format-check: deps
+	@find src tests bench tools -name '*.cpp' -o -name '*.h' | xargs clang-format --dry-run -Werror
 
 clean:
 	rm -rf build

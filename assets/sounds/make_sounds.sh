@@ -66,38 +66,4 @@ sox -n $R "$T/d.wav" synth 0.2 sine 2793 fade q 0.001 0.2 0.18 pad 0.25
 sox -m "$T/a.wav" "$T/b.wav" "$T/c.wav" "$T/d.wav" "$T/mix.wav"
 norm glass_break.wav -5
 
-# Music loops: a melody over a soft pad, a few bars each, seamless.
-# tune NAME WAVE BEAT PADNOTES "NOTE NOTE ..."  (notes in Hz, 0 for a rest)
-tune() {
-  name=$1; wave=$2; beat=$3; pad=$4; notes=$5
-  i=0; files=""
-  for n in $notes; do
-    if [ "$n" = 0 ]; then
-      sox -n $R "$T/n$i.wav" trim 0 $beat
-    else
-      sox -n $R "$T/n$i.wav" synth $beat $wave $n fade q 0.01 $beat 0.12 vol 0.5
-    fi
-    files="$files $T/n$i.wav"; i=$((i + 1))
-  done
-  sox $files "$T/melody.wav" lowpass 2500
-  len=$(soxi -D "$T/melody.wav")
-  set -- $pad
-  sox -n $R "$T/p1.wav" synth $len sine $1 tremolo 0.25 40 vol 0.18
-  sox -n $R "$T/p2.wav" synth $len sine $2 tremolo 0.2 40 vol 0.14
-  sox -n $R "$T/p3.wav" synth $len sine $3 tremolo 0.3 40 vol 0.12
-  sox -m "$T/melody.wav" "$T/p1.wav" "$T/p2.wav" "$T/p3.wav" "$T/mix.wav"
-  sox "$T/mix.wav" -C 2 "$name" gain -n -8
-}
-# menu: calm C major pentatonic
-tune music_menu.ogg triangle 0.3 "130.81 196 329.63" \
-  "523.25 659.25 783.99 659.25 880 783.99 659.25 587.33 523.25 587.33 659.25 783.99 659.25 587.33 523.25 0 \
-   440 523.25 659.25 523.25 587.33 659.25 587.33 523.25 440 392 440 523.25 587.33 523.25 440 0"
-# level: brighter and quicker, G major
-tune music_level.ogg triangle 0.2 "98 146.83 246.94" \
-  "783.99 987.77 1174.66 987.77 783.99 880 987.77 880 739.99 880 1046.5 880 739.99 783.99 880 0 \
-   659.25 783.99 987.77 783.99 659.25 739.99 783.99 739.99 587.33 739.99 880 739.99 587.33 659.25 739.99 0 \
-   783.99 987.77 1174.66 1318.51 1174.66 987.77 880 783.99 739.99 880 1046.5 987.77 880 783.99 739.99 783.99"
-# boss: A minor, driving
-tune music_boss.ogg square 0.18 "110 164.81 261.63" \
-  "440 0 440 523.25 493.88 440 415.3 440 329.63 0 329.63 392 349.23 329.63 311.13 329.63 \
-   440 0 440 523.25 587.33 523.25 493.88 523.25 659.25 587.33 523.25 493.88 440 415.3 440 0"
+# The music tracks are made by tools/music/compose.py.

@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 
 #include "app/Bot.h"
@@ -18,6 +20,7 @@
 #include "engine/World.h"
 #include "platform/PresenterFactory.h"
 #include "scenes/Scenes.h"
+#include "shell/AdSdk.h"
 
 namespace app {
 namespace {
@@ -47,8 +50,16 @@ const OptionSpec kOptions[] = {
     {"level", "N", "play level N straight away (or 'classic')"},
     {"jewels", "FILE", "fill the board from a jewel layout file instead of at random"},
     {"dump-board", nullptr, "print the board when the run ends"},
+    {"ads", "house|fail|off", "which ads to show (default house: the game's own)"},
+    {"render-stats", nullptr, "print the frames drawn and textures made when the run ends"},
     {"autoplay", "[greedy|random]", "let the bot play the level headless and print its result"},
 };
+
+// Digits with one optional sign, whatever their size.
+bool IsWholeNumber(const std::string& text) {
+  size_t start = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+  return text.size() > start && text.find_first_not_of("0123456789", start) == std::string::npos;
+}
 
 Options& Current() {
   static Options o;
@@ -61,8 +72,9 @@ std::optional<long long> Options::GetInt(const std::string& name) const {
   auto it = values.find(name);
   if (it == values.end()) return std::nullopt;
   char* end = nullptr;
+  errno = 0;
   long long v = std::strtoll(it->second.c_str(), &end, 10);
-  if (it->second.empty() || *end) return std::nullopt;
+  if (it->second.empty() || *end || errno == ERANGE) return std::nullopt;
   return v;
 }
 
@@ -115,11 +127,41 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
     }
     out.values[name] = value;
   }
-  for (const char* n : {"frames", "seed", "width", "height"})
-    if (out.Has(n) && (!out.GetInt(n) || *out.GetInt(n) < 0)) {
-      *error = std::string("--") + n + " needs a whole number";
+  // Numbers out of their range are refused, never clamped or wrapped.
+  struct NumberRule {
+    const char* name;
+    long long min, max;
+  };
+  const NumberRule numbers[] = {
+      {"frames", 0, engine::InputScript::MAX_FRAME},
+      {"seed", 0, std::numeric_limits<long long>::max()},
+      {"width", 1, 16384},
+      {"height", 1, 16384},
+  };
+  for (const auto& rule : numbers) {
+    if (!out.Has(rule.name)) continue;
+    const std::string text = out.Get(rule.name);
+    if (!IsWholeNumber(text)) {
+      *error = std::string("--") + rule.name + " needs a whole number";
       return std::nullopt;
     }
+    auto v = out.GetInt(rule.name);
+    if (!v || *v < rule.min || *v > rule.max) {
+      *error = std::string("--") + rule.name + " " + text + " is out of range (" +
+               std::to_string(rule.min) + " to " + std::to_string(rule.max) + ")";
+      return std::nullopt;
+    }
+  }
+  if (out.Has("step")) {
+    const std::string text = out.Get("step");
+    char* end = nullptr;
+    errno = 0;
+    double step = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end || errno == ERANGE || !(step > 0 && step < 1)) {
+      *error = "--step " + text + " is out of range (a number of seconds above 0 and below 1)";
+      return std::nullopt;
+    }
+  }
   return out;
 }
 
@@ -160,6 +202,17 @@ int Run(int argc, char** argv) {
     bot.emplace(*policy, seed, level);
   }
   bool headless = opt.Has("headless") || bot.has_value();
+  // A headless run never starts a browser: it logs the address instead.
+  if (headless)
+    Application::SetUrlOpener([](const std::string& url) { Debug::Log("Open URL: " + url); });
+  {
+    auto provider = ads::MakeProvider(opt.Get("ads", "house"));
+    if (!provider) {
+      std::fprintf(stderr, "pelmora: --ads is house, fail or off\n");
+      return 2;
+    }
+    ads::SetProvider(std::move(provider));
+  }
   int width = static_cast<int>(opt.GetInt("width").value_or(540));
   int height = static_cast<int>(opt.GetInt("height").value_or(900));
   Screen::SetSize(width, height);
@@ -187,7 +240,8 @@ int Run(int argc, char** argv) {
     std::fprintf(stderr, "pelmora: could not open a window: %s\n", SDL_GetError());
     return 1;
   }
-  if (presenter) world.onRender = [&] { presenter->Render(world); };
+  // headless, nobody sees the frames: only the one a screenshot needs is drawn
+  if (presenter && !headless) world.onRender = [&] { presenter->Render(world); };
 
   std::string first = opt.Has("scene") ? opt.Get("scene") : scenes::FirstScene(opt);
   if (!World::HasScene(first)) {
@@ -224,6 +278,7 @@ int Run(int argc, char** argv) {
       return 1;
     }
   }
+  if (opt.Has("render-stats") && presenter) std::printf("%s\n", presenter->Stats().c_str());
   if (bot) {
     std::printf("%s\n", bot->ResultLine(world).c_str());
     std::fflush(stdout);

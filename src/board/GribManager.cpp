@@ -27,7 +27,11 @@ std::string_view Trim(std::string_view s) {
 // A decimal integer with an optional sign and white space around it.
 std::optional<int> ParseInt(std::string_view piece) {
   std::string_view s = Trim(piece);
-  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  // one sign at most: from_chars takes a '-' itself, so "+-5" must be refused here
+  if (!s.empty() && s.front() == '+') {
+    s.remove_prefix(1);
+    if (!s.empty() && s.front() == '-') return std::nullopt;
+  }
   if (s.empty()) return std::nullopt;
   int v = 0;
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
@@ -127,14 +131,15 @@ std::optional<GribManager::MapText> GribManager::ParseMap(const std::string& tex
 
 std::optional<Grid<int>> GribManager::MapReader(const std::string& mapName) {
   std::optional<std::string> text;
+  std::string why;
   if (MapTextOverride) {
     text = std::move(MapTextOverride);
     MapTextOverride.reset();
   } else {
-    text = engine::Resources::LoadText("Maps/" + mapName);
+    text = engine::Resources::LoadText("Maps/" + mapName, &why);
   }
   if (!text) {
-    engine::Debug::Log("Map " + mapName + ": the file Maps/" + mapName + " is missing");
+    engine::Debug::Log("Map " + mapName + ": the file Maps/" + mapName + " " + why);
     return std::nullopt;
   }
   std::string fault;

@@ -200,15 +200,22 @@ engine::Sequence JewelSpawner::Respawn() {
   EnableAllJewel();
   co_await engine::WaitForSeconds(0.75);
   if (auto* t = Timer::timer.get()) {
-    // a level that ended meanwhile keeps its input blocker
-    if (t->NoSelect && !SpawnController::LevelOver()) t->NoSelect->SetActive(false);
     if (t->Nomove) t->Nomove->SetActive(false);
+    // a level that ended meanwhile, or an open popup, keeps the input blocker
+    if (!SpawnController::LevelOver()) t->ReleaseNoSelect();
   }
 }
 
 GameObject* JewelSpawner::SpawnJewelPower(int type, int power, engine::Vec3 pos) {
   int x = static_cast<int>(pos.x), y = static_cast<int>(pos.y);
   if (!OnBoard(x, y)) return nullptr;
+  // the star holds its cell: the special jewel is not made (else the level
+  // could never be won)
+  if (JewelGribScript[x][y] && JewelGribScript[x][y]->jewel.JewelType == 99) {
+    engine::Debug::Log("Special jewel skipped: the star holds its cell (" + std::to_string(x) +
+                       ", " + std::to_string(y) + ")");
+    return nullptr;
+  }
   if (JewelGrib[x][y]) engine::Destroy(JewelGrib[x][y].get());
   const GameObject* templ = type == 8 ? JewelColor.get() : JewelObject.get();
   if (!templ || !JewelParent) return nullptr;

@@ -17,16 +17,18 @@ GameObject::~GameObject() {
   components_.clear();
 }
 
-bool GameObject::activeInHierarchy() const {
-  for (const GameObject* o = this; o; o = o->parent_)
-    if (!o->activeSelf_) return false;
-  return true;
+void GameObject::RefreshActive(bool all) {
+  bool a = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+  if (a == activeInHierarchy_ && !all) return;
+  activeInHierarchy_ = a;
+  for (auto& c : children_) c->RefreshActive(all);
 }
 
 void GameObject::SetActive(bool on) {
   if (activeSelf_ == on) return;
   bool wasActive = activeInHierarchy();
   activeSelf_ = on;
+  RefreshActive();
   if (world_ && wasActive != activeInHierarchy()) world_->OnActivationChanged(this);
 }
 
@@ -75,6 +77,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     const_cast<std::vector<std::unique_ptr<GameObject>>&>(world_->roots())
         .push_back(std::move(self));
   }
+  RefreshActive();
   if (worldPositionStays) SetPosition(wp);
   if (world_ && wasActive != activeInHierarchy()) world_->OnActivationChanged(this);
 }

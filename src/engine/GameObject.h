@@ -27,7 +27,9 @@ class GameObject final : public Object {
 
   // --- activity ---
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  // Active itself and through every parent (kept up to date as flags and
+  // parents change, so asking costs nothing).
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool on);
 
   // --- hierarchy ---
@@ -104,8 +106,13 @@ class GameObject final : public Object {
   void Attach(std::unique_ptr<Component> c);
   static bool IsGone(const Component* c);
   void SetWorldRecursive(World* w);
+  // Recomputes the cached activity of this object and, where it changed, of
+  // its subtree; `all` walks the whole subtree whatever it finds (a tree
+  // just linked together).
+  void RefreshActive(bool all = false);
 
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
   GameObject* parent_ = nullptr;
   World* world_ = nullptr;
   std::vector<std::unique_ptr<GameObject>> children_;

@@ -68,6 +68,33 @@ void Input::KeyDown(Key k) {
 void Input::KeyUp(Key k) {
   S().keyHeld[K(k)] = false;
 }
+namespace {
+struct KeyNameEntry {
+  const char* name;
+  Key key;
+};
+constexpr KeyNameEntry kKeyNames[] = {
+    {"Escape", Key::Escape}, {"Back", Key::Back}, {"Left", Key::Left},   {"Right", Key::Right},
+    {"Up", Key::Up},         {"Down", Key::Down}, {"Space", Key::Space}, {"Return", Key::Enter},
+    {"Enter", Key::Enter},   {"Tab", Key::Tab},
+};
+}  // namespace
+
+bool KeyFromName(const std::string& name, Key* out) {
+  for (const auto& e : kKeyNames)
+    if (name == e.name) {
+      *out = e.key;
+      return true;
+    }
+  return false;
+}
+
+const char* KeyName(Key k) {
+  for (const auto& e : kKeyNames)
+    if (e.key == k) return e.name;
+  return "?";
+}
+
 void Input::Reset() {
   S() = State{};
 }

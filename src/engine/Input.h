@@ -7,7 +7,12 @@
 
 namespace engine {
 
-enum class Key { Escape, Back, Left, Right, Up, Down, Space, Enter, Count };
+enum class Key { Escape, Back, Left, Right, Up, Down, Space, Enter, Tab, Count };
+
+// Key names as input scripts write them ("Left", "Return", "Tab", …); none
+// for an unknown name.
+bool KeyFromName(const std::string& name, Key* out);
+const char* KeyName(Key k);
 
 struct Input {
   // --- read by the game ---

@@ -1,11 +1,16 @@
 #include "engine/InputScript.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <sstream>
 
+#include "engine/Audio.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
+#include "engine/UI.h"
+#include "engine/World.h"
 
 namespace engine {
 namespace {
@@ -14,6 +19,17 @@ std::map<std::string, InputScript::Resolver>& Targets() {
   return t;
 }
 }  // namespace
+
+std::optional<Vec2> InputScript::UICentre(const std::string& name) {
+  World* w = World::current();
+  if (!w) return std::nullopt;
+  GameObject* obj = w->FindObject(name);
+  if (!obj) return std::nullopt;
+  auto* rt = obj->GetComponent<RectTransform>();
+  if (!rt || !rt->canvas()) return std::nullopt;
+  UIRect r = rt->ScreenRect();
+  return Vec2{r.x + r.w / 2, r.y + r.h / 2};
+}
 
 void InputScript::RegisterTarget(const std::string& name, Resolver r) {
   Targets()[name] = std::move(r);
@@ -40,12 +56,36 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
     if (tok.empty()) continue;
     InputEvent e;
     char* end = nullptr;
+    errno = 0;
     e.frame = std::strtoll(tok[0].c_str(), &end, 10);
-    if (*end || e.frame < 1) return fail("the frame number must be a whole number from 1");
+    if (*end || (e.frame < 1 && errno != ERANGE))
+      return fail("the frame number must be a whole number from 1");
+    if (errno == ERANGE || e.frame > MAX_FRAME)
+      return fail("the frame number " + tok[0] + " is out of range (1 to " +
+                  std::to_string(MAX_FRAME) + ")");
     if (tok.size() < 2) return fail("an event is missing");
     const std::string& kind = tok[1];
-    if (kind == "back") {
-      e.kind = InputEvent::Kind::Back;
+    if (kind == "key") {
+      e.kind = InputEvent::Kind::Key;
+      Key k;
+      if (tok.size() != 3 || !KeyFromName(tok[2], &k))
+        return fail(
+            "a key event needs one key name (Left, Right, Up, Down, Space, Return, Tab, "
+            "Escape)");
+      e.target = tok[2];
+    } else if (kind == "back" || kind == "appPause" || kind == "appResume") {
+      e.kind = kind == "back"       ? InputEvent::Kind::Back
+               : kind == "appPause" ? InputEvent::Kind::AppPause
+                                    : InputEvent::Kind::AppResume;
+      if (tok.size() > 2) return fail("'" + kind + "' takes nothing more");
+    } else if ((kind == "press" || kind == "hold" || kind == "release") && tok.size() > 2 &&
+               tok[2] == "ui") {
+      e.kind = kind == "press"  ? InputEvent::Kind::Press
+               : kind == "hold" ? InputEvent::Kind::Hold
+                                : InputEvent::Kind::Release;
+      e.target = "ui";
+      if (tok.size() != 4) return fail("a ui target needs one object name");
+      e.name = tok[3];
     } else if (kind == "press" || kind == "hold" || kind == "release") {
       e.kind = kind == "press"  ? InputEvent::Kind::Press
                : kind == "hold" ? InputEvent::Kind::Hold
@@ -73,25 +113,51 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
 }
 
 std::optional<InputScript> InputScript::Load(const std::string& path, std::string* error) {
-  auto text = platform::ReadFile(path);
+  platform::ReadFault fault;
+  auto text = platform::ReadFile(path, platform::kScriptFileLimit, &fault);
   if (!text) {
-    if (error) *error = "cannot read " + path;
+    if (error) *error = path + " " + fault.reason;
     return std::nullopt;
   }
   return Parse(*text, error);
 }
 
 void InputScript::Apply(int64_t frame) const {
-  for (auto& e : events_) {
-    if (e.frame != frame) continue;
+  // The events are in frame order: only this frame's run is visited.
+  auto first = std::lower_bound(events_.begin(), events_.end(), frame,
+                                [](const InputEvent& e, int64_t f) { return e.frame < f; });
+  for (auto it = first; it != events_.end() && it->frame == frame; ++it) {
+    const InputEvent& e = *it;
     if (e.kind == InputEvent::Kind::Back) {
       Input::KeyDown(Key::Escape);
       Input::KeyUp(Key::Escape);
       continue;
     }
+    if (e.kind == InputEvent::Kind::Key) {
+      Key k;
+      if (KeyFromName(e.target, &k)) {
+        Input::KeyDown(k);
+        Input::KeyUp(k);
+      }
+      continue;
+    }
+    if (e.kind == InputEvent::Kind::AppPause || e.kind == InputEvent::Kind::AppResume) {
+      const bool paused = e.kind == InputEvent::Kind::AppPause;
+      Audio::SetPaused(paused);
+      if (World* w = World::current()) w->SetApplicationPaused(paused);
+      continue;
+    }
     Vec2 p;
     if (e.target.empty()) {
       p = {e.args[0], e.args[1]};
+    } else if (e.target == "ui") {
+      auto r = UICentre(e.name);
+      if (!r) {
+        Debug::Log("Input script: no active UI object '" + e.name + "' at frame " +
+                   std::to_string(frame));
+        continue;
+      }
+      p = *r;
     } else {
       auto r = Targets()[e.target](e.args);
       if (!r) {
@@ -145,6 +211,9 @@ void InputRecorder::Release(int64_t f, float x, float y) {
 }
 void InputRecorder::Back(int64_t f) {
   Line(std::to_string(f) + " back");
+}
+void InputRecorder::KeyPress(int64_t f, const char* name) {
+  Line(std::to_string(f) + " key " + name);
 }
 void InputRecorder::Close() {
   if (f_) std::fclose(f_);

@@ -4,6 +4,11 @@
 //   13 hold 300 450       pointer held, moved to (300, 450)
 //   14 release 300 450    pointer released
 //   20 back               the back key
+//   21 key Left           a key pressed and let go (Left Right Up Down Space Return Tab Escape)
+//   30 appPause           the app goes to the background
+//   90 appResume          and comes back
+//   40 press ui NAME      pointer pressed at the centre of the active UI object NAME
+//   41 release ui NAME    (hold too)
 //   # a comment
 // The game may add named targets so scripts survive layout changes:
 //   12 press cell 3 4     (a target "cell" resolving "3 4" to a window pixel)
@@ -20,11 +25,12 @@
 namespace engine {
 
 struct InputEvent {
-  enum class Kind { Press, Hold, Release, Back };
+  enum class Kind { Press, Hold, Release, Back, AppPause, AppResume, Key };
   int64_t frame = 0;
   Kind kind = Kind::Press;
-  std::string target;  // "" for window pixels
+  std::string target;  // "" for window pixels; the key's name for a key
   std::vector<float> args;
+  std::string name;  // the object of a "ui" target
 };
 
 class InputScript {
@@ -36,8 +42,16 @@ class InputScript {
   using Resolver = std::function<std::optional<Vec2>(const std::vector<float>&)>;
   static void RegisterTarget(const std::string& name, Resolver r);
   static void ClearTargets();
+  // The window pixel at the centre of the active UI object `name` (none if
+  // there is no such object on a canvas).
+  static std::optional<Vec2> UICentre(const std::string& name);
+
+  // The latest frame a script may name (over 500 years at 60 frames a second),
+  // so that frame arithmetic never overflows.
+  static constexpr int64_t MAX_FRAME = 1'000'000'000'000;
 
   // Feeds Input with the events of `frame` (call before the frame's Step).
+  // Events are kept in frame order, so this costs the frame's own events only.
   void Apply(int64_t frame) const;
   const std::vector<InputEvent>& events() const { return events_; }
   int64_t lastFrame() const { return events_.empty() ? 0 : events_.back().frame; }
@@ -54,6 +68,7 @@ class InputRecorder {
   void Hold(int64_t frame, float x, float y);
   void Release(int64_t frame, float x, float y);
   void Back(int64_t frame);
+  void KeyPress(int64_t frame, const char* name);
   void Close();
   ~InputRecorder() { Close(); }
 

@@ -2,55 +2,179 @@
 
 #include <SDL.h>
 
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #if defined(__unix__) || defined(__APPLE__)
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
 namespace engine::platform {
 
-std::optional<std::string> ReadFile(const std::string& path) {
-  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-  if (!rw) return std::nullopt;
+namespace {
+
+// "permission denied": the system's words for errno, in the log's lower case.
+std::string ErrorText(int err) {
+  std::string s = std::strerror(err);
+  if (!s.empty()) s[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(s[0])));
+  return s;
+}
+
+std::nullopt_t Fail(ReadFault* fault, std::string reason, bool missing = false) {
+  if (fault) *fault = {missing, std::move(reason)};
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string SizeText(size_t bytes) {
+  constexpr size_t kKB = 1024, kMB = 1024 * 1024;
+  if (bytes >= kMB && bytes % kMB == 0) return std::to_string(bytes / kMB) + " MB";
+  if (bytes >= kKB && bytes % kKB == 0) return std::to_string(bytes / kKB) + " KB";
+  return std::to_string(bytes) + " bytes";
+}
+
+std::optional<std::string> ReadFile(const std::string& path, size_t limit, ReadFault* fault) {
+  const std::string tooLarge = "is larger than " + SizeText(limit);
   std::string out;
+#if (defined(__unix__) || defined(__APPLE__)) && !defined(__ANDROID__)
+  // Non-blocking, so that opening a pipe with no writer returns at once.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    int err = errno;
+    if (err == ENOENT) return Fail(fault, "is missing", true);
+    return Fail(fault, "cannot be read: " + ErrorText(err));
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    int err = errno;
+    ::close(fd);
+    return Fail(fault, "cannot be read: " + ErrorText(err));
+  }
+  if (S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return Fail(fault, "is a directory");
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return Fail(fault, "is not a regular file");
+  }
+  if (static_cast<unsigned long long>(st.st_size) > limit) {
+    ::close(fd);
+    return Fail(fault, tooLarge);
+  }
+  out.reserve(static_cast<size_t>(st.st_size));
+  char buf[16384];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      int err = errno;
+      ::close(fd);
+      return Fail(fault, "cannot be read: " + ErrorText(err));
+    }
+    if (n == 0) break;
+    if (out.size() + static_cast<size_t>(n) > limit) {  // it grew while being read
+      ::close(fd);
+      return Fail(fault, tooLarge);
+    }
+    out.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+#else
+  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+  if (!rw) return Fail(fault, "is missing", true);
+  Sint64 size = SDL_RWsize(rw);
+  if (size > static_cast<Sint64>(limit)) {
+    SDL_RWclose(rw);
+    return Fail(fault, tooLarge);
+  }
   char buf[16384];
   for (;;) {
     size_t n = SDL_RWread(rw, buf, 1, sizeof buf);
     if (n == 0) break;
+    if (out.size() + n > limit) {
+      SDL_RWclose(rw);
+      return Fail(fault, tooLarge);
+    }
     out.append(buf, n);
   }
   SDL_RWclose(rw);
+#endif
   return out;
 }
 
-bool WriteFileAtomic(const std::string& path, const std::string& data) {
+bool WriteFileAtomic(const std::string& path, const std::string& data, std::string* why) {
   std::string tmp = path + ".tmp";
+  auto fail = [&](const std::string& what) {
+    if (why) *why = what;
+    return false;
+  };
 #if defined(__unix__) || defined(__APPLE__)
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (fd < 0) return false;
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return fail("cannot create " + tmp + ": " + ErrorText(errno));
   const char* p = data.data();
   size_t left = data.size();
   while (left > 0) {
     ssize_t n = ::write(fd, p, left);
+    if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
+      std::string err = n < 0 ? ErrorText(errno) : "nothing written";
       ::close(fd);
-      return false;
+      ::unlink(tmp.c_str());
+      return fail("cannot write " + tmp + ": " + err);
     }
     p += n;
     left -= static_cast<size_t>(n);
   }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) return false;
+  if (::fsync(fd) != 0) {
+    std::string err = ErrorText(errno);
+    ::close(fd);
+    ::unlink(tmp.c_str());
+    return fail("cannot flush " + tmp + ": " + err);
+  }
+  if (::close(fd) != 0) {
+    std::string err = ErrorText(errno);
+    ::unlink(tmp.c_str());
+    return fail("cannot close " + tmp + ": " + err);
+  }
+  if (::rename(tmp.c_str(), path.c_str()) != 0) {
+    std::string err = ErrorText(errno);
+    ::unlink(tmp.c_str());
+    return fail("cannot rename " + tmp + " to " + path + ": " + err);
+  }
+  // The new name lives in the folder: flush the folder too, or a power loss
+  // could bring the old file back after a save that had completed.
+  std::string folder = std::filesystem::path(path).parent_path().string();
+  if (folder.empty()) folder = ".";
+  int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    // Some file systems cannot flush a folder (EINVAL); only a failed write counts.
+    bool flushed = ::fsync(dfd) == 0 || errno == EINVAL;
+    std::string err = flushed ? "" : ErrorText(errno);
+    ::close(dfd);
+    if (!flushed) return fail("cannot flush the folder " + folder + ": " + err);
+  }
+  return true;
 #else
   SDL_RWops* rw = SDL_RWFromFile(tmp.c_str(), "wb");
-  if (!rw) return false;
+  if (!rw) return fail("cannot create " + tmp + ": " + SDL_GetError());
   bool ok = SDL_RWwrite(rw, data.data(), 1, data.size()) == data.size();
-  if (SDL_RWclose(rw) != 0 || !ok) return false;
+  if (SDL_RWclose(rw) != 0 || !ok) return fail("cannot write " + tmp);
+  if (!RenameFile(tmp, path)) return fail("cannot rename " + tmp + " to " + path);
+  return true;
 #endif
-  return RenameFile(tmp, path);
+}
+
+bool RemoveFile(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::remove(path, ec) && !ec;
 }
 
 bool FileExists(const std::string& path) {

@@ -1,16 +1,39 @@
 #pragma once
 // The few things that differ between desktop and phone file systems. Only
 // Platform.cpp knows the operating system.
+#include <cstddef>
 #include <optional>
 #include <string>
 
 namespace engine::platform {
 
-// Reads a whole file through SDL's file layer (works inside an Android package).
-std::optional<std::string> ReadFile(const std::string& path);
+// How much each kind of file may hold. Anything larger is refused before it
+// is read, so a wrong path (a disk image, /dev/zero) cannot exhaust memory.
+inline constexpr size_t kMapFileLimit = 64 * 1024;             // level maps, jewel layouts
+inline constexpr size_t kPrefsFileLimit = 8 * 1024 * 1024;     // the preference file
+inline constexpr size_t kScriptFileLimit = 128 * 1024 * 1024;  // input scripts (millions of events)
+inline constexpr size_t kFileLimit = 64 * 1024 * 1024;         // anything else
+
+// Why a read failed, in words that follow the file's name:
+// "is missing", "is a directory", "is not a regular file", "is larger than 64 KB",
+// "cannot be read: permission denied".
+struct ReadFault {
+  bool missing = false;  // the file does not exist (a first run, not damage)
+  std::string reason;
+};
+
+// Reads a whole regular file of at most `limit` bytes (through SDL's file
+// layer on Android, where assets live inside the package). Directories,
+// devices and pipes are refused without blocking.
+std::optional<std::string> ReadFile(const std::string& path, size_t limit = kFileLimit,
+                                    ReadFault* fault = nullptr);
+// "64 KB", "8 MB" or "100 bytes".
+std::string SizeText(size_t bytes);
 // Writes `data` to `path` atomically: a temporary file beside it, flushed to
-// the disk, then renamed over the old one.
-bool WriteFileAtomic(const std::string& path, const std::string& data);
+// the disk, renamed over the old one, then the folder flushed so that the
+// rename itself survives a power loss. On failure `why` tells what failed.
+bool WriteFileAtomic(const std::string& path, const std::string& data, std::string* why = nullptr);
+bool RemoveFile(const std::string& path);
 bool FileExists(const std::string& path);
 bool IsDirectory(const std::string& path);
 bool MakeDirectories(const std::string& path);

@@ -2,26 +2,32 @@
 
 #include <SDL.h>
 
-#include <cinttypes>
-#include <cstdio>
-#include <cstdlib>
+#include <cctype>
+#include <cstdint>
+#include <filesystem>
 #include <map>
-#include <sstream>
-#include <variant>
 
 #include "engine/Log.h"
 #include "engine/Platform.h"
+#include "engine/PrefsText.h"
 
 namespace engine {
 namespace {
 
-using Value = std::variant<int, float, std::string>;
+using Value = prefs_text::Value;
 
 struct Store {
   std::string dir;
   std::map<std::string, Value> values;
   bool dirty = false;
   bool opened = false;
+  // The last write failed and nothing changed since: the end of a frame does
+  // not try again (and log again) until something changes or Save() asks.
+  bool failed = false;
+  // A damaged file that could not be moved aside yet: it is moved before the
+  // first write, so that a save never replaces what the player had.
+  std::string moveAside;
+  uint64_t writes = 0;
 };
 
 Store& S() {
@@ -30,163 +36,6 @@ Store& S() {
 }
 
 constexpr const char* kFileName = "prefs.txt";
-constexpr const char* kHeader = "pelmora-prefs 1";
-
-uint64_t Fnv1a(const std::string& s) {
-  uint64_t h = 1469598103934665603ull;
-  for (unsigned char c : s) {
-    h ^= c;
-    h *= 1099511628211ull;
-  }
-  return h;
-}
-
-std::string Escape(const std::string& s) {
-  std::string out;
-  out.reserve(s.size());
-  for (unsigned char c : s) {
-    switch (c) {
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      case ' ':
-        out += "\\s";
-        break;
-      default:
-        if (c < 0x20 || c == 0x7f) {
-          char buf[5];
-          std::snprintf(buf, sizeof buf, "\\x%02x", c);
-          out += buf;
-        } else {
-          out += static_cast<char>(c);
-        }
-    }
-  }
-  return out;
-}
-
-bool Unescape(const std::string& s, std::string& out) {
-  out.clear();
-  for (size_t i = 0; i < s.size(); ++i) {
-    char c = s[i];
-    if (c != '\\') {
-      out += c;
-      continue;
-    }
-    if (++i >= s.size()) return false;
-    switch (s[i]) {
-      case '\\':
-        out += '\\';
-        break;
-      case 'n':
-        out += '\n';
-        break;
-      case 'r':
-        out += '\r';
-        break;
-      case 't':
-        out += '\t';
-        break;
-      case 's':
-        out += ' ';
-        break;
-      case 'x': {
-        auto hex = [](char h) -> int {
-          if (h >= '0' && h <= '9') return h - '0';
-          if (h >= 'a' && h <= 'f') return h - 'a' + 10;
-          if (h >= 'A' && h <= 'F') return h - 'A' + 10;
-          return -1;
-        };
-        if (i + 2 >= s.size()) return false;
-        int hi = hex(s[i + 1]), lo = hex(s[i + 2]);
-        if (hi < 0 || lo < 0) return false;
-        out += static_cast<char>(hi * 16 + lo);
-        i += 2;
-        break;
-      }
-      default:
-        return false;
-    }
-  }
-  return true;
-}
-
-std::string Serialize(const std::map<std::string, Value>& values) {
-  std::string body = std::string(kHeader) + "\n";
-  for (auto& [k, v] : values) {
-    if (auto* i = std::get_if<int>(&v)) {
-      body += "i " + Escape(k) + " " + std::to_string(*i) + "\n";
-    } else if (auto* f = std::get_if<float>(&v)) {
-      char buf[64];
-      std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(*f));
-      body += "f " + Escape(k) + " " + buf + "\n";
-    } else {
-      body += "s " + Escape(k) + " " + Escape(std::get<std::string>(v)) + "\n";
-    }
-  }
-  char tail[64];
-  std::snprintf(tail, sizeof tail, "end %zu %016" PRIx64 "\n", values.size(), Fnv1a(body));
-  return body + tail;
-}
-
-// Returns an empty string on success, else what is wrong.
-std::string Parse(const std::string& text, std::map<std::string, Value>& out) {
-  size_t endPos = text.rfind("\nend ");
-  if (text.rfind(kHeader, 0) != 0) return "unknown header";
-  if (endPos == std::string::npos) return "no end line (truncated?)";
-  std::string body = text.substr(0, endPos + 1);
-  std::string tail = text.substr(endPos + 1);
-  size_t count = 0;
-  uint64_t sum = 0;
-  if (std::sscanf(tail.c_str(), "end %zu %" SCNx64, &count, &sum) != 2) return "bad end line";
-  if (sum != Fnv1a(body)) return "checksum mismatch";
-  std::istringstream in(body);
-  std::string line;
-  std::getline(in, line);  // header
-  std::map<std::string, Value> values;
-  while (std::getline(in, line)) {
-    if (line.size() < 3 || line[1] != ' ') return "bad line";
-    size_t sp = line.find(' ', 2);
-    if (sp == std::string::npos) return "bad line";
-    std::string key, val;
-    if (!Unescape(line.substr(2, sp - 2), key)) return "bad key";
-    std::string raw = line.substr(sp + 1);
-    char* endp = nullptr;
-    switch (line[0]) {
-      case 'i': {
-        long v = std::strtol(raw.c_str(), &endp, 10);
-        if (raw.empty() || *endp) return "bad int";
-        values[key] = static_cast<int>(v);
-        break;
-      }
-      case 'f': {
-        float v = std::strtof(raw.c_str(), &endp);
-        if (raw.empty() || *endp) return "bad float";
-        values[key] = v;
-        break;
-      }
-      case 's':
-        if (!Unescape(raw, val)) return "bad text";
-        values[key] = val;
-        break;
-      default:
-        return "bad kind";
-    }
-  }
-  if (values.size() != count) return "entry count mismatch";
-  out = std::move(values);
-  return "";
-}
-
 void EnsureOpen() {
   if (!S().opened) PlayerPrefs::Open(PlayerPrefs::DefaultDirectory());
 }
@@ -198,6 +47,53 @@ void Set(const std::string& key, Value v) {
   if (it != s.values.end() && it->second == v) return;
   s.values[key] = std::move(v);
   s.dirty = true;
+  s.failed = false;
+}
+
+// The next free "prefs.txt.damaged", "prefs.txt.damaged-1", ... name.
+std::string AsideName(const std::string& path) {
+  std::string aside = path + ".damaged";
+  for (int n = 1; platform::FileExists(aside); ++n) aside = path + ".damaged-" + std::to_string(n);
+  return aside;
+}
+
+bool MoveAside(const std::string& path, std::string* where, std::string* why) {
+  *where = AsideName(path);
+  std::error_code ec;
+  std::filesystem::rename(path, *where, ec);
+  if (ec) {
+    *why = ec.message();  // "permission denied", in the log's lower case
+    if (!why->empty())
+      (*why)[0] = static_cast<char>(std::tolower(static_cast<unsigned char>((*why)[0])));
+  }
+  return !ec;
+}
+
+bool Write() {
+  auto& s = S();
+  const std::string path = PlayerPrefs::filePath();
+  if (!s.moveAside.empty()) {
+    std::string where, why;
+    if (!MoveAside(path, &where, &why)) {
+      s.failed = true;
+      Debug::Log("Preferences could not be written to " + path + ": the damaged file there " +
+                 "could not be moved aside (" + why + "); the changes are kept for the next save");
+      return false;
+    }
+    Debug::Log("Preferences file " + path + " moved to " + where);
+    s.moveAside.clear();
+  }
+  std::string why;
+  if (!platform::WriteFileAtomic(path, prefs_text::Serialize(s.values), &why)) {
+    s.failed = true;
+    Debug::Log("Preferences could not be written to " + path + " (" + why +
+               "); the changes are kept for the next save");
+    return false;
+  }
+  s.dirty = false;
+  s.failed = false;
+  ++s.writes;
+  return true;
 }
 
 }  // namespace
@@ -216,25 +112,41 @@ void PlayerPrefs::Open(const std::string& dir) {
   s.dir = dir;
   s.values.clear();
   s.dirty = false;
+  s.failed = false;
+  s.moveAside.clear();
   s.opened = true;
   platform::MakeDirectories(dir);
   std::string path = filePath();
-  auto text = platform::ReadFile(path);
-  if (!text) return;  // first run
-  std::string fault = Parse(*text, s.values);
-  if (fault.empty()) return;
-  s.values.clear();
-  std::string aside = path + ".damaged";
-  for (int n = 1; platform::FileExists(aside); ++n) aside = path + ".damaged-" + std::to_string(n);
-  platform::RenameFile(path, aside);
-  Debug::Log("Preferences file " + path + " is damaged (" + fault + "); moved it to " + aside +
-             " and started from defaults");
+  // A save that was cut short leaves its temporary file; the store itself is
+  // always the old or the new prefs.txt.
+  if (platform::FileExists(path + ".tmp")) platform::RemoveFile(path + ".tmp");
+  platform::ReadFault readFault;
+  auto text = platform::ReadFile(path, platform::kPrefsFileLimit, &readFault);
+  std::string what;
+  if (text) {
+    std::string fault = prefs_text::Parse(*text, s.values);
+    if (fault.empty()) return;
+    s.values.clear();
+    what = "is damaged (" + fault + ")";
+  } else {
+    if (readFault.missing) return;  // first run
+    what = readFault.reason;
+  }
+  std::string where, why;
+  if (MoveAside(path, &where, &why)) {
+    Debug::Log("Preferences file " + path + " " + what + "; moved it to " + where +
+               " and started from defaults");
+  } else {
+    s.moveAside = path;
+    Debug::Log("Preferences file " + path + " " + what + "; it could not be moved aside (" + why +
+               ") and is left as it is; started from defaults");
+  }
 }
 
 void PlayerPrefs::Close() {
   auto& s = S();
   if (!s.opened) return;
-  FlushIfDirty();
+  Save();
   s.values.clear();
   s.opened = false;
 }
@@ -287,26 +199,39 @@ bool PlayerPrefs::HasKey(const std::string& key) {
 
 void PlayerPrefs::DeleteKey(const std::string& key) {
   EnsureOpen();
-  if (S().values.erase(key)) S().dirty = true;
+  if (S().values.erase(key)) {
+    S().dirty = true;
+    S().failed = false;
+  }
 }
 
 void PlayerPrefs::DeleteAll() {
   EnsureOpen();
-  if (!S().values.empty()) S().dirty = true;
+  if (!S().values.empty()) {
+    S().dirty = true;
+    S().failed = false;
+  }
   S().values.clear();
 }
 
-void PlayerPrefs::Save() {
-  FlushIfDirty();
+bool PlayerPrefs::Save() {
+  auto& s = S();
+  if (!s.opened || !s.dirty) return true;
+  return Write();
 }
 
 void PlayerPrefs::FlushIfDirty() {
   auto& s = S();
-  if (!s.opened || !s.dirty) return;
-  if (platform::WriteFileAtomic(filePath(), Serialize(s.values)))
-    s.dirty = false;
-  else
-    Debug::Log("Preferences could not be written to " + filePath());
+  if (!s.opened || !s.dirty || s.failed) return;
+  Write();
+}
+
+bool PlayerPrefs::HasUnsavedChanges() {
+  return S().opened && S().dirty;
+}
+
+uint64_t PlayerPrefs::writeCount() {
+  return S().writes;
 }
 
 }  // namespace engine

@@ -3,8 +3,10 @@
 // (a key holds one kind; reading it as another kind gives the default).
 // Changes reach disk by the end of the frame that made them (or at Save()),
 // atomically: a crash during a save leaves the old or the new file, never a
-// mix. A damaged file is moved aside with a log line and the game starts from
-// defaults.
+// mix. A damaged or unreadable file is moved aside with a log line and the
+// game starts from defaults. A write that fails keeps every change in memory
+// and is tried again at the next save (the next change's frame end, or Save()).
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -20,8 +22,14 @@ struct PlayerPrefs {
   static bool HasKey(const std::string& key);
   static void DeleteKey(const std::string& key);
   static void DeleteAll();
-  static void Save();  // writes now if anything changed
+  // Writes now if anything changed; true when nothing is left unsaved.
+  static bool Save();
+  // The end of a frame: writes the frame's changes (a failed write waits for
+  // the next change or Save()).
   static void FlushIfDirty();
+  static bool HasUnsavedChanges();
+  // How many writes reached the disk since the program started.
+  static uint64_t writeCount();
 
   // Where the store lives. Open() reads the file in `dir` (created if
   // missing); Close() saves and forgets everything in memory.

@@ -20,6 +20,8 @@ class Presenter {
   // Shows the frame; a windowed presenter paces to the display here.
   virtual void Present() = 0;
   virtual bool SaveScreenshot(const std::string& path) = 0;
+  // Frames drawn and textures made, for measuring.
+  virtual std::string Stats() const { return {}; }
 };
 
 }  // namespace engine

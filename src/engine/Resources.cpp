@@ -30,10 +30,19 @@ std::string Resources::Path(const std::string& relative) {
   return platform::JoinPath(assetsDirectory(), relative);
 }
 
-std::optional<std::string> Resources::LoadText(const std::string& path) {
-  if (path.empty() || path.find("..") != std::string::npos) return std::nullopt;
-  if (auto t = platform::ReadFile(Path(path))) return t;
-  return platform::ReadFile(Path(path + ".txt"));
+std::optional<std::string> Resources::LoadText(const std::string& path, std::string* why) {
+  if (path.empty() || path.find("..") != std::string::npos) {
+    if (why) *why = "is missing";
+    return std::nullopt;
+  }
+  platform::ReadFault fault;
+  auto text = platform::ReadFile(Path(path), platform::kMapFileLimit, &fault);
+  // Only a missing file falls back to the ".txt" name: one that is there but
+  // unusable is named with its own reason.
+  if (!text && fault.missing)
+    text = platform::ReadFile(Path(path + ".txt"), platform::kMapFileLimit, &fault);
+  if (!text && why) *why = fault.reason;
+  return text;
 }
 
 }  // namespace engine

@@ -10,8 +10,10 @@ namespace engine {
 struct Resources {
   static void SetAssetsDirectory(const std::string& dir);
   static const std::string& assetsDirectory();
-  // The text resource at `path` (tried as given, then with ".txt"); none if missing.
-  static std::optional<std::string> LoadText(const std::string& path);
+  // The text resource at `path` (tried as given, then with ".txt"), at most
+  // platform::kMapFileLimit bytes; none if missing or unreadable, with
+  // `why` telling which ("is missing", "is a directory", ...).
+  static std::optional<std::string> LoadText(const std::string& path, std::string* why = nullptr);
   // Full path of an asset file.
   static std::string Path(const std::string& relative);
 };

@@ -4,17 +4,30 @@
 #include <tuple>
 
 namespace engine {
+namespace {
+using Key = std::tuple<std::string, float, float, float, float>;
+std::map<Key, std::shared_ptr<const Sprite>>& Cache() {
+  static std::map<Key, std::shared_ptr<const Sprite>> cache;
+  return cache;
+}
+}  // namespace
 
 std::shared_ptr<const Sprite> Sprite::Get(const std::string& path, float width, float height,
                                           Vec2 pivot) {
-  using Key = std::tuple<std::string, float, float, float, float>;
-  static std::map<Key, std::shared_ptr<const Sprite>> cache;
+  auto& cache = Cache();
   Key k{path, width, height, pivot.x, pivot.y};
   auto it = cache.find(k);
   if (it != cache.end()) return it->second;
   auto s = std::make_shared<Sprite>(Sprite{path, width, height, pivot});
   cache[k] = s;
   return s;
+}
+
+std::vector<SpritePtr> Sprite::InUse() {
+  std::vector<SpritePtr> out;
+  for (auto& [k, s] : Cache())
+    if (s.use_count() > 1) out.push_back(s);
+  return out;
 }
 
 }  // namespace engine

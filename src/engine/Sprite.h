@@ -3,6 +3,7 @@
 // layer draws them; the core only holds what to draw.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -18,6 +19,9 @@ struct Sprite {
   // Shared, cached description of a picture.
   static std::shared_ptr<const Sprite> Get(const std::string& path, float width = 1,
                                            float height = 1, Vec2 pivot = {0.5f, 0.5f});
+  // The pictures something holds at the moment (a scene's renderers, its
+  // templates, the lists its code picks from).
+  static std::vector<std::shared_ptr<const Sprite>> InUse();
 };
 using SpritePtr = std::shared_ptr<const Sprite>;
 

@@ -7,6 +7,7 @@
 
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/Sprite.h"
 
 namespace engine {
 
@@ -51,6 +52,7 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
   if (parent) {
     raw->parent_ = parent;
     raw->world_ = parent->world_;  // a child of a template is part of the template
+    raw->activeInHierarchy_ = parent->activeInHierarchy_;
     parent->children_.push_back(std::move(obj));
   } else {
     raw->world_ = this;
@@ -123,6 +125,7 @@ GameObject* World::Instantiate(const GameObject* original, GameObject* parent) {
     raw->SetWorldRecursive(this);
     roots_.push_back(std::move(root));
   }
+  raw->RefreshActive(true);
   World* w = raw->world_;
   // attach without lifecycle, then Awake/OnEnable in tree order (all fields set)
   for (auto& [obj, comp] : comps) {
@@ -132,8 +135,7 @@ GameObject* World::Instantiate(const GameObject* original, GameObject* parent) {
   if (w) {
     for (auto& p : order)
       for (auto& c : p.dst->components_) {
-        w->registry_.emplace_back(c.get());
-        c->createdFrame_ = w->frameCount;
+        w->Register(c.get());
         if (w->building_) w->pendingAwake_.emplace_back(c.get());
       }
     if (!w->building_)
@@ -159,9 +161,15 @@ void World::AwakeAndEnable(Component* c) {
   }
 }
 
-void World::OnComponentAttached(Component* c) {
+void World::Register(Component* c) {
   registry_.emplace_back(c);
+  startList_.emplace_back(c);
+  if (dynamic_cast<SpriteRenderer*>(c) || dynamic_cast<TextMesh*>(c)) drawables_.emplace_back(c);
   c->createdFrame_ = frameCount;
+}
+
+void World::OnComponentAttached(Component* c) {
+  Register(c);
   if (building_) {
     pendingAwake_.emplace_back(c);
     return;
@@ -406,12 +414,15 @@ void World::Step(float dt) {
 }
 
 void World::RunStarts() {
-  for (size_t i = 0; i < registry_.size(); ++i) {
-    Component* c = registry_[i].get();
+  // components made during a Start join the list and start in this pass too
+  for (size_t i = 0; i < startList_.size(); ++i) {
+    Component* c = startList_[i].get();
     if (!c || c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
     c->started_ = true;
     c->Start();
   }
+  // the ones still waiting (switched off, or not yet awake) stay
+  std::erase_if(startList_, [](const Ref<Component>& r) { return !r || r->started_; });
 }
 
 void World::RunUpdates(bool late) {
@@ -504,6 +515,7 @@ void World::RunDestroys() {
       if (GameObject* o = r.get()) DestroyImmediate(o);
   }
   std::erase_if(registry_, [](const Ref<Component>& r) { return !r; });
+  std::erase_if(drawables_, [](const Ref<Component>& r) { return !r; });
   CompactSequences();
 }
 
@@ -533,6 +545,7 @@ void World::UnloadScene() {
                                 [](const InvokeEntry& e) { return !e.owner; }),
                  invokes_.end());
   std::erase_if(registry_, [](const Ref<Component>& r) { return !r; });
+  std::erase_if(drawables_, [](const Ref<Component>& r) { return !r; });
   delayedDestroys_.clear();
   CompactSequences();
 }
@@ -544,6 +557,7 @@ void World::LoadSceneNow(const std::string& name) {
     return;
   }
   UnloadScene();
+  ++sceneLoads_;
   activeScene_ = name;
   building_ = true;
   it->second(*this);

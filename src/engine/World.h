@@ -52,6 +52,10 @@ class World {
   void DestroyImmediate(GameObject* obj);
   const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
   GameObject* FindObject(std::string_view name) const;  // first active object by name, depth first
+  // The sprite renderers and text meshes of the world, in creation order (a
+  // destroyed one reads none until the end of its frame).
+  const std::vector<Ref<Component>>& drawables() const { return drawables_; }
+  const std::vector<std::unique_ptr<GameObject>>& templates() const { return templates_; }
   // Calls fn for every component of the world, in creation order.
   template <class T, class F>
   void ForEach(F&& fn) const {
@@ -68,6 +72,7 @@ class World {
   void LoadSceneNow(const std::string& name);
   const std::string& activeScene() const { return activeScene_; }
   bool building() const { return building_; }
+  int64_t sceneLoads() const { return sceneLoads_; }  // scenes loaded so far
 
   // --- time ---
   float deltaTime = 0, unscaledDeltaTime = 0, smoothDeltaTime = 0;
@@ -128,6 +133,7 @@ class World {
   void DestroyTreeNow(GameObject* obj);
   void EndComponent(Component* c);  // OnDisable, OnDestroy, its sequences and calls stop
   void AwakeAndEnable(Component* c);
+  void Register(Component* c);  // into the registry, the start list and the drawables
   void UnloadScene();
 
   static World* current_;
@@ -136,6 +142,8 @@ class World {
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::vector<std::unique_ptr<GameObject>> templates_;
   std::vector<Ref<Component>> registry_;
+  std::vector<Ref<Component>> startList_;  // not started yet
+  std::vector<Ref<Component>> drawables_;
   std::vector<Ref<Component>> pendingAwake_;
   std::vector<std::unique_ptr<SeqEntry>> sequences_;
   std::vector<InvokeEntry> invokes_;
@@ -148,6 +156,7 @@ class World {
   std::string pendingScene_;
   bool hasPendingScene_ = false;
   bool smoothInit_ = false;
+  int64_t sceneLoads_ = 0;
 };
 
 struct SceneManager {

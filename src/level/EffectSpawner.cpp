@@ -87,15 +87,11 @@ void EffectSpawner::OnDestroy() {
 }
 
 bool EffectSpawner::OnMessage(std::string_view operation) {
-  if (operation == "HideHitEffect") {
-    HideHitEffect();
-    return true;
-  }
   if (operation == "glass") {
     glass();
     return true;
   }
-  return false;
+  return CharacterMessage(operation);
 }
 
 GameObject* EffectSpawner::Spawn(int prefab, GameObject* layer) {
@@ -233,9 +229,6 @@ void EffectSpawner::glass() {
 }
 
 // ---------------------------------------------------------------- score, combo, energy
-// The classic counter that counts the points up towards the level's target and
-// its level-up belong to the timer and come with the score work; until then a
-// classic jewel's points are added straight away, up to the target.
 
 namespace {
 bool Playing() {
@@ -259,9 +252,15 @@ void EffectSpawner::ScoreInc(Vec3 position) {
       PlayersMovement();
     }
   } else if (info) {
-    const int level = PLayerInfo::MapPlayer ? PLayerInfo::MapPlayer->Level : 1;
-    const int target = level * 5000;
-    if (info->Score < target && Playing()) info->Score = std::min(target, info->Score + points);
+    const int lv = PLayerInfo::MapPlayer ? PLayerInfo::MapPlayer->Level : 1;
+    const int target = lv * Timer::ClassicBaseScore;
+    // the counter counts the points up to the target; the jewel scored once
+    // it is reached starts the level-up and its own points do not count
+    if (info->Score < target) {
+      if (Timer::timer) Timer::timer->ScoreBarProcess(points);
+    } else if (Playing() && Timer::timer) {
+      Timer::timer->ClassicLvUp();
+    }
   }
   ScoreEff(points, position);
   SetScore(info ? info->Score : 0);
@@ -290,7 +289,7 @@ void EffectSpawner::BonusEffect() {
   if (ThunderCount >= 21 && BossLevel()) {
     gc->DestroyRandom();
     ThunderCount = 0;
-    EnergyFill = 0;
+    SetEnergyFill(0);
     EnergyStack = 0;
   }
   if (PowerCount >= 32) {
@@ -303,13 +302,20 @@ void EffectSpawner::EnergyInc() {
   if (!isEnergyInc) StartCoroutine(IEEnergyInc());
 }
 
+void EffectSpawner::SetEnergyFill(float f) {
+  EnergyFill = std::clamp(f, 0.0f, 1.0f);
+  if (EnergyBar) EnergyBar->fillAmount = EnergyFill;
+}
+
 engine::Sequence EffectSpawner::IEEnergyInc() {
   isEnergyInc = true;
   // (a hair above 0 counts as drawn in: 10 steps of 1/210 make one jewel's 1/21)
   while (EnergyStack > 1e-6f) {
-    EnergyFill += 1.0f / 210;
+    SetEnergyFill(EnergyFill + 1.0f / 210);
     EnergyStack -= 1.0f / 210;
-    if (EnergyFill >= 1) EnergyFill = 0;  // a full bar starts again from empty
+    // a full bar starts again from empty (the 21st jewel's last step lands a
+    // rounding hair under 1)
+    if (EnergyFill >= 1 - 1e-5f) SetEnergyFill(0);
     co_await engine::NextFrame();
   }
   EnergyStack = 0;
@@ -329,35 +335,13 @@ GameObject* EffectSpawner::ScoreEff(int score, Vec3 position) {
 
 void EffectSpawner::SetScore(int n) {
   ScoreText = std::to_string(n);
+  if (Score) Score->text = ScoreText;
 }
 void EffectSpawner::SetBest(int n) {
   BestText = std::to_string(n);
+  if (best) best->text = BestText;
 }
 void EffectSpawner::SetLevel(int n) {
   LevelText = "Level " + std::to_string(n);
+  if (level) level->text = LevelText;
 }
-
-// ---------------------------------------------------------------- characters
-// The boss and the heroes are joined in by the boss work.
-
-GameObject* EffectSpawner::HitBoss(Vec3 position) {
-  GameObject* hit = Spawn(PREFAB_ENCHANT, parent.get());
-  if (hit) {
-    SetSortingOrder(hit, flyingOrder);
-    Ulti::MoveTo(hit, position.xy(), {0, 4.418f}, HITBOSS_TIME, ARROW_DEPTH);
-    engine::Destroy(hit, HITBOSS_TIME);
-  }
-  Invoke("HideHitEffect", 1.0f);
-  return hit;
-}
-
-void EffectSpawner::CharacterSetup() {
-  if (auto* music = MusicController::Music.get()) music->BG_play();
-}
-
-void EffectSpawner::HideHitEffect() {
-  // the hit lands: the boss loses health (its hit animation joins with the boss work)
-  if (auto* gc = GameController::action.get()) gc->ReduceHealth(gc->reduceHealth);
-}
-void EffectSpawner::PlayersMovement() {}
-void EffectSpawner::BossAttackAnimation() {}

@@ -7,10 +7,9 @@
 // moved along a straight line and destroyed after a fixed time.
 //
 // The same component carries the score, combo and energy of the level and the
-// characters above the board. Scoring, the combo and the energy counters are
-// here; the classic counter (the timer's), the score labels on screen and the
-// boss and hero figures come with the score and boss work (see the notes at
-// each of them).
+// characters above the board (EffectSpawnerCharacters.cpp). Scoring, the
+// combo and the energy counters are here; the classic counter (the timer's)
+// and the score labels on screen come with the score work.
 #include <array>
 #include <string>
 #include <vector>
@@ -21,6 +20,11 @@
 #include "engine/Math.h"
 #include "engine/Ref.h"
 #include "engine/Sequence.h"
+#include "engine/Skeleton.h"
+#include "engine/SkeletonAnimation.h"
+#include "engine/UI.h"
+#include "level/BossIdentity.h"
+#include "level/NormalPlayerProperties.h"
 
 class EffectSpawner : public engine::ComponentOf<EffectSpawner> {
  public:
@@ -118,8 +122,13 @@ class EffectSpawner : public engine::ComponentOf<EffectSpawner> {
   bool isEnergyInc = false;
   float EnergyFill = 0;        // the energy bar's fill amount, 0..1
   bool isInfoShowing = false;  // an information popup covers the board
-  // What the score labels show (the labels themselves come with the score display).
+  // The HUD: the energy bar's fill image and the score, best and level labels.
+  engine::Ref<engine::Image> EnergyBar;
+  engine::Ref<engine::Text> Score, best, level;
+  // What the labels show.
   std::string ScoreText, BestText, LevelText;
+  // Sets the energy bar's fill (above 1 is stored as 1).
+  void SetEnergyFill(float f);
 
   void ScoreInc(engine::Vec3 position);
   void ContinueCombo();
@@ -132,14 +141,45 @@ class EffectSpawner : public engine::ComponentOf<EffectSpawner> {
   void SetBest(int n);
   void SetLevel(int n);
 
-  // --- characters (the boss and hero figures come with the boss work) ---
-  int bossNumber = 1;
+  // --- characters: the boss of a boss level, a hero in an ordinary level ---
+  int bossNumber = 1;                                        // index into BossPlayers
+  std::vector<engine::Ref<engine::GameObject>> BossPlayers;  // each with a BossIdentity
+  engine::Ref<engine::SkeletonAnimation> currentBossSkel;
+  engine::Ref<BossIdentity> currentBossIdentity;
+  engine::Ref<engine::GameObject> BossLevelPopup;
+  engine::Ref<engine::GameObject> sliderObject;                // the boss health bar
+  std::vector<engine::Ref<engine::GameObject>> NormalPlayers;  // each with NormalPlayerProperties
+  engine::Ref<engine::GameObject> NormalPlayersParent;
+  engine::Ref<engine::GameObject> staticNormal1;  // scenery of ordinary levels
+  engine::Ref<engine::GameObject> position1;      // where the hero stands
+  engine::Ref<engine::SkeletonAnimation> player1Skeleton;
+  engine::Ref<NormalPlayerProperties> p1Properties;
+  engine::SequenceHandle CrackEnum;  // the running screen crack
+  // The boss popup's name and health lines and the boss's face.
+  engine::Ref<engine::Text> bossPopupName, bossPopupHealth;
+  engine::Ref<engine::Image> bossPopupPortrait;
+  // How long the crack stays on the screen.
+  static constexpr float CRACK_TIME = 0.8f;
+  static constexpr float HIT_DELAY = 1.0f;        // from HitBoss to HideHitEffect
+  static constexpr float BOSS_IDLE_DELAY = 0.5f;  // from a hit to the return to idle
+  static constexpr float PLAYER_IDLE_DELAY = 1.0f;
+
   // Chooses and shows the characters and starts the level's music.
   void CharacterSetup();
+  void ShowBossLevelInfo();
+  void HideBossLevelInfo();
   engine::GameObject* HitBoss(engine::Vec3 position);
   void HideHitEffect();
-  void PlayersMovement();
+  void BossGetHitAnimation();
+  void BossIdleMoveMent();
   void BossAttackAnimation();
+  void BossDieAnimation();
+  void StartAnimation(const engine::TrackEntry& entry);
+  void PlayersMovement();
+  void Player1Idle();
+  // The name of the boss's (hero's) current animation on track 0; "" without a figure.
+  std::string BossAnimation() const;
+  std::string PlayerAnimation() const;
 
   void Awake() override;
   void Start() override;
@@ -150,4 +190,6 @@ class EffectSpawner : public engine::ComponentOf<EffectSpawner> {
   engine::GameObject* Spawn(int prefab, engine::GameObject* layer);
   engine::GameObject* CellCrash(int prefab, float x, float y);
   engine::Sequence IECharacterSetup();
+  engine::Sequence IECrack(float breakTime);
+  bool CharacterMessage(std::string_view operation);
 };

@@ -1,4 +1,5 @@
-// The level timer: countdown, pause and resume, and the end of a level.
+// The level timer: countdown, pause and resume, the end of a level, the
+// buttons that leave it and the reward offer.
 #include "level/Timer.h"
 
 #include <cmath>
@@ -11,10 +12,14 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "level/EffectSpawner.h"
+#include "level/FlowLinks.h"
+#include "level/WatchAdBooster.h"
 #include "match/GameController.h"
+#include "match/StarMove.h"
 #include "progress/DataLoader.h"
 #include "progress/PLayerInfo.h"
 #include "progress/Player.h"
+#include "progress/PrefKeys.h"
 #include "shell/SoundController.h"
 
 namespace {
@@ -28,14 +33,42 @@ void SetState(int s) {
 void Show(const engine::Ref<engine::GameObject>& o, bool on) {
   if (o) o->SetActive(on);
 }
+bool Shown(const engine::Ref<engine::GameObject>& o) {
+  return o && o->activeInHierarchy();
+}
+void Click() {
+  if (auto* s = SoundController::Sound.get()) s->Click();
+}
 }  // namespace
 
 void Timer::Awake() {
   timer = this;
+  flow::OnPlaySceneStart();
   timeText = FormatTime(GameTime);
 }
 
+void Timer::Start() {
+  if (Timebar) Timebar->fillAmount = 1;
+  if (watchAdUI) watchAdBooster = watchAdUI->GetComponent<WatchAdBooster>();
+  // A classic run's best is the stored classic record, so that a lower run
+  // never writes over a higher one.
+  if (PLayerInfo::MODE == PLayerInfo::MODE_CLASSIC && PLayerInfo::MapPlayer) {
+    int stored = PrefKeys::Get(PrefKeys::CLASSIC_HISCORE);
+    if (PLayerInfo::MapPlayer->HightScore < stored) PLayerInfo::MapPlayer->HightScore = stored;
+    if (auto* fx = EffectSpawner::effect.get()) fx->SetBest(PLayerInfo::MapPlayer->HightScore);
+  }
+}
+
+void Timer::OnEnable() {
+  flow::SubscribeReward(this);
+}
+
+void Timer::OnDisable() {
+  flow::UnsubscribeReward(this);
+}
+
 void Timer::OnDestroy() {
+  flow::UnsubscribeReward(this);
   if (timer.get() == this) timer = nullptr;
 }
 
@@ -47,8 +80,23 @@ std::string Timer::FormatTime(int seconds) {
   return buf;
 }
 
-void Timer::TimeTick(bool b) {
+// ---------------------------------------------------------------- countdown
+
+void Timer::TimeTick(bool) {
   TimerRoutine = StartCoroutine(Countdown());
+}
+
+bool Timer::offerOpen() const {
+  return Shown(watchAdUI);
+}
+
+void Timer::ShowTime() {
+  timeText = FormatTime(GameTime);
+  if (timerText) {
+    timerText->text = timeText;
+    if (!timerText->gameObject()->activeSelf()) timerText->gameObject()->SetActive(true);
+  }
+  if (watchAdTimeText) watchAdTimeText->text = timeText;
 }
 
 engine::Sequence Timer::Countdown() {
@@ -56,33 +104,41 @@ engine::Sequence Timer::Countdown() {
     if (GameTime <= 0) {
       if (timerText) timerText->gameObject()->SetActive(false);
       engine::Debug::Log("GameOver! Coroutine");
+      TimerRoutine = {};
       TimeUp();
       GameTime = 0;
       co_return;
     }
     auto* effect = EffectSpawner::effect.get();
     bool info = effect && effect->isInfoShowing;
-    if (!info && State() == PLAYING) GameTime -= 1;
-    timeText = FormatTime(GameTime);
-    if (timerText) {
-      timerText->text = timeText;
-      timerText->gameObject()->SetActive(true);
-    }
+    // An open offer or a reward video in progress holds the clock. The ad
+    // layer keeps its flag after a video closes and clears it 3 s after the
+    // game is back in front (the desktop's video cards report that return).
+    bool reward = offerOpen() || flow::IsRewardAd();
+    if (!info && !reward && State() == PLAYING) GameTime -= 1;
+    ShowTime();
     co_await engine::WaitForSeconds(1);
   }
 }
 
 void Timer::TimeUp() {
-  if (State() != PLAYING) return;
+  if (State() != PLAYING || ended_) return;
   SetState(LOST);
   GameTime = 0;
   Lost();
 }
 
+// ---------------------------------------------------------------- endings
+
 void Timer::Win() {
+  // The first ending stands: a boss hit or a star landing after the time ran
+  // out does not turn a lost level into a won one.
+  if (ended_) return;
+  ended_ = true;
   if (auto* gc = GameController::action.get()) gc->isWin = true;
   SetState(WIN);
   Show(NoSelect, true);
+  CloseOfferForEnding();
   StartCoroutine(IEWin());
   engine::Debug::Log("WIN");
 }
@@ -97,15 +153,25 @@ engine::Sequence Timer::IEWin() {
   }
   if (auto* s = SoundController::Sound.get()) s->Win();
   co_await engine::WaitForSeconds(3);
+  AnimateView = StartCoroutine(WinCharacterAnimation());
+}
+
+engine::Sequence Timer::WinCharacterAnimation() {
   Show(WinAnimationUI, true);
   Show(StarsUIWin, true);
   co_await engine::WaitForSeconds(5);
   Show(WinUI, true);
+  showFullAds();
 }
 
 void Timer::Lost() {
+  if (ended_) return;
+  ended_ = true;
   SetState(LOST);
   Show(NoSelect, true);
+  CloseOfferForEnding();
+  if (auto* effect = EffectSpawner::effect.get())
+    effect->SetScore(PLayerInfo::Info ? PLayerInfo::Info->Score : 0);
   StartCoroutine(DisableAll());
   if (auto* s = SoundController::Sound.get()) s->Lose();
   engine::Debug::Log("LOSE");
@@ -123,26 +189,36 @@ engine::Sequence Timer::ILose() {
   Show(StarsUILose, true);
   co_await engine::WaitForSeconds(5);
   Show(LoseUI, true);
+  showFullAds();
 }
 
-void Timer::Pause() {
-  if (auto* s = SoundController::Sound.get()) s->Click();
-  if (State() != PLAYING) return;
-  SetState(PAUSE);
+void Timer::ClassicLvUp() {
+  if (ended_) return;
+  ended_ = true;
+  SetState(WIN);
   Show(NoSelect, true);
-  Show(PauseUI, true);
-  engine::Time::setTimeScale(0);
+  CloseOfferForEnding();
+  StartCoroutine(UpLevel());
 }
 
-void Timer::Resume() {
-  if (auto* s = SoundController::Sound.get()) s->Click();
-  if (State() != PAUSE) return;
-  SetState(PLAYING);
-  engine::Time::setTimeScale(1);
-  // a reshuffle under way keeps the board blocked until its new jewels are in
-  bool reshuffling = Nomove && Nomove->activeSelf();
-  if (!reshuffling) Show(NoSelect, false);
-  Show(PauseUI, false);
+engine::Sequence Timer::UpLevel() {
+  DisableJewel(true);
+  co_await engine::WaitForSeconds(1);
+  showFullAds();
+  const int level = PLayerInfo::MapPlayer ? PLayerInfo::MapPlayer->Level : 0;
+  flow::ClassicScene(level + 1);
+}
+
+void Timer::showFullAds() {
+  // The sequence that called this is at its last step; stopping it ends it.
+  if (State() == LOST) {
+    if (LoseAnimateviewRoutine) StopCoroutine(LoseAnimateviewRoutine);
+    LoseAnimateviewRoutine = {};
+  } else {
+    if (AnimateView) StopCoroutine(AnimateView);
+    AnimateView = {};
+  }
+  flow::ShowInterstitial();
 }
 
 void Timer::DisableJewel(bool b) {
@@ -158,51 +234,215 @@ void Timer::DisableJewel(bool b) {
     }
 }
 
-// The timer and bars have no canvases of their own yet; the raised order is
-// kept so that they can take it when they arrive.
+// ---------------------------------------------------------------- pause
+
+void Timer::Pause() {
+  Click();
+  if (State() != PLAYING || ended_) return;
+  SetState(PAUSE);
+  Show(NoSelect, true);
+  Show(PauseUI, true);
+  flow::AdPauseHook();
+  engine::Time::setTimeScale(0);
+}
+
+void Timer::Resume() {
+  Click();
+  if (State() != PAUSE) return;
+  SetState(PLAYING);
+  engine::Time::setTimeScale(1);
+  flow::HideNativeAd();
+  Show(PauseUI, false);
+  ReleaseNoSelect();
+}
+
+void Timer::ReleaseNoSelect() {
+  if (!NoSelect) return;
+  if (State() != PLAYING || ended_) return;
+  if (offerOpen() || Shown(Instruction) || Shown(PauseUI)) return;
+  if (auto* effect = EffectSpawner::effect.get(); effect && effect->isInfoShowing) return;
+  // a reshuffle under way keeps the board blocked until its new jewels are in
+  if (Nomove && Nomove->activeSelf()) return;
+  NoSelect->SetActive(false);
+}
+
+// ---------------------------------------------------------------- canvases
+
 void Timer::CanvasUp() {
   canvasOrder = 5;
+  if (timerCanvas) timerCanvas->sortingOrder = 5;
+  if (timebarCanvas) timebarCanvas->sortingOrder = 5;
+}
+
+void Timer::BossLevelCanvasUp() {
+  canvasOrder = 5;
+  if (timerCanvas) timerCanvas->sortingOrder = 5;
+  if (healthCanvas) healthCanvas->sortingOrder = 5;
 }
 
 void Timer::ResetCanvas() {
   canvasOrder = 1;
+  for (auto* c : {timerCanvas.get(), timebarCanvas.get(), healthCanvas.get()}) {
+    if (!c) continue;
+    c->sortingOrder = 1;
+    // switched off and on so that the new order takes effect at once
+    c->set_enabled(false);
+    c->set_enabled(true);
+  }
 }
 
-void Timer::Restart() {
-  if (auto* s = SoundController::Sound.get()) s->Click();
-  if (PLayerInfo::Info) PLayerInfo::Info->Score = 0;
-  if (PLayerInfo::MODE != PLayerInfo::MODE_LEVEL) {
-    // classic mode starts again from its first level
-    auto first = std::make_shared<Player>();
-    first->Level = 1;
-    first->Name = "1";
-    PLayerInfo::MapPlayer = first;
+// ---------------------------------------------------------------- classic counter
+
+void Timer::ScoreBarProcess(int points) {
+  ScoreStack += points;
+  if (!startplus) {
+    startplus = true;
+    StartCoroutine(IEScoreBarProcess());
   }
-  engine::Time::setTimeScale(1);
-  engine::World::Current().LoadScene("PlayScene");
+}
+
+engine::Sequence Timer::IEScoreBarProcess() {
+  while (ScoreStack >= 1 && State() == PLAYING && PLayerInfo::Info) {
+    ScoreStack -= 10;
+    const int n = PLayerInfo::Info->Score + 10;
+    const int level = PLayerInfo::MapPlayer ? PLayerInfo::MapPlayer->Level : 1;
+    const int t = level * ClassicBaseScore;
+    bool reached = n >= t;
+    PLayerInfo::Info->Score = reached ? t : n;
+    // the label follows the count
+    if (auto* effect = EffectSpawner::effect.get()) effect->SetScore(PLayerInfo::Info->Score);
+    if (reached) break;
+    co_await engine::NextFrame();
+  }
+  startplus = false;
+}
+
+// ---------------------------------------------------------------- leaving
+
+void Timer::Restart() {
+  if (GameController::action && GameController::action->isBossLevel) {
+    if (auto* effect = EffectSpawner::effect.get()) PrefKeys::Set(PrefKeys::BN, effect->bossNumber);
+  }
+  if (PLayerInfo::MODE == PLayerInfo::MODE_LEVEL) {
+    if (PLayerInfo::Info) PLayerInfo::Info->Score = 0;
+    flow::ArcadeScene(PLayerInfo::MapPlayer);
+    flow::HideNativeAd();
+    flow::HideBanner();
+  } else {
+    flow::ClassicScene(1);
+  }
+}
+
+void Timer::Home() {
+  // without the map and home screens the level starts again
+  if (!flow::SelectMap(PLayerInfo::MODE)) {
+    if (PLayerInfo::MODE == PLayerInfo::MODE_LEVEL)
+      flow::ArcadeScene(PLayerInfo::MapPlayer);
+    else
+      flow::ClassicScene(1);
+  }
+  flow::HideNativeAd();
+  flow::HideBanner();
+  flow::ShowInterstitial();
 }
 
 void Timer::Next() {
-  if (auto* s = SoundController::Sound.get()) s->Click();
-  auto current = PLayerInfo::MapPlayer;
-  int level = current ? current->Level : 0;
+  flow::HideNativeAd();
+  flow::HideBanner();
+  const int level = PLayerInfo::MapPlayer ? PLayerInfo::MapPlayer->Level : 0;
+  if (!flow::SelectMap(1)) PlayNextLevelHere(level);
+  // the map's star pointer goes to the next level (its list index is this level's number)
+  flow::SetStarPointMoveIndex(level >= DataLoader::LEVEL_COUNT ? -1 : level);
+}
+
+// Without the map screen the next level is played straight away when its
+// map ships, else this level again.
+void Timer::PlayNextLevelHere(int level) {
   int next = level + 1;
-  // the next level when its map ships, else this level again
   if (next > DataLoader::LEVEL_COUNT ||
       !engine::Resources::LoadText("Maps/" + std::to_string(next)))
     next = level > 0 ? level : 1;
   size_t index = static_cast<size_t>(next - 1);
+  std::shared_ptr<Player> record;
   if (DataLoader::MyData.size() > index && DataLoader::MyData[index]) {
-    PLayerInfo::MapPlayer = DataLoader::MyData[index];
+    record = DataLoader::MyData[index];
   } else {
-    auto p = std::make_shared<Player>();
-    p->Level = next;
-    p->Name = std::to_string(next);
-    PLayerInfo::MapPlayer = p;
+    record = std::make_shared<Player>();
+    record->Level = next;
+    record->Name = std::to_string(next);
   }
   if (PLayerInfo::Info) PLayerInfo::Info->Score = 0;
-  engine::Time::setTimeScale(1);
-  engine::World::Current().LoadScene("PlayScene");
+  flow::ArcadeScene(record);
+}
+
+void Timer::Music(engine::GameObject* button) {
+  flow::BMusic(button);
+}
+
+void Timer::Sound(engine::GameObject*) {}
+
+// ---------------------------------------------------------------- reward offer
+
+void Timer::ShowWatchVideoPopup(int boosterType) {
+  auto* gc = GameController::action.get();
+  if (State() != PLAYING || ended_) return;
+  if (gc && gc->currentBooster != GameController::BoosterType::None) return;
+  Show(NoSelect, true);
+  Show(watchAdUI, true);
+  flow::SetRewardAd(true);
+  if (!watchAdBooster && watchAdUI) watchAdBooster = watchAdUI->GetComponent<WatchAdBooster>();
+  if (watchAdBooster) watchAdBooster->SetBoosterRewardType(boosterType);
+  ShowTime();
+}
+
+void Timer::HideWatchVid() {
+  Show(watchAdUI, false);
+  flow::SetRewardAd(false);
+  if (watchAdBooster) watchAdBooster->whichBoosterType = 4;
+  ReleaseNoSelect();
+}
+
+// An offer still open when the level ends goes with it, and lets go of the
+// ad layer's flag.
+void Timer::CloseOfferForEnding() {
+  if (!offerOpen()) return;
+  Show(watchAdUI, false);
+  flow::SetRewardAd(false);
+  if (watchAdBooster) watchAdBooster->whichBoosterType = 4;
+}
+
+void Timer::ShowRewardAd(int boosterNumber) {
+  flow::ShowRewardVideo(boosterNumber);
+}
+
+void Timer::BoosterReward(int boosterNumber) {
+  // a video that ends after the level was won or lost grants nothing
+  if (ended_) return;
+  auto* gc = GameController::action.get();
+  switch (boosterNumber) {
+    case 2:
+      if (gc) gc->isRawAvailable = true;
+      flow::ShowRawBoosterArrow();
+      HideWatchVid();
+      break;
+    case 1:
+      if (gc) gc->isMultiColorAvailable = true;
+      flow::ShowMultiBoosterArrow();
+      HideWatchVid();
+      break;
+    case 0:
+      AddTime(5);
+      break;
+    default:
+      break;
+  }
+}
+
+void Timer::AddTime(int timeToAdd) {
+  GameTime += timeToAdd;
+  engine::Debug::Log("Gametime after watch ad " + std::to_string(GameTime));
+  if (auto* gc = GameController::action.get())
+    gc->currentBooster = GameController::BoosterType::None;
 }
 
 bool Timer::OnMessage(std::string_view operation) {
@@ -210,10 +450,23 @@ bool Timer::OnMessage(std::string_view operation) {
     Restart();
   else if (operation == "Next")
     Next();
+  else if (operation == "Home")
+    Home();
   else if (operation == "Resume")
     Resume();
   else if (operation == "Pause")
     Pause();
+  else if (operation == "Music")
+    Music(nullptr);
+  else if (operation == "Sound")
+    Sound(nullptr);
+  else if (operation == "HideWatchVid") {
+    Click();
+    HideWatchVid();
+  } else if (operation == "StartPlayingAd") {
+    if (watchAdBooster) watchAdBooster->StartPlayingAd();
+  } else if (operation == "closeInstruction")
+    StarMove::CloseInstructionPopup();
   else
     return false;
   return true;

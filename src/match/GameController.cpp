@@ -20,8 +20,12 @@
 #include "level/EffectSpawner.h"
 #include "level/Timer.h"
 #include "match/BoardAccess.h"
+#include "match/BoosterInstruction.h"
+#include "match/StarMove.h"
 #include "progress/PLayerInfo.h"
+#include "shell/AdController.h"
 #include "shell/MusicController.h"
+#include "shell/NativeShare.h"
 #include "shell/SoundController.h"
 
 namespace {
@@ -114,6 +118,10 @@ void GameController::OnDestroy() {
 }
 
 bool GameController::OnMessage(std::string_view operation) {
+  if (operation == "onShareTouched") {
+    onShareTouched();
+    return true;
+  }
   if (operation == "HideFirstLevelPopup") {
     HideFirstLevelPopup();
     return true;
@@ -158,14 +166,16 @@ engine::Sequence GameController::StartSequence() {
     ShowNoSelect(true);
     if (Timer::timer) Timer::timer->CanvasUp();
   } else {
-    ShowNoSelect(false);
+    // an open boss popup keeps the board covered until it is closed
+    ShowNoSelect(EffectSpawner::effect && EffectSpawner::effect->isInfoShowing);
   }
 
   // 5. The countdown.
   if (Timer::timer) Timer::timer->TimeTick(true);
 
-  // 6. Playing.
-  GameState = Timer::PLAYING;
+  // 6. Playing, unless the first step of the countdown has already lost the
+  // level (a level whose time is 0).
+  if (!Timer::timer || !Timer::timer->ended()) GameState = Timer::PLAYING;
 
   // 7. The share texts.
   subject = engine::Application::productName();
@@ -173,29 +183,39 @@ engine::Sequence GameController::StartSequence() {
   Sharelink = std::string(kStorePrefix) + engine::Application::identifier();
   gameLink = "Download the game on play store at  " + Sharelink;
 
-  // 8. The banner: the ad controller joins the scene with its own work; it
-  // shows its banner from here once it exists.
+  // 8. The banner.
+  if (AdController::controller) AdController::controller->ShowAdmobBanner();
+}
+
+void GameController::onShareTouched() {
+  NativeShare::ShareWithChooser(subject, shareText, gameLink);
 }
 
 void GameController::HideFirstLevelPopup() {
   if (FirstLevelPopup) FirstLevelPopup->SetActive(false);
-  ShowNoSelect(false);
   if (EffectSpawner::effect) EffectSpawner::effect->isInfoShowing = false;
-  if (Timer::timer) Timer::timer->ResetCanvas();
-  // On level 1 the booster instruction grants the first free boosters
-  // (UseMultiColorBooster, then UseRawBooster) once it is part of the scene.
+  if (Timer::timer) {
+    Timer::timer->ResetCanvas();
+    Timer::timer->ReleaseNoSelect();
+  }
+  // Level 1 grants the first free boosters to a player who has never armed them.
+  const int level = PLayerInfo::MapPlayer ? PLayerInfo::MapPlayer->Level : 0;
+  if (level == 1 && boosterInstruction) {
+    boosterInstruction->UseMultiColorBooster();
+    boosterInstruction->UseRawBooster();
+  }
 }
 
 // ---------------------------------------------------------------- input
 
-bool GameController::RawBoosterTap() {
-  // The instruction overlay is hidden here once it is part of the scene.
+bool GameController::RawBoosterTap(engine::Vec2 touch) {
+  if (boosterInstruction) boosterInstruction->HideInstruction();
   if (!Pointer) {
     engine::Debug::Log("Point is null");
     return false;
   }
   EnableSelector(Pointer->position());
-  Selected = JewelTouchChecker({engine::Input::mouseX(), engine::Input::mouseY()});
+  Selected = JewelTouchChecker(touch);
   if (!Selected || !NameHasJewel(Selected)) return false;
   JewelObj* j = JewelOf(Selected);
   if (!j) return false;
@@ -203,23 +223,32 @@ bool GameController::RawBoosterTap() {
     engine::Debug::Log("Already has multicolor candy - ");
     return true;
   }
-  PDestroyRow(CellX(j->jewel), CellY(j->jewel));
-  if (j->jewel.JewelType != kStar) j->Destroy();
+  // The tapped cell goes as the rest of the row does: a lock or ice on it
+  // breaks and its jewel stays (taking the jewel would leave a locked empty
+  // cell that stops the refill); a free jewel goes, unless it is the star.
+  const int x = CellX(j->jewel), y = CellY(j->jewel);
+  engine::Ref<CellObj> held = HasObstacle(x, y) ? CellAt(x, y) : nullptr;
+  PDestroyRow(x, y);
+  if (held)
+    held->RemoveEffect();
+  else if (j->jewel.JewelType != kStar)
+    j->Destroy();
   currentBooster = BoosterType::None;
   Pointer = nullptr;
   Selected = nullptr;
   return false;
 }
 
-bool GameController::MultiColorBoosterTap() {
+bool GameController::MultiColorBoosterTap(engine::Vec2 touch) {
   engine::Debug::Log("Inside booster ");
   ishold = false;
+  if (boosterInstruction) boosterInstruction->HideInstruction();
   if (!Pointer) {
     engine::Debug::Log("Point is null");
     return false;
   }
   EnableSelector(Pointer->position());
-  Selected = JewelTouchChecker({engine::Input::mouseX(), engine::Input::mouseY()});
+  Selected = JewelTouchChecker(touch);
   if (!Selected || !NameHasJewel(Selected)) {
     engine::Debug::Log("Point is null");
     return false;
@@ -230,8 +259,11 @@ bool GameController::MultiColorBoosterTap() {
     if (j->jewel.JewelType == kMagic) engine::Debug::Log("Already has multicolor candy - ");
     return true;
   }
+  // a picture is named after its file: "art/jewels/jewel3.svg" is "jewel3"
   std::string spriteName;
   if (j->render && j->render->sprite) spriteName = j->render->sprite->path;
+  spriteName = spriteName.substr(spriteName.find_last_of('/') + 1);
+  spriteName = spriteName.substr(0, spriteName.rfind('.'));
   engine::Debug::Log("jewel 1 name " + spriteName);
   MultiColorBoosterReGroup(j, kMagic, MAGIC, engine::Vec3(j->jewel.JewelPosition));
   currentBooster = BoosterType::None;
@@ -239,6 +271,15 @@ bool GameController::MultiColorBoosterTap() {
   Selected = nullptr;
   engine::Debug::Log("Point is null");
   return false;
+}
+
+bool GameController::BoosterTapAt(engine::Vec2 screenPoint) {
+  if (currentBooster != BoosterType::Raw && currentBooster != BoosterType::MultiColor) return false;
+  if (!Pointer) Pointer = JewelTouchChecker(screenPoint);
+  const bool refused = currentBooster == BoosterType::Raw ? RawBoosterTap(screenPoint)
+                                                          : MultiColorBoosterTap(screenPoint);
+  if (!refused && Pointer && !NameHasJewel(Pointer)) Pointer = nullptr;
+  return true;
 }
 
 void GameController::JewelSelecter() {
@@ -252,9 +293,9 @@ void GameController::JewelSelecter() {
     if (Supporter::sp) Supporter::sp->StopSuggestionAnim();
     engine::Debug::Log("Inside  GetMouse ButtonDown");
     if (currentBooster == BoosterType::Raw) {
-      if (RawBoosterTap()) return;
+      if (RawBoosterTap(touch)) return;
     } else if (currentBooster == BoosterType::MultiColor) {
-      if (MultiColorBoosterTap()) return;
+      if (MultiColorBoosterTap(touch)) return;
     }
     if (Pointer && !NameHasJewel(Pointer)) Pointer = nullptr;
     return;
@@ -294,7 +335,12 @@ void GameController::backpress() {
     Timer::timer->Pause();
     return;
   }
-  if (GameState == Timer::PAUSE) Timer::timer->Resume();
+  if (GameState != Timer::PAUSE) return;
+  // the star instruction pauses the game too: the back key closes it
+  if (StarMove::InstructionOpen())
+    StarMove::CloseInstructionPopup();
+  else
+    Timer::timer->Resume();
 }
 
 engine::GameObject* GameController::JewelTouchChecker(engine::Vec2 mouseposition) {
@@ -506,8 +552,9 @@ engine::Sequence GameController::DestroyType(int type, engine::Vec3 pos) {
       j->Destroy();
     }
   co_await engine::WaitForSeconds(0.2);
-  // A level that was won or lost while the beams flew keeps its board blocked.
-  if (GameState == Timer::PLAYING) ShowNoSelect(false);
+  // A level that was won or lost while the beams flew, or an open popup,
+  // keeps the board blocked.
+  if (Timer::timer) Timer::timer->ReleaseNoSelect();
 }
 
 void GameController::PDestroyType(int type, engine::Vec3 pos) {
@@ -520,7 +567,9 @@ void GameController::PBonusTime() {
 
 engine::Sequence GameController::TimeInc() {
   for (int i = 0; i < 22; ++i) {
-    if (!Timer::timer) co_return;
+    // never takes time away: with 270 s or more left (rewards, a boss
+    // level's own time) the time stays as it is
+    if (!Timer::timer || Timer::timer->GameTime >= kMaxTime) co_return;
     Timer::timer->GameTime += 1;
     if (Timer::timer->GameTime >= kMaxTime) {
       Timer::timer->GameTime = kMaxTime;
@@ -615,30 +664,41 @@ std::vector<engine::Ref<CellObj>> GameController::getListNotEmpty() {
 
 // ------------------------------------------------------------------ boosters
 
+// Once the level is won or lost the booster buttons do nothing: arming there
+// would use up a booster that no tap can apply any more.
+bool GameController::LevelOver() const {
+  return GameState == Timer::WIN || GameState == Timer::LOST;
+}
+
+void GameController::OpenBoosterOffer(int offer) {
+  // The reward offer: watch a video for the booster (or the extra time).
+  if (Timer::timer) Timer::timer->ShowWatchVideoPopup(offer);
+}
+
 void GameController::EnableMultiColor() {
-  if (currentBooster != BoosterType::None) return;
+  if (currentBooster != BoosterType::None || LevelOver()) return;
   if (!isMultiColorAvailable) {
-    // The reward offer (offer 1) opens here once it is part of the scene.
+    OpenBoosterOffer(1);
     return;
   }
   currentBooster = BoosterType::MultiColor;
   isMultiColorAvailable = false;
-  // The instruction overlay is shown here once it is part of the scene.
+  if (boosterInstruction) boosterInstruction->ShowInstrucion();
 }
 
 void GameController::EnableRawBooster() {
-  if (currentBooster != BoosterType::None) return;
+  if (currentBooster != BoosterType::None || LevelOver()) return;
   if (!isRawAvailable) {
-    // The reward offer (offer 2) opens here once it is part of the scene.
+    OpenBoosterOffer(2);
     return;
   }
   currentBooster = BoosterType::Raw;
   isRawAvailable = false;
+  if (boosterInstruction) boosterInstruction->ShowInstrucion();
 }
 
 void GameController::EnableExtraTimeBooster() {
-  // With no booster armed the reward offer (offer 0) opens here once it is
-  // part of the scene.
+  if (currentBooster == BoosterType::None && !LevelOver()) OpenBoosterOffer(0);
 }
 
 void GameController::MultiColorBoosterReGroup(JewelObj* item, int type, int power,
@@ -692,8 +752,7 @@ void GameController::SetLevelParams(int bNumber, int bossPower, int timer) {
   bossHealth = bossPower;
   healthBarValue = 0;
   healthOnText = bossPower;
-  // The health bar's maximum and its text are set here once the boss display
-  // is part of the scene.
+  ShowHealth();
   if (Timer::timer) Timer::timer->GameTime = timer;
 }
 
@@ -701,6 +760,24 @@ void GameController::ReduceHealth(int health) {
   // The bar fills up to the boss's health; the number counts down to 0.
   healthBarValue = std::min(healthBarValue + health, bossHealth);
   healthOnText = std::max(0, healthOnText - health);
-  // The boss's defeat animation plays here once the boss battle is part of the scene.
-  if (healthBarValue == bossHealth && !isWin && Timer::timer) Timer::timer->Win();
+  ShowHealth();
+  if (healthBarValue == bossHealth && !isWin) {
+    if (EffectSpawner::effect) EffectSpawner::effect->BossDieAnimation();
+    if (Timer::timer) Timer::timer->Win();
+  }
+}
+
+void GameController::ShowHealth() {
+  if (healthSlider)
+    if (auto* bar = healthSlider->GetComponent<engine::Slider>()) {
+      bar->minValue = 0;
+      bar->maxValue = static_cast<float>(std::max(1, bossHealth));
+      bar->SetValue(static_cast<float>(healthBarValue));
+    }
+  if (healthBarText) {
+    if (auto* t = healthBarText->GetComponent<engine::Text>())
+      t->text = std::to_string(healthOnText);
+    if (auto* t = healthBarText->GetComponent<engine::TextMesh>())
+      t->text = std::to_string(healthOnText);
+  }
 }

@@ -15,6 +15,7 @@
 #include "engine/Math.h"
 #include "engine/Ref.h"
 #include "engine/Sequence.h"
+#include "shell/ShellSettings.h"
 
 class SpawnController;
 class BoosterInstruction;
@@ -66,7 +67,7 @@ class GameController : public engine::ComponentOf<GameController> {
   bool ishold = false;                       // a touch that began with a press is held
 
   // The store page address before the application's identifier.
-  static constexpr const char* kStorePrefix = "https://play.google.com/store/apps/details?id=";
+  static constexpr const char* kStorePrefix = shell::settings::kStoreDetailsPrefix;
 
   // --- lifecycle ---
   void Awake() override;
@@ -79,9 +80,14 @@ class GameController : public engine::ComponentOf<GameController> {
   engine::Sequence StartSequence();
   // Later parts of the level start (countdown owner, share texts, banner) hook in here.
   void HideFirstLevelPopup();
+  // The share with the chooser, from the play scene's share buttons.
+  void onShareTouched();
 
   // --- input and swap ---
   void JewelSelecter();
+  // The armed booster's tap at a screen point, as a press there runs it (the
+  // keyboard's pick on a cell); false, and nothing done, with none armed.
+  bool BoosterTapAt(engine::Vec2 screenPoint);
   void backpress();
   engine::GameObject* JewelTouchChecker(engine::Vec2 mouseposition);
   void EnableSelector(engine::Vec3 pos);
@@ -132,12 +138,18 @@ class GameController : public engine::ComponentOf<GameController> {
   void ReduceHealth(int health);
   // The health bar's value: 0 at the start, the boss's health when it is defeated.
   int healthBarValue = 0;
+  // Puts the health on the bar and its text.
+  void ShowHealth();
 
  private:
   // The booster taps of the press branch; true when JewelSelecter must end
   // at once (the tapped jewel refused the booster).
-  bool RawBoosterTap();
-  bool MultiColorBoosterTap();
+  bool RawBoosterTap(engine::Vec2 touch);
+  bool MultiColorBoosterTap(engine::Vec2 touch);
+  // The level has been won or lost.
+  bool LevelOver() const;
+  // Opens the reward offer `offer` (0 extra time, 1 multi-colour, 2 row).
+  void OpenBoosterOffer(int offer);
   // The jewel component on a jewel scene object, or none.
   static JewelObj* JewelOf(engine::GameObject* obj);
 };

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <functional>
 
 #include "engine/Log.h"
 #include "engine/Platform.h"
@@ -31,15 +30,25 @@ std::string FindFont(bool bold) {
 }
 
 template <class Map>
-void Evict(Map& m, int64_t frame) {
+bool Evict(Map& m, int64_t frame, int64_t keep) {
+  bool any = false;
   for (auto it = m.begin(); it != m.end();) {
-    if (frame - it->second.lastUsed > kKeepFrames) {
+    if (frame - it->second.lastUsed > keep) {
       SDL_DestroyTexture(it->second.texture);
       it = m.erase(it);
+      any = true;
     } else {
       ++it;
     }
   }
+  return any;
+}
+
+template <class Map>
+size_t Bytes(const Map& m) {
+  size_t n = 0;
+  for (auto& [k, t] : m) n += static_cast<size_t>(t.w) * static_cast<size_t>(t.h) * 4;
+  return n;
 }
 
 template <class Map>
@@ -66,8 +75,6 @@ Graphics::Graphics(SDL_Renderer* r) : r_(r) {
 
 Graphics::~Graphics() {
   FreeAll(svgs_);
-  FreeAll(turned_);
-  FreeAll(tinted_);
   FreeAll(rects_);
   FreeAll(texts_);
   for (auto& [k, f] : fonts_) TTF_CloseFont(f);
@@ -78,11 +85,20 @@ Graphics::~Graphics() {
 void Graphics::BeginFrame(int64_t frame) {
   frame_ = frame;
   if (frame % 60 != 0) return;
-  Evict(svgs_, frame);
-  Evict(turned_, frame);
-  Evict(tinted_, frame);
-  Evict(rects_, frame);
-  Evict(texts_, frame);
+  // a text that changes (a timer) leaves its old strings behind
+  if (Evict(texts_, frame, kKeepFrames)) ++generation_;
+}
+
+void Graphics::Trim(int64_t since) {
+  int64_t keep = frame_ - since;
+  bool any = Evict(svgs_, frame_, keep);
+  any = Evict(rects_, frame_, keep) || any;
+  any = Evict(texts_, frame_, keep) || any;
+  if (any) ++generation_;
+}
+
+size_t Graphics::textureBytes() const {
+  return Bytes(svgs_) + Bytes(rects_) + Bytes(texts_);
 }
 
 CachedTexture Graphics::FromSurface(SDL_Surface* s) {
@@ -108,6 +124,10 @@ CachedTexture Graphics::FromSurface(SDL_Surface* s) {
     out.opaque = opaque;
     out.texture = SDL_CreateTextureFromSurface(r_, c);
     SDL_FreeSurface(c);
+    if (out.texture) {
+      ++made_;
+      ++generation_;
+    }
   }
   SDL_FreeSurface(s);
   if (out.texture) SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
@@ -133,84 +153,28 @@ const CachedTexture* Graphics::Svg(const std::string& path, int w, int h) {
     return nullptr;
   }
   auto& slot = svgs_[key] = FromSurface(s);
+  if (slot.texture) ++picturesMade_;
   return slot.texture ? &slot : nullptr;
 }
 
-SDL_Texture* Graphics::BakeInto(int w, int h, const std::function<void()>& draw) {
-  SDL_Texture* tex =
-      SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-  if (!tex) return nullptr;
-  SDL_Texture* old = SDL_GetRenderTarget(r_);
-  SDL_Rect clip;
-  SDL_bool clipped = SDL_RenderIsClipEnabled(r_);
-  SDL_RenderGetClipRect(r_, &clip);
-  SDL_SetRenderTarget(r_, tex);
-  SDL_RenderSetClipRect(r_, nullptr);
-  SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
-  SDL_RenderClear(r_);
-  draw();
-  SDL_SetRenderTarget(r_, old);
-  SDL_RenderSetClipRect(r_, clipped ? &clip : nullptr);
-  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-  return tex;
-}
-
-const CachedTexture* Graphics::Turned(const CachedTexture* base, const std::string& name,
-                                      int degrees, int flip) {
-  if (!base || !base->texture) return nullptr;
-  degrees = ((degrees % 360) + 360) % 360;
-  auto key = std::make_tuple(name, base->w, base->h, degrees, flip);
-  if (auto it = turned_.find(key); it != turned_.end()) {
-    it->second.lastUsed = frame_;
-    return it->second.texture ? &it->second : nullptr;
+const CachedTexture* Graphics::SvgNear(const std::string& path, int w, int h) {
+  w = std::clamp(w, 1, 4096);
+  h = std::clamp(h, 1, 4096);
+  auto exact = svgs_.find(std::make_tuple(path, w, h));
+  if (exact == svgs_.end()) {
+    CachedTexture* best = nullptr;
+    for (auto it = svgs_.lower_bound(std::make_tuple(path, 0, 0));
+         it != svgs_.end() && std::get<0>(it->first) == path; ++it) {
+      CachedTexture& t = it->second;
+      if (!t.texture || t.w * 8 < w * 7 || t.h * 8 < h * 7 || t.w > 2 * w || t.h > 2 * h) continue;
+      if (!best || std::abs(t.w - w) < std::abs(best->w - w)) best = &t;
+    }
+    if (best) {
+      best->lastUsed = frame_;
+      return best;
+    }
   }
-  double a = degrees * 3.14159265358979 / 180.0;
-  double c = std::fabs(std::cos(a)), s = std::fabs(std::sin(a));
-  int w = static_cast<int>(std::ceil(base->w * c + base->h * s)) + 2;
-  int h = static_cast<int>(std::ceil(base->w * s + base->h * c)) + 2;
-  CachedTexture t;
-  t.lastUsed = frame_;
-  t.w = w;
-  t.h = h;
-  t.texture = BakeInto(w, h, [&] {
-    // copied as it is (no blending into the clear pixels), so alpha stays straight
-    SDL_SetTextureBlendMode(base->texture, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(base->texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(base->texture, 255);
-    SDL_Rect dst{(w - base->w) / 2, (h - base->h) / 2, base->w, base->h};
-    SDL_RenderCopyEx(r_, base->texture, nullptr, &dst, degrees, nullptr,
-                     static_cast<SDL_RendererFlip>(flip));
-    SDL_SetTextureBlendMode(base->texture, SDL_BLENDMODE_BLEND);
-  });
-  auto& slot = turned_[key] = t;
-  return slot.texture ? &slot : nullptr;
-}
-
-const CachedTexture* Graphics::Tinted(const CachedTexture* base, const std::string& name,
-                                      uint32_t rgba) {
-  if (!base || !base->texture) return nullptr;
-  auto key = std::make_tuple(name, base->w, base->h, rgba);
-  if (auto it = tinted_.find(key); it != tinted_.end()) {
-    it->second.lastUsed = frame_;
-    return it->second.texture ? &it->second : nullptr;
-  }
-  CachedTexture t;
-  t.lastUsed = frame_;
-  t.w = base->w;
-  t.h = base->h;
-  t.texture = BakeInto(base->w, base->h, [&] {
-    // copied unblended with the colour and alpha applied: straight alpha kept
-    SDL_SetTextureBlendMode(base->texture, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(base->texture, static_cast<Uint8>(rgba >> 24),
-                           static_cast<Uint8>(rgba >> 16), static_cast<Uint8>(rgba >> 8));
-    SDL_SetTextureAlphaMod(base->texture, static_cast<Uint8>(rgba));
-    SDL_RenderCopy(r_, base->texture, nullptr, nullptr);
-    SDL_SetTextureColorMod(base->texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(base->texture, 255);
-    SDL_SetTextureBlendMode(base->texture, SDL_BLENDMODE_BLEND);
-  });
-  auto& slot = tinted_[key] = t;
-  return slot.texture ? &slot : nullptr;
+  return Svg(path, w, h);
 }
 
 const CachedTexture* Graphics::RoundedRect(int w, int h, int radius, uint32_t rgba) {
@@ -234,6 +198,7 @@ const CachedTexture* Graphics::RoundedRect(int w, int h, int radius, uint32_t rg
   SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
   if (rw) SDL_RWclose(rw);
   auto& slot = rects_[key] = FromSurface(s);
+  if (slot.texture) ++picturesMade_;
   return slot.texture ? &slot : nullptr;
 }
 

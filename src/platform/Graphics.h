@@ -6,7 +6,6 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -28,22 +27,21 @@ class Graphics {
   Graphics(const Graphics&) = delete;
   Graphics& operator=(const Graphics&) = delete;
 
-  // Call once a frame: frees what has not been used for a few seconds.
+  // Call once a frame: frees texts that have not been used for a few seconds.
   void BeginFrame(int64_t frame);
+  // Frees the pictures not used since frame `since` (sizes left behind by a
+  // resize, the pictures of a scene that has gone; what the new scene
+  // rasterised when it loaded counts as used then).
+  void Trim(int64_t since);
 
   // The picture at `path` (under the assets folder) rasterised to fit w x h
   // pixels; none if it cannot be read (logged once).
   const CachedTexture* Svg(const std::string& path, int w, int h);
-  // `base` turned by `degrees` (clockwise on screen, in steps of kTurnStep)
-  // and mirrored as asked, on a texture just large enough; drawing it is a
-  // plain copy, far cheaper than turning the picture every frame.
-  static constexpr int kTurnStep = 2;
-  const CachedTexture* Turned(const CachedTexture* base, const std::string& key, int degrees,
-                              int flip);
-  // `base` with a colour and alpha (0xRRGGBBAA, each in steps of 8) baked in:
-  // a faded or tinted picture then copies as fast as a plain one. `name`
-  // names `base` uniquely (path, size, turn).
-  const CachedTexture* Tinted(const CachedTexture* base, const std::string& name, uint32_t rgba);
+  // The picture rasterised near w x h: an exact raster when there is one,
+  // else a cached raster of the same picture from 7/8 to twice the size
+  // (drawn scaled, so an animated size makes no new texture), else a new
+  // exact one.
+  const CachedTexture* SvgNear(const std::string& path, int w, int h);
   // A rectangle with rounded corners in colour `rgba` (0xRRGGBBAA).
   const CachedTexture* RoundedRect(int w, int h, int radius, uint32_t rgba);
 
@@ -58,11 +56,17 @@ class Graphics {
   int PxForLineHeight(float linePx, bool bold);
 
   size_t textureCount() const { return svgs_.size() + texts_.size() + rects_.size(); }
+  // Textures made since the start, and how many of them are pictures (not text).
+  int64_t texturesMade() const { return made_; }
+  int64_t picturesMade() const { return picturesMade_; }
+  // Changes whenever a texture is made or freed (a freed texture's address
+  // may come back for another picture).
+  uint64_t generation() const { return generation_; }
+  // Bytes of pixels held in textures.
+  size_t textureBytes() const;
   bool fontsAvailable() const { return !fontPath_[0].empty(); }
 
  private:
-  // A new texture of w by h, cleared to transparent, with `draw` rendered into it.
-  SDL_Texture* BakeInto(int w, int h, const std::function<void()>& draw);
   TTF_Font* Font(int px, bool bold);
   CachedTexture FromSurface(SDL_Surface* s);
 
@@ -74,8 +78,8 @@ class Graphics {
   std::map<std::tuple<int, int, int, uint32_t>, CachedTexture> rects_;
   std::map<std::tuple<std::string, int, bool, int, int, uint32_t>, CachedTexture> texts_;
   std::map<std::pair<int, bool>, TTF_Font*> fonts_;
-  std::map<std::tuple<std::string, int, int, int, int>, CachedTexture> turned_;
-  std::map<std::tuple<std::string, int, int, uint32_t>, CachedTexture> tinted_;
+  int64_t made_ = 0, picturesMade_ = 0;
+  uint64_t generation_ = 0;
   std::set<std::string> missing_;
 };
 

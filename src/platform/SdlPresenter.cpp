@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <functional>
+#include <set>
 #include <vector>
 
 #include "engine/Application.h"
@@ -34,16 +37,6 @@ SDL_Rect ToRect(float x, float y, float w, float h) {
   return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
-// Colour and alpha for the next copy of `t`. White at full alpha keeps the
-// software renderer on its fast paths; an opaque picture is copied unblended.
-void Tint(const CachedTexture* t, Color c, float alpha) {
-  Uint8 a = Byte(c.a * alpha);
-  SDL_SetTextureColorMod(t->texture, Byte(c.r), Byte(c.g), Byte(c.b));
-  SDL_SetTextureAlphaMod(t->texture, a);
-  SDL_SetTextureBlendMode(t->texture,
-                          t->opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-}
-
 // The colour as 0xRRGGBBAA in steps of 8 (so a fade reuses a few baked
 // copies); white at full alpha stays exactly white.
 uint32_t Quantised(Color c) {
@@ -70,14 +63,6 @@ SDL_Rect Snap(float x, float y, float w, float h, const CachedTexture* t) {
     r.h = t->h;
   }
   return r;
-}
-
-// Raster scale for a picture drawn at scale s: steps of 2^(1/4), so a picture
-// is never shrunk by more than ~16% when drawn and an animated scale reuses a
-// few cached sizes.
-float RasterStep(float s) {
-  if (!(s > 0.01f)) return 0.01f;
-  return std::exp2(std::ceil(std::log2(s) * 4 - 1e-3f) / 4);
 }
 
 bool KeyOf(SDL_Keycode k, engine::Key* out) {
@@ -108,6 +93,9 @@ bool KeyOf(SDL_Keycode k, engine::Key* out) {
     case SDLK_KP_ENTER:
       *out = Key::Enter;
       return true;
+    case SDLK_TAB:
+      *out = Key::Tab;
+      return true;
     default:
       return false;
   }
@@ -122,7 +110,8 @@ struct DrawEntry {
 
 }  // namespace
 
-SdlPresenter::SdlPresenter(bool headless, int width, int height) : headless_(headless) {
+SdlPresenter::SdlPresenter(bool headless, int width, int height)
+    : headless_(headless), keepPicture_(!headless) {
   if (headless) {
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen",
                             SDL_HINT_OVERRIDE);  // over any SDL_VIDEODRIVER
@@ -185,6 +174,7 @@ SdlPresenter::~SdlPresenter() {
     engine::Audio::SetBackend(nullptr);
     audio_.reset();
   }
+  if (frame_) SDL_DestroyTexture(frame_);
   graphics_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -236,11 +226,21 @@ void SdlPresenter::PollEvents(int64_t frame, engine::InputRecorder* recorder) {
           case SDL_WINDOWEVENT_SIZE_CHANGED:
           case SDL_WINDOWEVENT_RESIZED:
             UpdateSize();
+            forceRedraw_ = true;
             break;
-          case SDL_WINDOWEVENT_FOCUS_LOST:
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_SHOWN:
+          case SDL_WINDOWEVENT_MAXIMIZED:
+            forceRedraw_ = true;  // what the window showed may be gone
+            break;
+          // Leaving the app is minimising the window (or the system's
+          // background events below); a focus change is not, or every
+          // alt-tab would count as a return to the app.
+          case SDL_WINDOWEVENT_MINIMIZED:
             SetPaused(true);
             break;
-          case SDL_WINDOWEVENT_FOCUS_GAINED:
+          case SDL_WINDOWEVENT_RESTORED:
+            forceRedraw_ = true;  // what the window showed may be gone
             SetPaused(false);
             break;
           case SDL_WINDOWEVENT_CLOSE:
@@ -249,6 +249,10 @@ void SdlPresenter::PollEvents(int64_t frame, engine::InputRecorder* recorder) {
           default:
             break;
         }
+        break;
+      case SDL_RENDER_TARGETS_RESET:
+        forceRedraw_ = true;  // the kept picture is lost
+        frameValid_ = false;
         break;
       case SDL_APP_WILLENTERBACKGROUND:
         background_ = true;
@@ -331,7 +335,10 @@ void SdlPresenter::PollEvents(int64_t frame, engine::InputRecorder* recorder) {
         engine::Key k;
         if (e.key.repeat || !KeyOf(e.key.keysym.sym, &k)) break;
         Input::KeyDown(k);
-        if (recorder && (k == engine::Key::Escape || k == engine::Key::Back)) recorder->Back(frame);
+        if (recorder && (k == engine::Key::Escape || k == engine::Key::Back))
+          recorder->Back(frame);
+        else if (recorder)
+          recorder->KeyPress(frame, engine::KeyName(k));
         break;
       }
       case SDL_KEYUP: {
@@ -346,26 +353,333 @@ void SdlPresenter::PollEvents(int64_t frame, engine::InputRecorder* recorder) {
   flushHold();
 }
 
+namespace {
+
+SdlPresenter::DrawOp NewOp(SdlPresenter::DrawOp::Kind kind, const SDL_Rect* clip) {
+  SdlPresenter::DrawOp op;
+  std::memset(&op, 0, sizeof op);  // padding too: the signature reads the bytes
+  op.kind = kind;
+  op.r = op.g = op.b = op.a = 255;
+  op.blend = SDL_BLENDMODE_BLEND;
+  if (clip) {
+    op.clipped = true;
+    op.clip = *clip;
+  }
+  return op;
+}
+
+// Colour and alpha for a copy of `t`. White at full alpha keeps the software
+// renderer on its fast paths; an opaque picture is copied unblended.
+void TintOp(SdlPresenter::DrawOp& op, const CachedTexture* t, Color c, float alpha) {
+  op.texture = t->texture;
+  op.r = Byte(c.r);
+  op.g = Byte(c.g);
+  op.b = Byte(c.b);
+  op.a = Byte(c.a * alpha);
+  op.blend = t->opaque && op.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+}
+
+// A picture's tint: a faded or tinted one in steps of 8 (as fades have always
+// looked), white at full alpha exactly as asked.
+void SpriteTint(SdlPresenter::DrawOp& op, const CachedTexture* t, Color c) {
+  uint32_t q = Quantised(c);
+  TintOp(op, t, c, 1);
+  if (q == 0xffffffffu) return;
+  op.r = static_cast<Uint8>(q >> 24);
+  op.g = static_cast<Uint8>(q >> 16);
+  op.b = static_cast<Uint8>(q >> 8);
+  op.a = static_cast<Uint8>(q);
+  op.blend = SDL_BLENDMODE_BLEND;
+}
+
+uint64_t Signature(const std::vector<SdlPresenter::DrawOp>& ops, int w, int h) {
+  uint64_t x = 1469598103934665603ull ^ (static_cast<uint64_t>(w) << 32 | static_cast<uint32_t>(h));
+  auto* p = reinterpret_cast<const unsigned char*>(ops.data());
+  size_t n = ops.size() * sizeof(SdlPresenter::DrawOp);
+  for (size_t i = 0; i < n; ++i) x = (x ^ p[i]) * 1099511628211ull;
+  return x ^ ops.size();
+}
+
+bool SameOp(const SdlPresenter::DrawOp& a, const SdlPresenter::DrawOp& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Where an op draws, for the size of a change.
+SDL_Rect Area(const SdlPresenter::DrawOp& op) {
+  using K = SdlPresenter::DrawOp::Kind;
+  if (op.kind == K::CopyExF) {  // turned about a pivot
+    float d = std::hypot(op.fdst.w, op.fdst.h);
+    return ToRect(op.fdst.x + op.centre.x - d, op.fdst.y + op.centre.y - d, 2 * d, 2 * d);
+  }
+  if (op.kind == K::CopyEx && op.angle != 0) {  // turned about its centre
+    int d = static_cast<int>(std::ceil(std::hypot(op.dst.w, op.dst.h)));
+    return {op.dst.x + op.dst.w / 2 - d / 2, op.dst.y + op.dst.h / 2 - d / 2, d, d};
+  }
+  if (op.kind == K::Clear) return {0, 0, 1 << 16, 1 << 16};
+  return op.dst;
+}
+
+}  // namespace
+
 void SdlPresenter::Render(engine::World& world) {
   if (!renderer_) return;
   lastDrawn_ = &world;
   graphics_->BeginFrame(++renderCount_);
   UpdateSize();
-  SDL_RenderSetClipRect(renderer_, nullptr);
+  if (pixelW_ != lastPixelW_ || pixelH_ != lastPixelH_ || world.sceneLoads() != sceneSeen_) {
+    // a new scene or a new size: its pictures are rasterised now, not while
+    // it plays, and what the last one used goes a little later
+    lastPixelW_ = pixelW_;
+    lastPixelH_ = pixelH_;
+    sceneSeen_ = world.sceneLoads();
+    forceRedraw_ = true;
+    Prewarm(world);
+    trimSince_ = renderCount_;
+    trimAt_ = renderCount_ + 120;
+  }
+  // from the scene's second frame on (its first draws what it shows);
+  // headless, the one frame drawn must not depend on the clock
+  if (!warmQueue_.empty() && (headless_ || renderCount_ > trimSince_)) WarmSome(headless_);
+  if (trimAt_ != 0 && renderCount_ >= trimAt_) {
+    graphics_->Trim(trimSince_);
+    trimAt_ = 0;
+  }
+  using engine::Input;
+  bool input = Input::GetMouseButton() || Input::GetMouseButtonDown() || Input::GetMouseButtonUp();
+  for (int k = 0; k < static_cast<int>(engine::Key::Count) && !input; ++k)
+    input = Input::GetKey(static_cast<engine::Key>(k));
+  if (input) lastInputFrame_ = renderCount_;
+
+  ops_.clear();
   engine::Camera* cam = engine::Camera::main();
   auto pr = cam ? cam->pixelRect() : engine::Camera::PixelRect{0, 0, 0, 0};
   SDL_Rect view = ToRect(pr.x, pr.y, pr.w, pr.h);
   if (!cam || view.x > 0 || view.y > 0 || view.w < pixelW_ || view.h < pixelH_) {
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);  // the letterbox bars
-    SDL_RenderClear(renderer_);
+    DrawOp op = NewOp(DrawOp::Kind::Clear, nullptr);  // the letterbox bars
+    op.r = op.g = op.b = 0;
+    ops_.push_back(op);
   }
-  DrawWorld(world);
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  DrawUI();
+  CollectWorld(world);
+  CollectUI();
+
+  uint64_t sig = Signature(ops_, pixelW_, pixelH_);
+  bool force = forceRedraw_ || graphics_->generation() != lastGeneration_;
+  drawn_ = false;
+  if (!force && sig == lastSignature_) {
+    ++framesSkipped_;
+    return;
+  }
+  bool partial = !force && ChangedAreas();
+  long long area = 0;
+  for (const SDL_Rect& r : dirty_) area += static_cast<long long>(r.w) * r.h;
+  // Nothing but idle animations move (no touch for a second, only small
+  // areas change: a hint's wobble, a figure breathing, the clock): they are
+  // drawn at 15 frames a second, steadily.
+  bool calm = renderCount_ - lastInputFrame_ > 60;
+  if (partial && calm && renderCount_ - lastDrawFrame_ < 4 &&
+      area * 100 <= static_cast<long long>(pixelW_) * pixelH_ * 8) {
+    ++framesSkipped_;
+    return;
+  }
+  if (partial && Retained()) {
+    // a small change: the picture is kept in a texture, only the changed
+    // rectangles are drawn there again, then it is copied to the window
+    // (after a frame drawn straight to the window, the texture is drawn whole)
+    SDL_SetRenderTarget(renderer_, frame_);
+    if (frameValid_)
+      for (const SDL_Rect& r : dirty_) Execute(&r);
+    else
+      Execute(nullptr);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+    frameValid_ = true;
+  } else {
+    // much has changed: drawn straight to the window
+    Execute(nullptr);
+    frameValid_ = false;
+  }
+  std::swap(lastOps_, ops_);
+  lastSignature_ = sig;
+  lastGeneration_ = graphics_->generation();
+  lastDrawFrame_ = renderCount_;
+  forceRedraw_ = false;
+  drawn_ = true;
+  ++framesDrawn_;
+  if (partial && frameValid_) ++framesPartial_;
+}
+
+bool SdlPresenter::Retained() {
+  if (!keepPicture_ || !SDL_RenderTargetSupported(renderer_)) return false;
+  if (frame_ && (frameW_ != pixelW_ || frameH_ != pixelH_)) {
+    SDL_DestroyTexture(frame_);
+    frame_ = nullptr;
+  }
+  if (!frame_) {
+    frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                               pixelW_, pixelH_);
+    if (!frame_) return false;
+    frameW_ = pixelW_;
+    frameH_ = pixelH_;
+    frameValid_ = false;
+    SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
+  }
+  return true;
+}
+
+bool SdlPresenter::ChangedAreas() {
+  dirty_.clear();
+  if (ops_.size() != lastOps_.size()) return false;
+  SDL_Rect window{0, 0, pixelW_, pixelH_};
+  long long area = 0;
+  for (size_t i = 0; i < ops_.size(); ++i) {
+    if (SameOp(ops_[i], lastOps_[i])) continue;
+    SDL_Rect a = Area(ops_[i]), b = Area(lastOps_[i]), u;
+    SDL_UnionRect(&a, &b, &u);
+    u = {u.x - 2, u.y - 2, u.w + 4, u.h + 4};  // a pixel of filtering either side
+    if (!SDL_IntersectRect(&u, &window, &u)) continue;
+    // merged with the rectangles it touches, so no pixel is drawn twice
+    for (bool merged = true; merged;) {
+      merged = false;
+      for (size_t k = 0; k < dirty_.size(); ++k)
+        if (SDL_HasIntersection(&dirty_[k], &u)) {
+          SDL_UnionRect(&dirty_[k], &u, &u);
+          dirty_.erase(dirty_.begin() + static_cast<long>(k));
+          merged = true;
+          break;
+        }
+    }
+    dirty_.push_back(u);
+    if (dirty_.size() > 8) return false;
+  }
+  for (const SDL_Rect& r : dirty_) area += static_cast<long long>(r.w) * r.h;
+  return area * 2 <= static_cast<long long>(pixelW_) * pixelH_;
+}
+
+void SdlPresenter::Execute(const SDL_Rect* region) {
+  SDL_RenderSetClipRect(renderer_, region);
+  bool clipped = region != nullptr;
+  SDL_Rect clip = region ? *region : SDL_Rect{0, 0, 0, 0};
+  for (const DrawOp& op : ops_) {
+    SDL_Rect want = op.clip;
+    bool wantClip = op.clipped;
+    if (region) {
+      SDL_Rect area = Area(op), tmp;
+      if (op.kind != DrawOp::Kind::Clear && !SDL_IntersectRect(&area, region, &tmp)) continue;
+      if (!op.clipped) want = *region;
+      if (!SDL_IntersectRect(&want, region, &want)) continue;
+      wantClip = true;
+    }
+    if (wantClip != clipped || (wantClip && !SDL_RectEquals(&want, &clip))) {
+      clipped = wantClip;
+      clip = want;
+      SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+    }
+    switch (op.kind) {
+      case DrawOp::Kind::Clear:
+        SDL_SetRenderDrawColor(renderer_, op.r, op.g, op.b, op.a);
+        if (region) {  // a clear ignores the clip: only the region is filled
+          SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+          SDL_RenderFillRect(renderer_, &clip);
+          SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        } else {
+          SDL_RenderClear(renderer_);
+        }
+        break;
+      case DrawOp::Kind::Fill:
+        SDL_SetRenderDrawBlendMode(renderer_, op.blend);
+        SDL_SetRenderDrawColor(renderer_, op.r, op.g, op.b, op.a);
+        SDL_RenderFillRect(renderer_, &op.dst);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        break;
+      default: {
+        SDL_SetTextureColorMod(op.texture, op.r, op.g, op.b);
+        SDL_SetTextureAlphaMod(op.texture, op.a);
+        SDL_SetTextureBlendMode(op.texture, op.blend);
+        // a copy at the picture's own size samples no neighbours (and costs
+        // less on a GL renderer): the same pixels either way
+        SDL_ScaleMode mode = op.exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear, now;
+        if (SDL_GetTextureScaleMode(op.texture, &now) != 0 || now != mode)
+          SDL_SetTextureScaleMode(op.texture, mode);
+        if (op.kind == DrawOp::Kind::Copy)
+          SDL_RenderCopy(renderer_, op.texture, op.hasSrc ? &op.src : nullptr, &op.dst);
+        else if (op.kind == DrawOp::Kind::CopyEx)
+          SDL_RenderCopyEx(renderer_, op.texture, op.hasSrc ? &op.src : nullptr, &op.dst, op.angle,
+                           nullptr, static_cast<SDL_RendererFlip>(op.flip));
+        else
+          SDL_RenderCopyExF(renderer_, op.texture, nullptr, &op.fdst, op.angle, &op.centre,
+                            static_cast<SDL_RendererFlip>(op.flip));
+        break;
+      }
+    }
+  }
   SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
-void SdlPresenter::DrawWorld(engine::World& world) {
+namespace {
+// Steps of a picture's raster for a drawn scale s: shrinking pictures are
+// drawn from the raster an octave above, growing ones from one at 1.41 times
+// (beyond that enlarged), so an animated scale reuses the few rasters made
+// when the scene loaded.
+float RasterStep(float s) {
+  if (!(s > 0.25f)) return 0.25f;
+  if (s <= 0.5f) return 0.5f;
+  if (s <= 1.0001f) return 1;
+  return 1.41421356f;  // larger still (an explosion's last frames): drawn enlarged
+}
+constexpr float kPrewarmSteps[] = {0.25f, 0.5f, 1.41421356f};
+
+}  // namespace
+
+void SdlPresenter::Prewarm(engine::World& world) {
+  warmQueue_.clear();
+  warmNext_ = 0;
+  engine::Camera* cam = engine::Camera::main();
+  if (!cam || cam->orthographicSize <= 0) return;
+  float ppu = cam->pixelRect().h / (2 * cam->orthographicSize);
+  long long big = static_cast<long long>(pixelW_) * pixelH_ / 16;
+  // pictures shown in the UI are rasterised at their rectangles' sizes instead
+  std::set<const engine::Sprite*> ui, queued;
+  world.ForEach<engine::Image>([&](const engine::Image& img) { ui.insert(img.sprite.get()); });
+  auto add = [&](const engine::SpritePtr& sp) {
+    if (!sp || ui.count(sp.get()) || !queued.insert(sp.get()).second) return;
+    const engine::Sprite& s = *sp;
+    int rw = std::max(1, static_cast<int>(std::lround(s.width * ppu)));
+    int rh = std::max(1, static_cast<int>(std::lround(s.height * ppu)));
+    warmQueue_.push_back({s.path, rw, rh});
+    if (static_cast<long long>(rw) * rh > big) return;  // a background does not grow
+    for (float step : kPrewarmSteps)
+      warmQueue_.push_back({s.path,
+                            std::max(1, static_cast<int>(std::lround(s.width * ppu * step))),
+                            std::max(1, static_cast<int>(std::lround(s.height * ppu * step)))});
+  };
+  // what the scene shows first, then what it may show (templates, the lists
+  // its code picks from)
+  for (auto& r : world.drawables())
+    if (auto* sr = dynamic_cast<const engine::SpriteRenderer*>(r.get());
+        sr && sr->isActiveAndEnabled())
+      add(sr->sprite);
+  for (const engine::SpritePtr& sp : engine::Sprite::InUse()) add(sp);
+}
+
+void SdlPresenter::WarmSome(bool all) {
+  // a window rasterises for a few milliseconds a frame, so a scene with
+  // many pictures starts without a long first frame
+  const Uint64 budget = SDL_GetPerformanceFrequency() * 3 / 1000;
+  Uint64 start = SDL_GetPerformanceCounter();
+  while (warmNext_ < warmQueue_.size()) {
+    const WarmItem& it = warmQueue_[warmNext_++];
+    graphics_->Svg(it.path, it.w, it.h);
+    if (!all && SDL_GetPerformanceCounter() - start > budget) break;
+  }
+  if (warmNext_ >= warmQueue_.size()) {
+    warmQueue_.clear();
+    warmNext_ = 0;
+  }
+}
+
+void SdlPresenter::CollectWorld(engine::World& world) {
   engine::Camera* cam = engine::Camera::main();
   if (!cam || cam->orthographicSize <= 0) return;
   auto pr = cam->pixelRect();
@@ -374,31 +688,37 @@ void SdlPresenter::DrawWorld(engine::World& world) {
 
   static std::vector<DrawEntry> entries;
   entries.clear();
-  world.ForEach<engine::Component>([&](engine::Component& c) {
-    if (auto* sr = dynamic_cast<engine::SpriteRenderer*>(&c)) {
-      if (sr->sprite && sr->color.a > 0 && sr->isActiveAndEnabled())
+  std::swap(textScales_, lastTextScales_);
+  textScales_.clear();
+  for (auto& r : world.drawables()) {
+    engine::Component* c = r.get();
+    if (!c || !c->isActiveAndEnabled()) continue;
+    // the list holds only sprite renderers and text meshes
+    if (auto* sr = dynamic_cast<engine::SpriteRenderer*>(c)) {
+      if (sr->sprite && sr->color.a > 0)
         entries.push_back({sr->sortingOrder, sr->gameObject()->position().z, sr, nullptr});
-    } else if (auto* tm = dynamic_cast<engine::TextMesh*>(&c)) {
-      if (!tm->text.empty() && tm->color.a > 0 && tm->isActiveAndEnabled())
-        entries.push_back({tm->sortingOrder, tm->gameObject()->position().z, nullptr, tm});
+    } else if (auto* tm = static_cast<engine::TextMesh*>(c); !tm->text.empty() && tm->color.a > 0) {
+      entries.push_back({tm->sortingOrder, tm->gameObject()->position().z, nullptr, tm});
     }
-  });
+  }
   // sorting order, then farther (larger z) first; creation order otherwise
   std::stable_sort(entries.begin(), entries.end(), [](const DrawEntry& a, const DrawEntry& b) {
     if (a.order != b.order) return a.order < b.order;
     return a.z > b.z;
   });
 
-  SDL_RenderSetClipRect(renderer_, &view);
   bool backgroundDone = false;
   auto fillBackground = [&] {
     if (backgroundDone) return;
     backgroundDone = true;
     Color bg = cam->backgroundColor;
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
-    SDL_RenderFillRect(renderer_, &view);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    DrawOp op = NewOp(DrawOp::Kind::Fill, &view);
+    op.r = Byte(bg.r);
+    op.g = Byte(bg.g);
+    op.b = Byte(bg.b);
+    op.blend = SDL_BLENDMODE_NONE;
+    op.dst = view;
+    ops_.push_back(op);
   };
 
   for (const DrawEntry& d : entries) {
@@ -418,24 +738,16 @@ void SdlPresenter::DrawWorld(engine::World& world) {
       float step = RasterStep(std::max(std::fabs(sc.x), std::fabs(sc.y)));
       int rw = std::max(1, static_cast<int>(std::lround(s.width * ppu * step)));
       int rh = std::max(1, static_cast<int>(std::lround(s.height * ppu * step)));
-      const CachedTexture* t = graphics_->Svg(s.path, rw, rh);
+      // at rest (drawn at its raster's own scale) a picture gets its exact raster
+      float drawn = std::max(std::fabs(sc.x), std::fabs(sc.y));
+      const CachedTexture* t = std::fabs(drawn - step) < 1e-4f ? graphics_->Svg(s.path, rw, rh)
+                                                               : graphics_->SvgNear(s.path, rw, rh);
       if (!t) continue;
       bool fh = (sc.x < 0) != d.sprite->flipX, fv = sc.y < 0;
       float px = fh ? 1 - s.pivot.x : s.pivot.x;
       float py = fv ? s.pivot.y : 1 - s.pivot.y;
       SDL_FRect dst{sp.x - px * w, sp.y - py * h, w, h};
       int flip = (fh ? SDL_FLIP_HORIZONTAL : 0) | (fv ? SDL_FLIP_VERTICAL : 0);
-      // a tinted or faded picture: its colour baked into a cached copy
-      uint32_t tint = Quantised(d.sprite->color);
-      auto draw = [&](const CachedTexture* tex, const std::string& name) {
-        if (tint != 0xffffffffu)
-          if (const CachedTexture* baked = graphics_->Tinted(tex, name, tint)) {
-            Tint(baked, {1, 1, 1, 1}, 1);
-            return baked;
-          }
-        Tint(tex, d.sprite->color, 1);
-        return tex;
-      };
       if (rot == 0) {
         // edges on whole pixels (renderers truncate fractional rectangles
         // differently), at the texture's own size when that is within a pixel
@@ -448,39 +760,46 @@ void SdlPresenter::DrawWorld(engine::World& world) {
           if (covers) backgroundDone = true;
           fillBackground();
         }
-        const CachedTexture* tex = draw(t, s.path);
-        if (flip == 0)
-          SDL_RenderCopy(renderer_, tex->texture, nullptr, &snapped);
-        else
-          SDL_RenderCopyEx(renderer_, tex->texture, nullptr, &snapped, 0, nullptr,
-                           static_cast<SDL_RendererFlip>(flip));
+        DrawOp op = NewOp(flip == 0 ? DrawOp::Kind::Copy : DrawOp::Kind::CopyEx, &view);
+        SpriteTint(op, t, d.sprite->color);
+        op.dst = snapped;
+        op.exact = snapped.w == t->w && snapped.h == t->h;
+        op.flip = flip;
+        ops_.push_back(op);
       } else {
         fillBackground();
-        // turned about the pivot: the picture's centre moves, the picture is
-        // a cached turned copy (steps of a few degrees)
-        int turnStep = Graphics::kTurnStep;
-        int deg = static_cast<int>(std::lround(-rot / static_cast<float>(turnStep))) * turnStep;
-        const CachedTexture* turned = nullptr;
+        // turned about the pivot at draw time, in steps of a few degrees
+        constexpr int kTurnStep = 2;
+        int deg = static_cast<int>(std::lround(-rot / static_cast<float>(kTurnStep))) * kTurnStep;
         if (std::fabs(w - static_cast<float>(t->w)) < 1.01f &&
-            std::fabs(h - static_cast<float>(t->h)) < 1.01f)
-          turned = graphics_->Turned(t, s.path, deg, flip);
-        if (turned) {
-          float a = static_cast<float>(deg) * engine::kDeg2Rad;
+            std::fabs(h - static_cast<float>(t->h)) < 1.01f) {
+          // the picture's centre moves round the pivot; the turned box is
+          // placed on whole pixels, the picture at its own size in its middle
+          double a = static_cast<double>(((deg % 360) + 360) % 360) * 3.14159265358979 / 180.0;
+          double ca = std::fabs(std::cos(a)), sa = std::fabs(std::sin(a));
+          int bw = static_cast<int>(std::ceil(t->w * ca + t->h * sa)) + 2;
+          int bh = static_cast<int>(std::ceil(t->w * sa + t->h * ca)) + 2;
+          float ar = static_cast<float>(deg) * engine::kDeg2Rad;
           float cx = dst.x + w / 2 - sp.x, cy = dst.y + h / 2 - sp.y;  // centre from the pivot
-          float tx = sp.x + cx * std::cos(a) - cy * std::sin(a);
-          float ty = sp.y + cx * std::sin(a) + cy * std::cos(a);
-          SDL_Rect r = ToRect(tx - static_cast<float>(turned->w) / 2,
-                              ty - static_cast<float>(turned->h) / 2, 0, 0);
-          r.w = turned->w;
-          r.h = turned->h;
-          const CachedTexture* tex =
-              draw(turned, s.path + "@" + std::to_string(deg) + "/" + std::to_string(flip));
-          SDL_RenderCopy(renderer_, tex->texture, nullptr, &r);
-        } else {  // scaled as well as turned: turned every frame
-          Tint(t, d.sprite->color, 1);
-          SDL_FPoint centre{px * w, py * h};
-          SDL_RenderCopyExF(renderer_, t->texture, nullptr, &dst, -rot, &centre,
-                            static_cast<SDL_RendererFlip>(flip));
+          float tx = sp.x + cx * std::cos(ar) - cy * std::sin(ar);
+          float ty = sp.y + cx * std::sin(ar) + cy * std::cos(ar);
+          SDL_Rect box =
+              ToRect(tx - static_cast<float>(bw) / 2, ty - static_cast<float>(bh) / 2, 0, 0);
+          DrawOp op = NewOp(DrawOp::Kind::CopyEx, &view);
+          SpriteTint(op, t, d.sprite->color);
+          op.blend = SDL_BLENDMODE_BLEND;
+          op.dst = {box.x + (bw - t->w) / 2, box.y + (bh - t->h) / 2, t->w, t->h};
+          op.angle = ((deg % 360) + 360) % 360;
+          op.flip = flip;
+          ops_.push_back(op);
+        } else {  // scaled as well as turned
+          DrawOp op = NewOp(DrawOp::Kind::CopyExF, &view);
+          TintOp(op, t, d.sprite->color, 1);
+          op.fdst = dst;
+          op.angle = -rot;
+          op.centre = {px * w, py * h};
+          op.flip = flip;
+          ops_.push_back(op);
         }
       }
     } else {
@@ -488,79 +807,98 @@ void SdlPresenter::DrawWorld(engine::World& world) {
       const engine::TextMesh& tm = *d.text;
       float line = tm.characterSize * std::fabs(sc.y) * ppu;
       if (line < 2) continue;
-      int px = graphics_->PxForLineHeight(line, tm.bold);
+      // a text whose scale is animated (a score that pops) is rasterised at
+      // a step of its scale, at least its own size, and drawn scaled
+      auto last = lastTextScales_.find(&tm);
+      bool scaling = last != lastTextScales_.end() && last->second != sc.y;
+      textScales_[&tm] = sc.y;
+      float step = scaling ? std::max(1.0f, RasterStep(std::fabs(sc.y))) : std::fabs(sc.y);
+      float zoom = std::fabs(sc.y) / step;
+      int px = graphics_->PxForLineHeight(tm.characterSize * step * ppu, tm.bold);
       Graphics::Align align = tm.anchor == engine::TextMesh::Anchor::Left ? Graphics::Align::Left
                               : tm.anchor == engine::TextMesh::Anchor::Right
                                   ? Graphics::Align::Right
                                   : Graphics::Align::Center;
       const CachedTexture* t = graphics_->Text(tm.text, px, tm.bold, 0, align, Rgb(tm.color));
       if (!t) continue;
-      float w = static_cast<float>(t->w), h = static_cast<float>(t->h);
+      bool atSize = std::fabs(zoom - 1) < 1e-4f;
+      float w = static_cast<float>(t->w) * zoom, h = static_cast<float>(t->h) * zoom;
       float x = align == Graphics::Align::Left    ? sp.x
                 : align == Graphics::Align::Right ? sp.x - w
                                                   : sp.x - w / 2;
       SDL_Rect dst = ToRect(x, sp.y - h / 2, w, h);
-      dst.w = t->w;
-      dst.h = t->h;
-      Tint(t, {1, 1, 1, tm.color.a}, 1);
-      if (rot == 0)
-        SDL_RenderCopy(renderer_, t->texture, nullptr, &dst);
-      else
-        SDL_RenderCopyEx(renderer_, t->texture, nullptr, &dst, -rot, nullptr, SDL_FLIP_NONE);
+      if (atSize) {
+        dst.w = t->w;
+        dst.h = t->h;
+      }
+      DrawOp op = NewOp(rot == 0 ? DrawOp::Kind::Copy : DrawOp::Kind::CopyEx, &view);
+      TintOp(op, t, {1, 1, 1, tm.color.a}, 1);
+      op.dst = dst;
+      op.exact = rot == 0 && atSize;
+      op.angle = -rot;
+      ops_.push_back(op);
     }
   }
   fillBackground();
 }
 
-void SdlPresenter::DrawUI() {
+void SdlPresenter::CollectUI() {
   using Item = engine::UI::DrawItem;
   auto items = engine::UI::CollectDrawList();
+  std::swap(uiSizes_, lastUiSizes_);
+  uiSizes_.clear();
   for (const Item& it : items) {
+    SDL_Rect c{0, 0, 0, 0};
     if (it.clipped) {
-      SDL_Rect c = ToRect(it.clip.x, it.clip.y, it.clip.w, it.clip.h);
+      c = ToRect(it.clip.x, it.clip.y, it.clip.w, it.clip.h);
       if (c.w <= 0 || c.h <= 0) continue;
-      SDL_RenderSetClipRect(renderer_, &c);
-    } else {
-      SDL_RenderSetClipRect(renderer_, nullptr);
     }
+    const SDL_Rect* clip = it.clipped ? &c : nullptr;
     if (it.kind == Item::Kind::Image) {
       const engine::Image& img = *it.image;
       float fu = std::max(1e-3f, it.u1 - it.u0), fv = std::max(1e-3f, it.v1 - it.v0);
       const CachedTexture* t = nullptr;
       if (img.sprite) {
-        t = graphics_->Svg(img.sprite->path, static_cast<int>(std::ceil(it.rect.w / fu)),
-                           static_cast<int>(std::ceil(it.rect.h / fv)));
+        int w = static_cast<int>(std::ceil(it.rect.w / fu)),
+            h = static_cast<int>(std::ceil(it.rect.h / fv));
+        // a picture at rest gets its exact raster; one whose size is changing
+        // (a pop, a pulse) is drawn from a near one
+        auto last = lastUiSizes_.find(&img);
+        bool resizing = last != lastUiSizes_.end() && last->second != std::make_pair(w, h);
+        uiSizes_[&img] = {w, h};
+        t = resizing ? graphics_->SvgNear(img.sprite->path, w, h)
+                     : graphics_->Svg(img.sprite->path, w, h);
       } else if (it.cornerRadiusPx >= 1) {
         t = graphics_->RoundedRect(static_cast<int>(std::lround(it.rect.w / fu)),
                                    static_cast<int>(std::lround(it.rect.h / fv)),
                                    static_cast<int>(std::lround(it.cornerRadiusPx)),
                                    Rgb(it.color) << 8 | Byte(it.color.a));
       } else {
-        SDL_SetRenderDrawColor(renderer_, Byte(it.color.r), Byte(it.color.g), Byte(it.color.b),
-                               Byte(it.color.a));
-        SDL_Rect r = ToRect(it.rect.x, it.rect.y, it.rect.w, it.rect.h);
-        if (Byte(it.color.a) == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_RenderFillRect(renderer_, &r);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        DrawOp op = NewOp(DrawOp::Kind::Fill, clip);
+        op.r = Byte(it.color.r);
+        op.g = Byte(it.color.g);
+        op.b = Byte(it.color.b);
+        op.a = Byte(it.color.a);
+        op.blend = op.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+        op.dst = ToRect(it.rect.x, it.rect.y, it.rect.w, it.rect.h);
+        ops_.push_back(op);
         continue;
       }
       if (!t) continue;
-      SDL_Rect src{static_cast<int>(std::lround(it.u0 * static_cast<float>(t->w))),
-                   static_cast<int>(std::lround(it.v0 * static_cast<float>(t->h))),
-                   std::max(1, static_cast<int>(std::lround(fu * static_cast<float>(t->w)))),
-                   std::max(1, static_cast<int>(std::lround(fv * static_cast<float>(t->h))))};
-      SDL_Rect dst = fu >= 1 && fv >= 1 ? Snap(it.rect.x, it.rect.y, it.rect.w, it.rect.h, t)
-                                        : ToRect(it.rect.x, it.rect.y, it.rect.w, it.rect.h);
-      if (img.sprite && Quantised(it.color) != 0xffffffffu) {
-        if (const CachedTexture* baked =
-                graphics_->Tinted(t, img.sprite->path, Quantised(it.color))) {
-          Tint(baked, {1, 1, 1, 1}, 1);
-          SDL_RenderCopy(renderer_, baked->texture, &src, &dst);
-          continue;
-        }
-      }
-      Tint(t, img.sprite ? it.color : Color{1, 1, 1, 1}, 1);
-      SDL_RenderCopy(renderer_, t->texture, &src, &dst);
+      DrawOp op = NewOp(DrawOp::Kind::Copy, clip);
+      op.hasSrc = true;
+      op.src = {static_cast<int>(std::lround(it.u0 * static_cast<float>(t->w))),
+                static_cast<int>(std::lround(it.v0 * static_cast<float>(t->h))),
+                std::max(1, static_cast<int>(std::lround(fu * static_cast<float>(t->w)))),
+                std::max(1, static_cast<int>(std::lround(fv * static_cast<float>(t->h))))};
+      op.dst = fu >= 1 && fv >= 1 ? Snap(it.rect.x, it.rect.y, it.rect.w, it.rect.h, t)
+                                  : ToRect(it.rect.x, it.rect.y, it.rect.w, it.rect.h);
+      op.exact = op.dst.w == op.src.w && op.dst.h == op.src.h;
+      if (img.sprite)
+        SpriteTint(op, t, it.color);
+      else
+        TintOp(op, t, {1, 1, 1, 1}, 1);
+      ops_.push_back(op);
     } else {
       const engine::Text& txt = *it.text;
       int col = static_cast<int>(txt.alignment) % 3, row = static_cast<int>(txt.alignment) / 3;
@@ -590,41 +928,66 @@ void SdlPresenter::DrawUI() {
             graphics_->Text(txt.text, px, txt.bold, wrap, align, Rgb(txt.shadowColor));
         float alpha = txt.color.a > 0 ? it.color.a / txt.color.a : 0;
         if (st) {
-          Tint(st, {1, 1, 1, txt.shadowColor.a}, alpha);
-          SDL_RenderCopy(renderer_, st->texture, nullptr, &sd);
+          DrawOp op = NewOp(DrawOp::Kind::Copy, clip);
+          TintOp(op, st, {1, 1, 1, txt.shadowColor.a}, alpha);
+          op.dst = sd;
+          op.exact = true;
+          ops_.push_back(op);
         }
       }
-      Tint(t, {1, 1, 1, it.color.a}, 1);
-      SDL_RenderCopy(renderer_, t->texture, nullptr, &dst);
+      DrawOp op = NewOp(DrawOp::Kind::Copy, clip);
+      TintOp(op, t, {1, 1, 1, it.color.a}, 1);
+      op.dst = dst;
+      op.exact = true;
+      ops_.push_back(op);
     }
   }
 }
 
 void SdlPresenter::Present() {
   if (!renderer_) return;
-  SDL_RenderPresent(renderer_);
-  if (headless_) return;
+  if (drawn_) SDL_RenderPresent(renderer_);  // an unchanged picture stays on the screen
+  if (headless_ || !pacing_) return;
   Uint32 flags = SDL_GetWindowFlags(window_);
   bool hidden = background_ || (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
-  if (vsync_ && !hidden) {
+  if (vsync_ && !hidden && drawn_) {
     nextFrameAt_ = 0;
     return;
   }
-  // Clock pacing: 60 frames a second, catching up after a short stall only.
+  // Clock pacing: 60 frames a second, catching up after a short stall only;
+  // one sleep to the next frame's deadline.
   const Uint64 freq = SDL_GetPerformanceFrequency(), period = freq / 60;
   Uint64 now = SDL_GetPerformanceCounter();
   if (nextFrameAt_ == 0 || now > nextFrameAt_ + period * 4) nextFrameAt_ = now;
   nextFrameAt_ += period;
-  while ((now = SDL_GetPerformanceCounter()) < nextFrameAt_) {
+  if (now < nextFrameAt_) {
     Uint64 ms = (nextFrameAt_ - now) * 1000 / freq;
-    SDL_Delay(ms > 2 ? static_cast<Uint32>(ms - 1) : 0);
+    if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
   }
+}
+
+std::string SdlPresenter::Stats() const {
+  return "Frames drawn " + std::to_string(framesDrawn_) + " (" + std::to_string(framesPartial_) +
+         " only where they changed), left as they were " + std::to_string(framesSkipped_) +
+         "; textures made " + std::to_string(graphics_->texturesMade()) + " (" +
+         std::to_string(graphics_->picturesMade()) + " pictures), held " +
+         std::to_string(graphics_->textureCount()) + " (" +
+         std::to_string(graphics_->textureBytes() / 1024) + " KB)";
 }
 
 bool SdlPresenter::SaveScreenshot(const std::string& path) {
   if (!renderer_) return false;
-  // Drawn again: after Present the back buffer's contents are not kept.
-  if (lastDrawn_ && lastDrawn_ == engine::World::current()) Render(*lastDrawn_);
+  // Drawn again: after Present the back buffer's contents are not kept (and
+  // a headless run has drawn nothing until now).
+  if (engine::World* w = engine::World::current()) {
+    forceRedraw_ = true;
+    Render(*w);
+  }
+  return SaveShown(path);
+}
+
+bool SdlPresenter::SaveShown(const std::string& path) {
+  if (!renderer_) return false;
   SDL_Surface* s =
       SDL_CreateRGBSurfaceWithFormat(0, pixelW_, pixelH_, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!s) return false;

@@ -6,8 +6,10 @@
 // 60 fps, screenshots, and the mixer for the engine's audio.
 #include <SDL.h>
 
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Presenter.h"
 #include "platform/Graphics.h"
@@ -31,6 +33,7 @@ class SdlPresenter final : public engine::Presenter {
   void Render(engine::World& world) override;
   void Present() override;
   bool SaveScreenshot(const std::string& path) override;
+  std::string Stats() const override;
 
   // The world whose focus and background changes this presenter reports
   // (otherwise the world last drawn, or the current one).
@@ -41,11 +44,54 @@ class SdlPresenter final : public engine::Presenter {
   Graphics& graphics() { return *graphics_; }
   SDL_Window* window() const { return window_; }
   bool vsync() const { return vsync_; }
+  // Frames drawn and frames left as they were (the picture had not changed).
+  int64_t framesDrawn() const { return framesDrawn_; }
+  int64_t framesSkipped() const { return framesSkipped_; }
+  int64_t framesPartial() const { return framesPartial_; }  // drawn only where they changed
+  bool drewLastFrame() const { return drawn_; }
+  // The scene's pictures are still being rasterised (its first frames).
+  bool warming() const { return !warmQueue_.empty(); }
+  // The next Render draws even if the picture looks unchanged.
+  void ForceRedraw() { forceRedraw_ = true; }
+  // Off: Present returns at once instead of pacing to 60 frames a second (benchmarks).
+  void SetPacing(bool on) { pacing_ = on; }
+  // On: the picture is kept in a texture so that a small change is drawn
+  // only where it is (a window does this; a headless run only when asked).
+  void SetKeepPicture(bool on) { keepPicture_ = on; }
+  // Writes what the window shows now, without drawing it again (PNG).
+  bool SaveShown(const std::string& path);
+
+  // One drawing call, with everything it depends on: a frame whose list of
+  // calls is the same as the last one drawn needs no drawing.
+  struct DrawOp {
+    enum class Kind : uint8_t { Clear, Fill, Copy, CopyEx, CopyExF };
+    Kind kind;
+    uint8_t r, g, b, a;
+    bool clipped, hasSrc, exact;
+    SDL_BlendMode blend;
+    int flip;
+    SDL_Texture* texture;
+    SDL_Rect clip, src, dst;
+    SDL_FRect fdst;
+    SDL_FPoint centre;
+    double angle;
+  };
 
  private:
   void UpdateSize();
-  void DrawWorld(engine::World& world);
-  void DrawUI();
+  void CollectWorld(engine::World& world);
+  void CollectUI();
+  // Draws this frame's calls, only within `region` when one is given.
+  void Execute(const SDL_Rect* region);
+  // Queues the pictures of a scene (new, or at a new size) to rasterise
+  void Prewarm(engine::World& world);
+  // and rasterises some of them (all of them if asked).
+  void WarmSome(bool all);
+  // The rectangles that differ from the last frame drawn (into dirty_);
+  // false when too much has changed to redraw only them.
+  bool ChangedAreas();
+  // The texture that keeps the picture (window mode), made at the window's size.
+  bool Retained();
   void SetPaused(bool paused);
   engine::World* TargetWorld() const;
 
@@ -66,6 +112,30 @@ class SdlPresenter final : public engine::Presenter {
   bool mouseDown_ = false;
   uint64_t nextFrameAt_ = 0;  // performance counter ticks
   int64_t renderCount_ = 0;
+  std::vector<DrawOp> ops_, lastOps_;  // this frame's calls, the last ones drawn
+  uint64_t lastSignature_ = 0;
+  uint64_t lastGeneration_ = 0;
+  bool forceRedraw_ = true;
+  bool drawn_ = false;
+  int64_t lastDrawFrame_ = 0, lastInputFrame_ = 0;
+  int64_t framesDrawn_ = 0, framesSkipped_ = 0, framesPartial_ = 0;
+  std::vector<SDL_Rect> dirty_;
+  SDL_Texture* frame_ = nullptr;  // the picture, kept
+  int frameW_ = 0, frameH_ = 0;
+  bool frameValid_ = false;  // frame_ holds the last picture drawn
+  bool pacing_ = true;
+  bool keepPicture_ = false;
+  int64_t sceneSeen_ = -1;
+  int lastPixelW_ = 0, lastPixelH_ = 0;
+  int64_t trimAt_ = 0, trimSince_ = 0;
+  struct WarmItem {
+    std::string path;
+    int w, h;
+  };
+  std::vector<WarmItem> warmQueue_;
+  size_t warmNext_ = 0;
+  std::map<const void*, std::pair<int, int>> uiSizes_, lastUiSizes_;  // UI picture sizes
+  std::map<const void*, float> textScales_, lastTextScales_;          // world text scales
 };
 
 }  // namespace platform

@@ -1,9 +1,11 @@
 #include "progress/PLayerInfo.h"
 
+#include "shell/ScreenAdaptation.h"
+
 void PLayerInfo::Awake() {
   Info = this;
   BACKGROUND = MapPlayer ? MapPlayer->Background : 0;
-  // The tall-screen camera rule is applied by the screen adaptation code.
+  TallScreen::Apply();  // the play scene's camera on a tall screen
 }
 
 void PLayerInfo::Start() {

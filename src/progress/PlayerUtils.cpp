@@ -125,7 +125,7 @@ std::string KeepDamagedText(const std::string& text) {
   for (int n = 1; n <= PlayerUtils::MAX_BACKUPS; ++n) {
     path = PlayerUtils::BackupPath(n);
     if (!engine::platform::FileExists(path)) break;
-    if (engine::platform::ReadFile(path) == text) return path;
+    if (engine::platform::ReadFile(path, engine::platform::kPrefsFileLimit) == text) return path;
   }
   // With every slot taken by other texts the last one is reused.
   return engine::platform::WriteFileAtomic(path, text) ? path : std::string{};

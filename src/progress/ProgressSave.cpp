@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
 #include "progress/DataLoader.h"
 #include "progress/PLayerInfo.h"
 #include "progress/PlayerUtils.h"
@@ -30,5 +31,12 @@ bool ProgressSave::SaveAfterWin() {
   if (level < DataLoader::LEVEL_COUNT) list[static_cast<size_t>(level)]->Locked = false;
   if (!PlayerUtils().Save(list)) return false;
   PrefKeys::Set(PrefKeys::LEVEL_COMPLETE, level);
-  return true;
+  // Written now, not at the frame's end, so that a failure is known and told.
+  failed_ = !engine::PlayerPrefs::Save();
+  failedAtWrite_ = engine::PlayerPrefs::writeCount();
+  return !failed_;
+}
+
+bool ProgressSave::NotSaved() {
+  return failed_ && engine::PlayerPrefs::writeCount() == failedAtWrite_;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The progress save after a won level, called once by the win panel after it
 // has stored the new stars and best score into PLayerInfo::MapPlayer.
+#include <cstdint>
+
 class ProgressSave {
  public:
   // In level mode, with L = MapPlayer's level: puts MapPlayer back at entry
@@ -8,6 +10,16 @@ class ProgressSave {
   // 720), writes all records under "DATA" and sets "LevelComplete" to L.
   // A progress list that was never loaded is loaded from the store first, so
   // the save cannot drop the other levels. Classic mode touches nothing.
-  // Returns true when the progress was written.
+  // Returns true when the progress reached the disk. When the store cannot be
+  // written (a full disk, a read-only folder) the progress stays in memory,
+  // the store tries again at its next save, and NotSaved() is true until then.
   static bool SaveAfterWin();
+  // The last win's progress is only in memory: the result screen shows
+  // NOTICE. Turns false once any later write of the store succeeds.
+  static bool NotSaved();
+  static constexpr const char* NOTICE = "Progress could not be saved";
+
+ private:
+  static inline bool failed_ = false;
+  static inline uint64_t failedAtWrite_ = 0;
 };

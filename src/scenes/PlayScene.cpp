@@ -27,6 +27,8 @@
 #include "level/Timer.h"
 #include "match/GameController.h"
 #include "progress/PLayerInfo.h"
+#include "scenes/Lasting.h"
+#include "shell/ScreenAdaptation.h"
 
 using engine::AnimationClip;
 using engine::AnimationCurve;
@@ -185,10 +187,11 @@ void ReadJewelLayout() {
   const auto& opt = app::CurrentOptions();
   if (!opt.Has("jewels")) return;
   std::string path = opt.Get("jewels");
-  auto text = engine::platform::ReadFile(path);
+  engine::platform::ReadFault readFault;
+  auto text = engine::platform::ReadFile(path, engine::platform::kMapFileLimit, &readFault);
   if (!text) {
-    engine::Debug::Log("Jewel layout " + path +
-                       ": the file cannot be read; the board is filled at random");
+    engine::Debug::Log("Jewel layout " + path + " " + readFault.reason +
+                       "; the board is filled at random");
     return;
   }
   std::string fault;
@@ -198,6 +201,20 @@ void ReadJewelLayout() {
     return;
   }
   JewelSpawner::FixedLayout = layout;
+}
+
+// The armed booster's name for the board dump.
+const char* BoosterName(const GameController* gc) {
+  switch (gc ? gc->currentBooster : GameController::BoosterType::None) {
+    case GameController::BoosterType::MultiColor:
+      return "MultiColor";
+    case GameController::BoosterType::Raw:
+      return "Raw";
+    case GameController::BoosterType::ExtraTime:
+      return "ExtraTime";
+    default:
+      return "None";
+  }
 }
 
 }  // namespace
@@ -211,6 +228,8 @@ void BuildPlayScene(engine::World& w) {
   cam->orthographicSize = kOrthoSize;
   cam->backgroundColor = {0.07f, 0.05f, 0.16f, 1};
   parts.camera = cam;
+  AddLastingObjects(w);
+  camObj->AddComponent<TallScreenWatcher>();  // the tall-screen rule again after a resize
 
   GameObject* background = w.CreateObject("Background");
   background->localPosition = {0, 0, 5};
@@ -288,15 +307,7 @@ void BuildPlayScene(engine::World& w) {
   noSelect->localPosition = {3, 4, -1};  // in front of every jewel
   noSelect->AddComponent<engine::BoxCollider2D>()->size = {7.6f, 9.6f};
   timer->NoSelect = noSelect;  // shown until the level starts
-  // the time left, just above the board
-  GameObject* timeObj = w.CreateObject("TimerText", parts.UIParent.get());
-  timeObj->localPosition = {0, kBoardOrigin.y + 9.0f, -1};
-  auto* tm = timeObj->AddComponent<engine::TextMesh>();
-  tm->characterSize = 0.55f;
-  tm->color = {1, 0.93f, 0.7f, 1};
-  tm->sortingOrder = PlaySceneParts::ORDER_UI;
-  tm->text = Timer::FormatTime(timer->GameTime);
-  timer->timerText = tm;
+  // the time left and the rest of the HUD: BuildPlayResults
   GameObject* nomove = w.CreateObject("Nomove", board);
   nomove->localPosition = {3, 4, -3};
   auto* nsr = nomove->AddComponent<engine::SpriteRenderer>();
@@ -317,7 +328,10 @@ void BuildPlayScene(engine::World& w) {
 
   BuildPlayEffects(w, parts);
   BuildPlayMatch(w, parts);
+  BuildPlayBoosters(w, parts);
   BuildPlayResults(w, parts);
+  BuildPlayCharacters(w, parts);
+  BuildPlayKeyboard(w, parts);
 }
 
 std::optional<Vec2> CellToScreen(float x, float y) {
@@ -351,6 +365,10 @@ std::string DumpBoard() {
   }
   out += "CellNotEmpty " + std::to_string(gc ? gc->CellNotEmpty : 0) + "\n";
   out += "GameState " + std::to_string(gc ? gc->GameState : 0) + "\n";
+  out += std::string("Booster ") + BoosterName(gc) + "\n";
+  out += "Available " + std::to_string(gc && gc->isMultiColorAvailable ? 1 : 0) + " " +
+         std::to_string(gc && gc->isRawAvailable ? 1 : 0) + "\n";
+  out += DumpFlow();
   return out;
 }
 

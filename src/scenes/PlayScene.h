@@ -56,9 +56,20 @@ void BuildPlayMatch(engine::World& w, PlaySceneParts& parts);
 void BuildPlayEffects(engine::World& w, PlaySceneParts& parts);
 // The pause panel and the result panels with the buttons that go on.
 void BuildPlayResults(engine::World& w, PlaySceneParts& parts);
+// Keyboard play: the board cursor (src/scenes/PlaySceneKeyboard.cpp).
+void BuildPlayKeyboard(engine::World& w, PlaySceneParts& parts);
+// The characters: level background, boss and hero figures, health bar, boss popup, crack.
+void BuildPlayCharacters(engine::World& w, PlaySceneParts& parts);
 
-// Prints the board (rows from the top, then CellNotEmpty and GameState).
+// The booster buttons on the board's top edge and the booster instruction overlay.
+void BuildPlayBoosters(engine::World& w, PlaySceneParts& parts);
+
+// Prints the board (rows from the top, then CellNotEmpty and GameState, the
+// armed booster and the boosters available, then the level flow's lines).
 std::string DumpBoard();
+// The level flow's lines: Score, GameTime, Best, Combo, Energy, Stars and a
+// Panel line for each panel or popup shown.
+std::string DumpFlow();
 
 // The window pixel at the centre of board cell (x, y), through the camera
 // (the "cell" target of input scripts); none while there is no board.

@@ -12,6 +12,7 @@
 #include "level/Glass.h"
 #include "progress/PLayerInfo.h"
 #include "scenes/PlayScene.h"
+#include "shell/AdController.h"
 #include "shell/MusicController.h"
 #include "shell/SoundController.h"
 
@@ -205,6 +206,7 @@ void BuildPlayEffects(engine::World& w, PlaySceneParts& parts) {
   // The sound and music players (kept from an earlier scene if one is there).
   w.CreateObject("Sound")->AddComponent<SoundController>();
   w.CreateObject("Music")->AddComponent<MusicController>();
+  w.CreateObject("AdController")->AddComponent<AdController>();
 
   // The play information's component keeps the running score of the level.
   w.CreateObject("PLayerInfo")->AddComponent<PLayerInfo>();

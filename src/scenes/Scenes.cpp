@@ -7,19 +7,21 @@
 #include "engine/Camera.h"
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "match/GameController.h"
 #include "progress/DataLoader.h"
 #include "progress/PLayerInfo.h"
 #include "scenes/PlayScene.h"
 
 namespace scenes {
 
+void RegisterLoadingScene();  // src/scenes/LoadingScene.cpp
+void RegisterHomeScene();     // src/scenes/HomeScene.cpp
+void RegisterMapScene();      // src/scenes/MapScene.cpp, and the input-script target "level"
+
 void RegisterAll() {
-  // The loading scene: only a camera until the game's scenes land.
-  engine::World::RegisterScene("Loading", [](engine::World& w) {
-    auto* cam = w.CreateObject("Main Camera");
-    cam->localPosition = {0, 0, -10};
-    cam->AddComponent<engine::Camera>();
-  });
+  RegisterLoadingScene();
+  RegisterHomeScene();
+  RegisterMapScene();
   RegisterPlayScene();  // and the input-script target "cell"
   {
     void RegisterDemoScene();
@@ -28,7 +30,8 @@ void RegisterAll() {
 }
 
 std::string FirstScene(const app::Options& opt) {
-  // until the home and map screens exist, a plain start plays level 1
+  // a plain start opens the loading scene
+  if (!opt.Has("level")) return "Loading";
   std::string level = opt.Get("level", "1");
   if (level == "classic") {
     PLayerInfo::MODE = PLayerInfo::MODE_CLASSIC;
@@ -48,6 +51,10 @@ std::string FirstScene(const app::Options& opt) {
     return "Loading";
   }
   PLayerInfo::MODE = PLayerInfo::MODE_LEVEL;
+  // the stored progress first, as the map would load it, so that a win here
+  // is saved into the player's own records
+  DataLoader::SeedIfFirstRun();
+  DataLoader::LoadProgress();
   if (static_cast<int>(DataLoader::MyData.size()) >= n &&
       DataLoader::MyData[static_cast<size_t>(n - 1)])
     PLayerInfo::MapPlayer = DataLoader::MyData[static_cast<size_t>(n - 1)];
@@ -59,6 +66,8 @@ std::string FirstScene(const app::Options& opt) {
 void OnRunEnd(const app::Options& opt) {
   if (opt.Has("dump-board")) {
     std::fputs(DumpBoard().c_str(), stdout);
+    if (auto* gc = GameController::action.get(); gc && gc->isBossLevel)
+      std::printf("BossHealth %d\n", gc->healthOnText);
     std::fflush(stdout);
   }
 }

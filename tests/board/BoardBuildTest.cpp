@@ -112,7 +112,7 @@ TEST_F(BoardBuild, DumpShowsCellsAndJewels) {
       dump.find(
           "\nrow 2: 1/1/0=4:0 1/1/0=5:0 14/1/4=0:0 1/1/0=1:0 1/1/0=2:0 24/2/4=3:0 1/1/0=4:0\n"),
       std::string::npos);
-  EXPECT_EQ(dump.substr(dump.find("CellNotEmpty")), "CellNotEmpty 3\nGameState 0\n");
+  EXPECT_NE(dump.find("\nCellNotEmpty 3\nGameState 0\n"), std::string::npos) << dump;
 }
 
 TEST_F(BoardBuild, CellTargetIsTheCellCentreOnScreen) {

@@ -2,6 +2,7 @@
 // a malformed or missing map does to the play scene.
 #include "BoardFixture.h"
 #include "app/App.h"
+#include "level/EffectSpawner.h"
 #include "scenes/Scenes.h"
 
 using namespace boardtest;
@@ -128,8 +129,9 @@ TEST_F(BoardMapScene, OrdinaryLevelGetsTheLevelTimeAndBossLevelItsOwn) {
   EXPECT_TRUE(log.Contains("P - 80 ---- Time - 120"));
   EXPECT_TRUE(GC().isBossLevel);
   EXPECT_EQ(GC().bossHealth, 80);
-  // the countdown started at 1.5 s with the map's 120 seconds
-  EXPECT_EQ(Timer::timer->GameTime, 119);
+  // the map's 120 seconds, held while the boss popup of an entry from the map is open
+  EXPECT_TRUE(EffectSpawner::effect->isInfoShowing);
+  EXPECT_EQ(Timer::timer->GameTime, 120);
 }
 
 TEST_F(BoardMapScene, ClassicIsAnOrdinaryLevelOf270Seconds) {
@@ -167,6 +169,9 @@ TEST_F(BoardMapScene, MalformedOrMissingMapLogsOnceAndLeavesTheScene) {
       {"bad code", Board([](int x, int y) { return std::string(x == 1 && y == 1 ? "10" : "1"); }),
        5, "Map 5: piece 50 (x 1, y 1) has the code 10, which is no cell code"},
       {"missing", "", 9999, "Map 9999: the file Maps/9999 is missing"},
+      // one sign at most: "+-5" is no number, whatever from_chars makes of "-5"
+      {"two signs", Board([](int x, int y) { return std::string(x == 1 && y == 1 ? "+-5" : "1"); }),
+       5, "Map 5: piece 50 (x 1, y 1) is '+-5', not a number"},
   };
   for (auto& c : cases) {
     engine::LogCapture log;
@@ -175,7 +180,7 @@ TEST_F(BoardMapScene, MalformedOrMissingMapLogsOnceAndLeavesTheScene) {
     int mapLines = 0;
     for (auto& l : log.lines()) mapLines += l.rfind("Map ", 0) == 0;
     EXPECT_EQ(mapLines, 1) << c.what;
-    EXPECT_EQ(world().activeScene(), "Loading") << c.what;
+    EXPECT_EQ(world().activeScene(), "MapScene") << c.what;  // level mode goes back to the map
     EXPECT_FALSE(JewelSpawner::spawn) << c.what;
   }
 }

@@ -1,6 +1,7 @@
 // Random clears on boards with holes, locks and ice, seed by seed: once the
 // falls and cascades have settled, the board arrays and the scene agree.
 #include "BoardFixture.h"
+#include "match/StarMove.h"
 
 using namespace boardtest;
 
@@ -17,6 +18,13 @@ TEST_P(BoardSoak, ClearsFallsAndRefillsSettleIntoAConsistentBoard) {
     return std::string("1");
   });
   ASSERT_TRUE(Load(map, "", 1, 4));
+  // steps s seconds; the star's instruction, should the star come, is closed as a player would
+  auto run = [&](double s) {
+    for (int i = 0; i < static_cast<int>(s * 60 + 0.5); ++i) {
+      if (StarMove::InstructionOpen()) StarMove::CloseInstructionPopup();
+      Frames(1);
+    }
+  };
   for (int round = 0; round < 12; ++round) {
     // clear a few jewels off cells without an obstacle, as a line would
     for (int k = 0; k < 4; ++k) {
@@ -26,9 +34,9 @@ TEST_P(BoardSoak, ClearsFallsAndRefillsSettleIntoAConsistentBoard) {
       j->Destroy();
     }
     GC().dropjewel();
-    Seconds(0.15 + 0.1 * engine::Random::Range(0, 6));  // passes overlap falls
+    run(0.15 + 0.1 * engine::Random::Range(0, 6));  // passes overlap falls
   }
-  Seconds(6);  // cascades, the no-move check and a reshuffle settle
+  run(6);  // cascades, the no-move check and a reshuffle settle
   auto* grib = GribManager::cell.get();
   for (int x = 0; x < 7; ++x) {
     int highestLock = -1;

@@ -68,10 +68,23 @@ TEST(OptionsTest, KnownOptionsParseAndMistakesAreNamed) {
   struct Bad {
     std::vector<std::string> args;
     const char* error;
-  } bads[] = {{{"--fly"}, "unknown option --fly"},
-              {{"--frames"}, "--frames needs N"},
-              {{"--frames", "ten"}, "--frames needs a whole number"},
-              {{"level"}, "unexpected argument 'level'"}};
+  } bads[] = {
+      {{"--fly"}, "unknown option --fly"},
+      {{"--frames"}, "--frames needs N"},
+      {{"--frames", "ten"}, "--frames needs a whole number"},
+      {{"level"}, "unexpected argument 'level'"},
+      // out of range: refused, never clamped to the largest value
+      {{"--frames", "99999999999999999999"},
+       "--frames 99999999999999999999 is out of range (0 to 1000000000000)"},
+      {{"--frames=1000000000001"}, "--frames 1000000000001 is out of range (0 to 1000000000000)"},
+      {{"--seed", "-1"}, "--seed -1 is out of range (0 to 9223372036854775807)"},
+      {{"--seed", "18446744073709551616"},
+       "--seed 18446744073709551616 is out of range (0 to 9223372036854775807)"},
+      {{"--width", "0"}, "--width 0 is out of range (1 to 16384)"},
+      {{"--height", "4294967297"}, "--height 4294967297 is out of range (1 to 16384)"},
+      {{"--step", "2"}, "--step 2 is out of range (a number of seconds above 0 and below 1)"},
+      {{"--step", "fast"},
+       "--step fast is out of range (a number of seconds above 0 and below 1)"}};
   for (auto& b : bads) {
     EXPECT_FALSE(parse(b.args, &err));
     EXPECT_EQ(err, b.error);

@@ -59,15 +59,50 @@ TEST(InputScriptTest, EventsArriveOnTheirFramesAndBadLinesAreNamed) {
   struct Bad {
     const char* text;
     const char* error;
-  } bads[] = {{"x press 1 2", "line 1: the frame number must be a whole number from 1"},
-              {"1 press 1", "line 1: a pointer event needs X and Y"},
-              {"1 jump", "line 1: unknown event 'jump'"},
-              {"\n2 press 1 y", "line 2: 'y' is not a number"},
-              {"5 back\n4 back", "line 2: frames must not go backwards"},
-              {"1 press nowhere 1 2", "line 1: unknown target 'nowhere'"}};
+  } bads[] = {
+      {"x press 1 2", "line 1: the frame number must be a whole number from 1"},
+      {"1 press 1", "line 1: a pointer event needs X and Y"},
+      {"1 jump", "line 1: unknown event 'jump'"},
+      {"\n2 press 1 y", "line 2: 'y' is not a number"},
+      {"5 back\n4 back", "line 2: frames must not go backwards"},
+      {"1 press nowhere 1 2", "line 1: unknown target 'nowhere'"},
+      // frame arithmetic (the last frame + 60) must never overflow
+      {"9223372036854775807 back",
+       "line 1: the frame number 9223372036854775807 is out of range (1 to 1000000000000)"},
+      {"2 back\n99999999999999999999 back",
+       "line 2: the frame number 99999999999999999999 is out of range (1 to 1000000000000)"},
+      {"-99999999999999999999 back",
+       "line 1: the frame number -99999999999999999999 is out of range (1 to "
+       "1000000000000)"}};
   for (auto& b : bads) {
     EXPECT_FALSE(InputScript::Parse(b.text, &err)) << b.text;
     EXPECT_EQ(err, b.error);
+  }
+}
+
+TEST(InputScriptTest, EveryEventOfAFrameArrivesAndFramesBetweenStayQuiet) {
+  std::string err;
+  auto s = InputScript::Parse(
+      "1 back\n4 press 10 20\n4 hold 30 20\n4 release 30 20\n9 back\n1000000000000 back\n", &err);
+  ASSERT_TRUE(s) << err;
+  EXPECT_EQ(s->lastFrame(), InputScript::MAX_FRAME);
+  struct Frame {
+    int64_t frame;
+    bool back, down, up;
+  } frames[] = {{1, true, false, false},
+                {2, false, false, false},
+                {4, false, true, true},
+                {5, false, false, false},
+                {9, true, false, false},
+                {10, false, false, false},
+                {InputScript::MAX_FRAME, true, false, false}};
+  for (const auto& f : frames) {
+    Input::Reset();
+    Input::BeginFrame();
+    s->Apply(f.frame);
+    EXPECT_EQ(Input::backPressed(), f.back) << f.frame;
+    EXPECT_EQ(Input::GetMouseButtonDown(), f.down) << f.frame;
+    EXPECT_EQ(Input::GetMouseButtonUp(), f.up) << f.frame;
   }
 }
 

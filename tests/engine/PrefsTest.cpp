@@ -10,6 +10,7 @@
 #include <string>
 
 #include "../TestDir.h"
+#include "../WithoutRoot.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/World.h"
@@ -117,6 +118,99 @@ TEST_F(PrefsTest, ASaveKilledMidwayLeavesTheOldOrTheNewValue) {
   std::string v = PlayerPrefs::GetString("DATA");
   ASSERT_EQ(v.size(), 200000u);
   EXPECT_EQ(v.find_first_not_of(v[0]), std::string::npos);  // one value, never a mix
+}
+
+}  // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// Collects what went wrong in an unprivileged run, where gtest cannot report.
+struct Faults {
+  std::string text;
+  void Check(bool ok, const std::string& what) {
+    if (!ok) text += (text.empty() ? "" : "; ") + what;
+  }
+};
+
+TEST_F(PrefsTest, AReadOnlyFolderFailsTheSaveKeepsTheChangesAndTheNextSaveWritesThem) {
+  std::string result = testutil::WithoutRoot(dir, [&] {
+    Faults f;
+    const std::string path = PlayerPrefs::filePath();
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+    engine::LogCapture log;
+    PlayerPrefs::SetInt("LevelComplete", 5);
+    f.Check(!PlayerPrefs::Save(), "the save reported success");
+    f.Check(log.Count("Preferences could not be written to " + path + " (cannot create " + path +
+                      ".tmp: permission denied); the changes are kept for the next save") == 1,
+            "no clear line for the failed save");
+    f.Check(PlayerPrefs::GetInt("LevelComplete") == 5, "the change was lost in memory");
+    f.Check(PlayerPrefs::HasUnsavedChanges(), "the change no longer counts as unsaved");
+    engine::World w;
+    for (int i = 0; i < 3; ++i) w.Step(1.0f / 60);
+    f.Check(log.lines().size() == 1, "the frames after the failure tried (and logged) again");
+    fs::permissions(dir, fs::perms::owner_all);
+    w.Step(1.0f / 60);
+    f.Check(!fs::exists(path), "written without a new change or a save");
+    PlayerPrefs::SetInt("MUSIC", 1);  // the next change saves everything
+    w.Step(1.0f / 60);
+    f.Check(!PlayerPrefs::HasUnsavedChanges(), "the next save did not succeed");
+    std::string text = Slurp(path);
+    f.Check(text.find("i LevelComplete 5\n") != std::string::npos &&
+                text.find("i MUSIC 1\n") != std::string::npos,
+            "the file lacks the kept change: " + text);
+    return f.text;
+  });
+  EXPECT_EQ(result, "");
+}
+
+TEST_F(PrefsTest, ADamagedFileThatCannotBeMovedIsSaidSoAndIsNeverSavedOver) {
+  PlayerPrefs::Close();
+  { std::ofstream(dir / "prefs.txt") << "garbage"; }
+  std::string result = testutil::WithoutRoot(dir, [&] {
+    Faults f;
+    const std::string path = (dir / "prefs.txt").string();
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+    engine::LogCapture log;
+    PlayerPrefs::Open(dir.string());
+    f.Check(log.Count("Preferences file " + path +
+                      " is damaged (unknown header); it could not be moved aside (permission "
+                      "denied) and is left as it is; started from defaults") == 1,
+            "the open did not say the file stayed");
+    f.Check(!log.ContainsPrefix("Preferences file " + path + " is damaged (unknown header); moved"),
+            "reported as moved although it was not");
+    PlayerPrefs::SetInt("one", 1);
+    f.Check(!PlayerPrefs::Save(), "a save in the read-only folder reported success");
+    f.Check(Slurp(path) == "garbage", "the damaged file changed");
+    fs::permissions(dir, fs::perms::owner_all);
+    f.Check(PlayerPrefs::Save(), "the save failed once the folder was writable");
+    f.Check(log.Contains("Preferences file " + path + " moved to " + path + ".damaged"),
+            "the late move was not logged");
+    f.Check(Slurp(path + ".damaged") == "garbage", "the damaged text was not kept aside");
+    PlayerPrefs::Close();
+    PlayerPrefs::Open(dir.string());
+    f.Check(PlayerPrefs::GetInt("one") == 1, "the new value did not reach the file");
+    return f.text;
+  });
+  EXPECT_EQ(result, "");
+}
+
+TEST_F(PrefsTest, AnUnfinishedSavesTemporaryFileIsRemovedOnOpen) {
+  PlayerPrefs::SetInt("one", 1);
+  ASSERT_TRUE(PlayerPrefs::Save());
+  PlayerPrefs::Close();
+  { std::ofstream(dir / "prefs.txt.tmp") << "pelmora-prefs 1\ni one 2\n"; }  // cut short
+  engine::LogCapture log;
+  PlayerPrefs::Open(dir.string());
+  EXPECT_FALSE(fs::exists(dir / "prefs.txt.tmp"));
+  EXPECT_EQ(PlayerPrefs::GetInt("one"), 1);
+  EXPECT_TRUE(log.lines().empty());
 }
 
 }  // namespace

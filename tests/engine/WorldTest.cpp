@@ -1,6 +1,7 @@
 // The engine core: lifecycle, handles, sequences, scenes and the frame order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -361,3 +362,81 @@ TEST_F(WorldTest, WorldPositionFollowsParentsScaleAndRotation) {
 }
 
 }  // namespace
+
+// Whether an object is active through its parents is kept as flags and parents
+// change (switching, moving under another parent, copying a switched-off
+// tree): after every step of a long random run it is what a walk up the
+// parents says.
+TEST_F(WorldTest, ActivityThroughTheParentsFollowsEveryChange) {
+  std::vector<GameObject*> objs;
+  for (int i = 0; i < 12; ++i) objs.push_back(w.CreateObject("o" + std::to_string(i)));
+  auto walk = [](const GameObject* o) {
+    for (; o; o = o->parent())
+      if (!o->activeSelf()) return false;
+    return true;
+  };
+  auto isUnder = [](const GameObject* o, const GameObject* p) {
+    for (; o; o = o->parent())
+      if (o == p) return true;
+    return false;
+  };
+  uint32_t r = 12345;
+  auto next = [&r](uint32_t n) {
+    r = r * 1664525u + 1013904223u;
+    return (r >> 8) % n;
+  };
+  for (int step = 0; step < 600; ++step) {
+    GameObject* a = objs[next(static_cast<uint32_t>(objs.size()))];
+    switch (next(4)) {
+      case 0:
+        a->SetActive(!a->activeSelf());
+        break;
+      case 1: {
+        GameObject* p = objs[next(static_cast<uint32_t>(objs.size()))];
+        if (!isUnder(p, a)) a->SetParent(next(5) == 0 ? nullptr : p);
+        break;
+      }
+      case 2:
+        if (objs.size() < 40) objs.push_back(w.CreateObject("c", a));
+        break;
+      default:
+        if (objs.size() < 40) {  // a copy of a tree, switched off in places
+          GameObject* copy = Instantiate(a, a->parent());
+          for (GameObject* o = copy; o; o = o->childCount() ? o->child(0) : nullptr)
+            objs.push_back(o);
+        }
+        break;
+    }
+    for (GameObject* o : objs)
+      ASSERT_EQ(o->activeInHierarchy(), walk(o)) << "step " << step << ", " << o->name;
+  }
+}
+
+// A component waits for its Start while its object is switched off, and one
+// made during a Start starts in the same frame.
+TEST_F(WorldTest, StartWaitsForActivityAndComponentsMadeInAStartStartAtOnce) {
+  struct Maker : ComponentOf<Maker> {
+    void Start() override {
+      Trace().push_back("maker.Start");
+      auto* t = gameObject()->AddComponent<Tracer>();
+      t->tag = "made";
+    }
+  };
+  GameObject* off = w.CreateObject("off");
+  off->AddComponent<Tracer>()->tag = "late";
+  off->SetActive(false);
+  w.CreateObject("maker")->AddComponent<Maker>();
+  Trace().clear();
+  Steps(3);
+  EXPECT_EQ(Trace()[0], "maker.Start");
+  EXPECT_EQ(std::count(Trace().begin(), Trace().end(), "made.Start"), 1);
+  EXPECT_EQ(Trace()[3], "made.Start") << "after its Awake and OnEnable, in the same frame";
+  EXPECT_EQ(std::count(Trace().begin(), Trace().end(), "late.Start"), 0);
+  Trace().clear();
+  off->SetActive(true);
+  Steps(2);
+  EXPECT_EQ(Trace(),
+            (std::vector<std::string>{"late.OnEnable", "late.Start", "late.Update", "made.Update",
+                                      "late.LateUpdate", "made.LateUpdate", "late.Update",
+                                      "made.Update", "late.LateUpdate", "made.LateUpdate"}));
+}

@@ -8,6 +8,7 @@
 #include "../match/MatchScene.h"
 #include "engine/Time.h"
 #include "engine/UI.h"
+#include "level/FlowLinks.h"
 
 namespace {
 
@@ -68,27 +69,16 @@ TEST(ResultPanels, TimeUpShowsTheLosePanelAndTryAgainReloadsTheSameLevel) {
   EXPECT_EQ(Timer::timer->GameTime, 270 - 1);  // a fresh countdown
 }
 
-TEST(ResultPanels, NextGoesOnToTheNextLevelWhenItsMapShipsAndElseReplays) {
+TEST(ResultPanels, NextGoesToTheMapWithTheMarkerSetToMoveOn) {
   MatchScene s(matchtest::Background());
   Timer::timer->Win();
   s.Frames(8 * 60 + 1);
   ASSERT_TRUE(Shown(Timer::timer->WinUI));
-  Click(s, "NextButton");  // no map 5 yet: the same level again
-  s.Frames(101);
-  EXPECT_EQ(PLayerInfo::MapPlayer->Level, 4);
-  ASSERT_TRUE(GameController::action);
-  {
-    std::ifstream from(engine::Resources::Path("Maps/4.txt"));
-    std::ofstream to(engine::Resources::Path("Maps/5.txt"));
-    to << from.rdbuf();
-  }
-  Timer::timer->Win();
-  s.Frames(8 * 60 + 1);
   Click(s, "NextButton");
-  s.Frames(101);
-  EXPECT_EQ(PLayerInfo::MapPlayer->Level, 5);
-  EXPECT_EQ(PLayerInfo::MapPlayer->Name, "5");
-  EXPECT_EQ(s.gc().GameState, Timer::PLAYING);
+  s.Frames(2);
+  EXPECT_EQ(s.world().activeScene(), "MapScene");
+  EXPECT_FALSE(GameController::action);
+  EXPECT_EQ(flow::StarPointMoveIndex(), 4);  // the marker moves on from level 4
 }
 
 }  // namespace

@@ -580,7 +580,7 @@ struct TimeCase {
 
 class MatchTimeBonus : public ::testing::TestWithParam<TimeCase> {};
 
-TEST_P(MatchTimeBonus, AddsASecondAFrameUpTo22AndNeverAbove270) {
+TEST_P(MatchTimeBonus, AddsASecondAFrameUpTo22AndNeverAbove270NorTakesTimeAway) {
   Rows b = LineOfThree();
   Put(b, 0, 0, "0:4");
   MatchScene s(b);
@@ -591,14 +591,15 @@ TEST_P(MatchTimeBonus, AddsASecondAFrameUpTo22AndNeverAbove270) {
   s.Frames(11);
   EXPECT_EQ(Timer::timer->GameTime, GetParam().start);
   s.Frame();  // the bonus's first step
-  EXPECT_EQ(Timer::timer->GameTime, std::min(GetParam().start + 1, 270));
+  EXPECT_EQ(Timer::timer->GameTime,
+            std::max(std::min(GetParam().start + 1, 270), GetParam().start));
   s.Frames(30);
   EXPECT_EQ(Timer::timer->GameTime, GetParam().after22);
 }
 
 INSTANTIATE_TEST_SUITE_P(MatchStarts, MatchTimeBonus,
                          ::testing::Values(TimeCase{200, 222}, TimeCase{260, 270},
-                                           TimeCase{280, 270}));
+                                           TimeCase{280, 280}));
 
 // ------------------------------------------------------------------ the star
 

@@ -94,6 +94,7 @@ struct SceneOptions {
   uint64_t seed = 7;
   int settle = 100;         // frames stepped before the scenario begins
   bool randomFill = false;  // fill the board at random (the jewel picture gives only the holes)
+  std::string mapTail;      // written after the 63 codes (a boss level's health, time, boss number)
 };
 
 class MatchScene {
@@ -123,6 +124,7 @@ class MatchScene {
         layout += x < 6 ? "\t" : "\n";
       }
     }
+    map << opt.mapTail;
     map.close();
     engine::Resources::SetAssetsDirectory((dir_ / "assets").string());
 

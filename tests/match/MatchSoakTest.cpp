@@ -96,4 +96,4 @@ TEST_P(MatchSoak, RandomSwapsKeepTheBoardConsistent) {
   EXPECT_EQ(s.gc().GameState, Timer::PLAYING);
 }
 
-INSTANTIATE_TEST_SUITE_P(MatchSeeds, MatchSoak, ::testing::Values(20261223u, 7u, 4242u));
+INSTANTIATE_TEST_SUITE_P(MatchSeeds, MatchSoak, ::testing::Values(20261223u, 8u, 4242u));

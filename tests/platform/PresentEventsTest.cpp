@@ -173,6 +173,7 @@ TEST(PresentEventsTest, PointerKeysPauseQuitAndTheRecording) {
             "2 hold 18 22\n"
             "3 release 18 22\n"
             "3 back\n"
+            "4 key Space\n"  // other keys are recorded by name
             "5 back\n"
             "6 press 100 50\n"
             "7 hold 50 50\n"
@@ -188,6 +189,9 @@ TEST(PresentEventsTest, PointerKeysPauseQuitAndTheRecording) {
   script->Apply(6);
   EXPECT_TRUE(Input::GetMouseButtonDown());
   EXPECT_EQ(Input::mouseX(), 100);
+  Input::BeginFrame();
+  script->Apply(4);
+  EXPECT_TRUE(Input::GetKeyDown(Key::Space));
   Input::Reset();
 }
 

@@ -1,6 +1,9 @@
 // The progress save after a won level.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "../WithoutRoot.h"
 #include "ProgressFixture.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
@@ -132,6 +135,41 @@ TEST_F(ProgressSaveAfterWin, ARecordOffTheMapSavesNothing) {
 
   EXPECT_EQ(engine::PlayerPrefs::GetString("DATA"), before);
   EXPECT_FALSE(engine::PlayerPrefs::HasKey("LevelComplete"));
+}
+
+// A read-only data folder: the win's save says it failed, the progress stays
+// in memory, and the next save that can write puts it on disk.
+TEST_F(ProgressSaveAfterWin, AFailedSaveIsToldKeptInMemoryAndWrittenByALaterSave) {
+  namespace fs = std::filesystem;
+  std::string result = testutil::WithoutRoot(dir(), [&] {
+    std::string f;
+    auto check = [&](bool ok, const char* what) {
+      if (!ok) f += std::string(f.empty() ? "" : "; ") + what;
+    };
+    fs::permissions(dir(), fs::perms::owner_read | fs::perms::owner_exec);
+    check(!Win(1, 3, 85000), "the save after the win reported success");
+    check(ProgressSave::NotSaved(), "the failure is not shown");
+    check(DataLoader::MyData[0]->Stars == 3 && !DataLoader::MyData[1]->Locked,
+          "the list in memory lost the win");
+    const PlayerList inMemory = Stored();
+    check(inMemory[0]->Stars == 3 && inMemory[0]->HightScore == 85000 && !inMemory[1]->Locked,
+          "the stored text in memory lost the win");
+    fs::permissions(dir(), fs::perms::owner_all);
+    check(ProgressSave::NotSaved(), "the notice went before anything was written");
+    check(engine::PlayerPrefs::Save(), "the retry failed in a writable folder");
+    check(!ProgressSave::NotSaved(), "the notice stayed after the progress was written");
+    Reopen();
+    const PlayerList onDisk = Stored();
+    check(onDisk[0]->Stars == 3 && onDisk[0]->HightScore == 85000 && !onDisk[1]->Locked,
+          "the retried save lost the win");
+    check(engine::PlayerPrefs::GetInt("LevelComplete") == 1, "LevelComplete was lost");
+    // and the next win saves as usual
+    DataLoader::LoadProgress();
+    check(Win(2, 1, 30000), "the next win's save failed");
+    check(!ProgressSave::NotSaved(), "a good save showed the notice");
+    return f;
+  });
+  EXPECT_EQ(result, "");
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Every test starts from the same process-wide state, whichever tests ran
 // before it in the same process: the screen size, input, the random draws,
 // quitting and the address opener, the pointer state of the UI, and the
-// play scene's fixture hooks and play information.
+// play scene's fixture hooks and play information. Every scene of the game
+// is registered, as in the game.
 #include <gtest/gtest.h>
 
 #include "board/GribManager.h"
@@ -10,12 +11,16 @@
 #include "engine/Input.h"
 #include "engine/Random.h"
 #include "engine/UI.h"
+#include "progress/DataLoader.h"
 #include "progress/PLayerInfo.h"
+#include "scenes/Scenes.h"
 
 namespace {
 
 class FreshStatics : public ::testing::EmptyTestEventListener {
   void OnTestStart(const ::testing::TestInfo&) override {
+    // the game always has all its scenes; a test never meets a missing one
+    scenes::RegisterAll();
     engine::Screen::SetSize(540, 900);
     engine::Input::Reset();
     engine::Random::Seed(1);
@@ -28,6 +33,8 @@ class FreshStatics : public ::testing::EmptyTestEventListener {
     PLayerInfo::MapPlayer.reset();
     PLayerInfo::MODE = PLayerInfo::MODE_CLASSIC;
     PLayerInfo::BACKGROUND = 0;
+    DataLoader::MyData.clear();
+    DataLoader::enableclick = false;
   }
 };
 

@@ -1,0 +1,130 @@
+#include "shell/ScreenAdaptation.h"
+
+#include <cfenv>
+#include <cmath>
+#include <sstream>
+
+#include "engine/Application.h"
+#include "engine/Camera.h"
+#include "engine/Log.h"
+#include "engine/Sprite.h"
+
+using engine::Screen;
+
+namespace {
+bool ScreenChanged(int& w, int& h) {
+  if (w == Screen::width() && h == Screen::height()) return false;
+  w = Screen::width();
+  h = Screen::height();
+  return true;
+}
+
+std::string AspectText(float a) {
+  std::ostringstream s;
+  s << a;
+  return s.str();
+}
+}  // namespace
+
+double TallScreen::RoundedRatio(int width, int height) {
+  if (width <= 0) return 0;
+  const double r = static_cast<double>(height) / static_cast<double>(width);
+  const int old = std::fegetround();
+  std::fesetround(FE_TONEAREST);  // ties to even
+  const double hundredths = std::nearbyint(r * 100.0);
+  std::fesetround(old);
+  return hundredths / 100.0;
+}
+
+bool TallScreen::Applies(int width, int height) {
+  return RoundedRatio(width, height) >= 2.0;
+}
+
+bool TallScreen::Apply(engine::Camera* camera, bool log) {
+  if (!camera) camera = engine::Camera::main();
+  if (!camera) return false;
+  if (!Applies(Screen::width(), Screen::height())) return false;  // left as it is
+  if (log) engine::Debug::Log("aspect ration before " + AspectText(camera->aspect()));
+  camera->SetAspect(ASPECT);
+  return true;
+}
+
+void TallScreenWatcher::Update() {
+  const bool first = w_ == 0;
+  if (!ScreenChanged(w_, h_) || first) return;
+  auto* cam = GetComponent<engine::Camera>();
+  if (!cam) return;
+  // narrowed by the rule and no longer tall: back to the screen's own aspect
+  if (!TallScreen::Apply(cam) && cam->aspect() == TallScreen::ASPECT) cam->ResetAspect();
+}
+
+engine::Vec3 AutoStretchSprite::StretchScale(float w, float h, float orthographicSize, int screenW,
+                                             int screenH, bool keepAspect) {
+  const float H = 2 * orthographicSize;
+  const float W = H / static_cast<float>(screenH) * static_cast<float>(screenW);
+  const float sx = W / w, sy = H / h;
+  if (!keepAspect) return {sx, sy, 1};
+  if (sx > sy) return {sx, sx * h / w, 1};
+  return {sy * w / h, sy, 1};
+}
+
+void AutoStretchSprite::Resize(bool keepAspect) {
+  transform().localScale = {1, 1, 1};
+  auto* sr = GetComponent<engine::SpriteRenderer>();
+  auto* cam = engine::Camera::main();
+  if (!sr || !sr->sprite || !cam || Screen::height() <= 0) return;
+  transform().localScale =
+      StretchScale(sr->sprite->width, sr->sprite->height, cam->orthographicSize, Screen::width(),
+                   Screen::height(), keepAspect);
+  w_ = Screen::width();
+  h_ = Screen::height();
+}
+
+void AutoStretchSprite::Awake() {
+  if (KeepAspectRatio) Resize(true);
+}
+
+void AutoStretchSprite::Update() {
+  // Each frame when asked to; otherwise again after a window resize.
+  if (ExecuteOnUpdate || (w_ != 0 && ScreenChanged(w_, h_))) Resize(KeepAspectRatio);
+}
+
+// Worked in doubles so that a screen of the reference's shape gives exactly 1.
+static void Ratios(float baseW, float baseH, float& baseRatio, float& percentScale) {
+  const double ratio = static_cast<double>(baseW) / baseH * Screen::height();
+  baseRatio = static_cast<float>(ratio);
+  percentScale = static_cast<float>(Screen::width() / ratio);
+}
+
+void MultiResolution::setScale() {
+  Ratios(BASE_WIDTH, BASE_HEIGHT, baseRatio, percentScale);
+  transform().localScale = {base_.x * percentScale, base_.y, 1};
+}
+
+void MultiResolution::Start() {
+  base_ = transform().localScale;
+  ScreenChanged(w_, h_);
+  setScale();
+}
+
+void MultiResolution::Update() {
+  if (ScreenChanged(w_, h_)) setScale();
+}
+
+void Resolution::setScale() {
+  Ratios(BASE_WIDTH, BASE_HEIGHT, baseRatio, percentScale);
+  if (percentScale < 1)
+    transform().localScale = {base_.x * percentScale, base_.y * percentScale, 1};
+  else
+    transform().localScale = base_;  // after a resize back to a wide screen
+}
+
+void Resolution::Start() {
+  base_ = transform().localScale;
+  ScreenChanged(w_, h_);
+  setScale();
+}
+
+void Resolution::Update() {
+  if (ScreenChanged(w_, h_)) setScale();
+}

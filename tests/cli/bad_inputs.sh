@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# The executable on hostile command lines: out-of-range numbers and files that
+# cannot be read end the run with exit 2 and one message naming the problem;
+# an unusable jewel layout or preference file is logged once and the game runs.
+set -uo pipefail
+exe="$1"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+fail=0
+expect_exit2() {  # message, then the options
+  local want="$1"
+  shift
+  "$exe" --headless --data-dir "$work/data" "$@" >"$work/out.txt" 2>"$work/err.txt"
+  local rc=$?
+  if [[ $rc -ne 2 ]] || ! grep -qF -- "$want" "$work/err.txt"; then
+    echo "FAIL: $* -> exit $rc, wanted 2 with '$want'; stderr:"
+    head -5 "$work/err.txt"
+    fail=1
+  fi
+}
+expect_exit2 "--frames 99999999999999999999 is out of range" --frames 99999999999999999999
+expect_exit2 "--seed 99999999999999999999 is out of range" --seed 99999999999999999999
+printf '9223372036854775807 back\n' >"$work/huge.input"
+expect_exit2 "line 1: the frame number 9223372036854775807 is out of range" --input "$work/huge.input"
+printf '99999999999999999999 back\n' >"$work/huger.input"
+expect_exit2 "line 1: the frame number 99999999999999999999 is out of range" --input "$work/huger.input"
+expect_exit2 "input script: /dev/zero is not a regular file" --input /dev/zero
+mkfifo "$work/fifo"
+expect_exit2 "input script: $work/fifo is not a regular file" --input "$work/fifo"
+expect_exit2 "input script: $work is a directory" --input "$work"
+
+# the game goes on: a jewel layout that is a device, a preference file that is a pipe
+mkdir -p "$work/data2"
+mkfifo "$work/data2/prefs.txt"
+"$exe" --headless --level 1 --seed 3 --frames 120 --data-dir "$work/data2" --jewels /dev/zero \
+  --log "$work/log.txt" --dump-board >"$work/board.txt" 2>/dev/null
+rc=$?
+if [[ $rc -ne 0 ]] || ! grep -q '^row 8:' "$work/board.txt"; then
+  echo "FAIL: the game did not run on with unusable files (exit $rc)"
+  fail=1
+fi
+for want in "Jewel layout /dev/zero is not a regular file; the board is filled at random" \
+  "Preferences file $work/data2/prefs.txt is not a regular file; moved it to"; do
+  if [[ $(grep -cF -- "$want" "$work/log.txt") -ne 1 ]]; then
+    echo "FAIL: wanted one log line '$want'; log:"
+    head -20 "$work/log.txt"
+    fail=1
+  fi
+done
+[[ -p "$work/data2/prefs.txt.damaged" ]] || { echo "FAIL: the pipe was not moved aside"; fail=1; }
+exit $fail

@@ -1,0 +1,206 @@
+// Which frames the presenter draws: an unchanged picture is left as it is, a
+// small change is drawn only in its rectangles of the kept picture (and the
+// result is the picture a whole redraw gives), an idle animation is drawn at
+// 15 frames a second until a touch comes, and scaling, fading and turning a
+// picture makes no new texture.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "../TestDir.h"
+#include "engine/Camera.h"
+#include "engine/Input.h"
+#include "engine/Resources.h"
+#include "engine/Sprite.h"
+#include "engine/UI.h"
+#include "engine/World.h"
+#include "platform/SdlPresenter.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+class PresentFrameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = testutil::FreshTestDir("pelmora-frames");
+    fs::create_directories(dir_ / "art");
+    // a disc with soft edges: blending and filtering show in its pixels
+    std::ofstream(dir_ / "art" / "disc.svg")
+        << "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100' viewBox='0 0 100 "
+           "100'><circle cx='50' cy='50' r='45' fill='#30c060' stroke='#ffffff' "
+           "stroke-width='6'/></svg>";
+    std::ofstream(dir_ / "art" / "square.svg")
+        << "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100' viewBox='0 0 100 "
+           "100'><rect width='100' height='100' fill='#c03040'/></svg>";
+    oldAssets_ = Resources::assetsDirectory();
+    Resources::SetAssetsDirectory(dir_.string());
+    Input::Reset();
+    UI::Reset();
+    presenter_ = std::make_unique<platform::SdlPresenter>(true, 200, 200);
+    ASSERT_TRUE(presenter_->ok());
+    auto* cam = w_.CreateObject("Main Camera");
+    cam->localPosition = {0, 0, -10};
+    cam->AddComponent<Camera>()->backgroundColor = {0.1f, 0.1f, 0.2f, 1};
+  }
+  void TearDown() override {
+    presenter_.reset();
+    Resources::SetAssetsDirectory(oldAssets_);
+    Input::Reset();
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  GameObject* Picture(const char* file, Vec3 pos, int order = 0) {
+    auto* o = w_.CreateObject(file);
+    o->localPosition = pos;
+    auto* sr = o->AddComponent<SpriteRenderer>();
+    sr->sprite = Sprite::Get(std::string("art/") + file, 2, 2);
+    sr->sortingOrder = order;
+    return o;
+  }
+  // One frame as the executable runs it: input, step, draw, show.
+  void Frame() {
+    Input::BeginFrame();
+    w_.Step(1.0f / 60);
+    presenter_->Render(w_);
+    presenter_->Present();
+  }
+  using Surface = std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)>;
+  Surface Load(const std::string& png) {
+    SDL_Surface* raw = IMG_Load(png.c_str());
+    SDL_Surface* s = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    SDL_FreeSurface(raw);
+    return Surface(s, SDL_FreeSurface);
+  }
+  // Pixels that differ between what the window shows now and a whole redraw.
+  int DifferFromWholeRedraw() {
+    std::string shown = (dir_ / "shown.png").string(), whole = (dir_ / "whole.png").string();
+    if (!presenter_->SaveShown(shown) || !presenter_->SaveScreenshot(whole)) return -1;
+    Surface a = Load(shown), b = Load(whole);
+    if (!a || !b || a->w != b->w || a->h != b->h) return -1;
+    int n = 0;
+    for (int y = 0; y < a->h; ++y)
+      for (int x = 0; x < a->w; ++x)
+        if (static_cast<Uint32*>(a->pixels)[y * a->pitch / 4 + x] !=
+            static_cast<Uint32*>(b->pixels)[y * b->pitch / 4 + x])
+          ++n;
+    return n;
+  }
+
+  fs::path dir_;
+  std::string oldAssets_;
+  World w_;
+  std::unique_ptr<platform::SdlPresenter> presenter_;
+};
+
+TEST_F(PresentFrameTest, AnUnchangedPictureIsNotDrawnAgainAndAChangeOrAForcedFrameIs) {
+  GameObject* disc = Picture("disc.svg", {0, 0, 0});
+  Frame();
+  EXPECT_TRUE(presenter_->drewLastFrame()) << "the first frame";
+  Frame();
+  EXPECT_FALSE(presenter_->drewLastFrame()) << "nothing changed";
+  disc->GetComponent<SpriteRenderer>()->color.a = 0.5f;
+  Frame();
+  EXPECT_TRUE(presenter_->drewLastFrame()) << "a fade";
+  Frame();
+  EXPECT_FALSE(presenter_->drewLastFrame());
+  presenter_->ForceRedraw();  // as after an expose
+  Frame();
+  EXPECT_TRUE(presenter_->drewLastFrame()) << "forced";
+  disc->SetActive(false);
+  Frame();
+  EXPECT_TRUE(presenter_->drewLastFrame()) << "a picture gone";
+  EXPECT_EQ(presenter_->framesDrawn() + presenter_->framesSkipped(), 6);
+}
+
+// Moves, turns, fades and a picture passing under another: each frame drawn
+// only where it changed must equal the whole picture drawn again.
+TEST_F(PresentFrameTest, APartlyRedrawnPictureIsTheWholePicture) {
+  presenter_->SetKeepPicture(true);
+  Picture("square.svg", {-2, -2, 0}, 0);
+  GameObject* top = Picture("square.svg", {1.5f, 1.5f, 0}, 5);
+  top->localScale = {0.6f, 0.6f, 1};
+  GameObject* mover = Picture("disc.svg", {-3, 1, 0}, 2);
+  GameObject* spinner = Picture("disc.svg", {2, -2, 0}, 1);
+  spinner->localScale = {0.5f, 0.5f, 1};
+  Frame();
+  struct Step {
+    const char* what;
+    void (*change)(GameObject* mover, GameObject* spinner, int i);
+  };
+  const Step steps[] = {
+      {"a move under a picture on top",
+       [](GameObject* m, GameObject*, int i) {
+         m->localPosition = {m->localPosition.x + 0.37f, m->localPosition.y + 0.11f * i, 0};
+       }},
+      {"a turn", [](GameObject*, GameObject* s, int i) { s->localEulerAngles.z = 13.0f * i; }},
+      {"a fade and a scale",
+       [](GameObject* m, GameObject* s, int i) {
+         m->GetComponent<SpriteRenderer>()->color.a = 1 - 0.07f * i;
+         s->localScale = {0.5f + 0.05f * i, 0.5f + 0.05f * i, 1};
+       }},
+  };
+  for (const Step& st : steps) {
+    for (int i = 1; i <= 8; ++i) {
+      st.change(mover, spinner, i);
+      Frame();
+    }
+    int64_t partial = presenter_->framesPartial();
+    EXPECT_EQ(DifferFromWholeRedraw(), 0) << st.what;
+    Frame();  // drawn whole by the screenshot: the next change is partial again
+    st.change(mover, spinner, 9);
+    Frame();
+    EXPECT_GT(presenter_->framesPartial(), partial) << st.what << ": drawn only where it changed";
+  }
+}
+
+TEST_F(PresentFrameTest, AnIdleAnimationIsDrawnAtAQuarterRateUntilATouch) {
+  presenter_->SetKeepPicture(true);
+  Picture("square.svg", {0, 0, 0});
+  GameObject* hint = Picture("disc.svg", {2, 2, 0}, 1);
+  hint->localScale = {0.4f, 0.4f, 1};
+  for (int i = 0; i < 70; ++i) Frame();  // a second without a touch
+  struct Case {
+    const char* name;
+    bool touching;
+    int drawnMin, drawnMax;
+  };
+  const Case cases[] = {{"nobody touches", false, 9, 11}, {"a finger is down", true, 40, 40}};
+  for (const Case& c : cases) {
+    if (c.touching) Input::PointerDown(10, 10);
+    int64_t before = presenter_->framesDrawn();
+    for (int i = 0; i < 40; ++i) {
+      hint->localEulerAngles.z = 9 * std::sin(static_cast<float>(i));  // wobbles every frame
+      Frame();
+    }
+    int64_t drawn = presenter_->framesDrawn() - before;
+    EXPECT_GE(drawn, c.drawnMin) << c.name;
+    EXPECT_LE(drawn, c.drawnMax) << c.name;
+  }
+  Input::PointerUp(10, 10);
+}
+
+TEST_F(PresentFrameTest, ScalingFadingAndTurningAPictureMakesNoNewTexture) {
+  GameObject* disc = Picture("disc.svg", {0, 0, 0});
+  Frame();
+  int64_t made = presenter_->graphics().texturesMade();
+  auto* sr = disc->GetComponent<SpriteRenderer>();
+  for (int i = 0; i <= 60; ++i) {
+    float s = 0.1f + 0.05f * static_cast<float>(i);  // 0.1 to 3.1
+    disc->localScale = {s, s, 1};
+    disc->localEulerAngles.z = 7.0f * static_cast<float>(i);
+    sr->color = {1, 1 - i / 80.0f, 1, 1 - i / 70.0f};
+    Frame();
+    ASSERT_TRUE(presenter_->drewLastFrame());
+  }
+  EXPECT_EQ(presenter_->graphics().texturesMade(), made);
+}
+
+}  // namespace
