@@ -83,6 +83,7 @@ def main():
     ap.add_argument("--seeds", type=int, default=8)
     ap.add_argument("--jobs", type=int, default=3)
     ap.add_argument("--report", default="")
+    ap.add_argument("--only-hard", action="store_true", help="redraw only the levels too hard")
     a = ap.parse_args()
     tuning = load_tuning()
     work = os.path.join(ROOT, "build", "level-tune")
@@ -92,7 +93,8 @@ def main():
     else:
         r = play(range(1, 721), a.seeds, a.jobs, os.path.join(work, "all"))
     for rnd in range(a.rounds):
-        flagged = {l: verdict(l, x) for l, x in r.items() if verdict(l, x)}
+        flagged = {l: verdict(l, x) for l, x in r.items()
+                   if verdict(l, x) < 0 or (verdict(l, x) > 0 and not a.only_hard)}
         print(f"round {rnd + 1}: {sum(v < 0 for v in flagged.values())} too hard, "
               f"{sum(v > 0 for v in flagged.values())} too easy", flush=True)
         if not flagged:
