@@ -124,10 +124,7 @@ CachedTexture Graphics::FromSurface(SDL_Surface* s) {
     out.opaque = opaque;
     out.texture = SDL_CreateTextureFromSurface(r_, c);
     SDL_FreeSurface(c);
-    if (out.texture) {
-      ++made_;
-      ++generation_;
-    }
+    if (out.texture) ++made_;  // a new texture changes no picture drawn before
   }
   SDL_FreeSurface(s);
   if (out.texture) SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);

@@ -59,8 +59,8 @@ class Graphics {
   // Textures made since the start, and how many of them are pictures (not text).
   int64_t texturesMade() const { return made_; }
   int64_t picturesMade() const { return picturesMade_; }
-  // Changes whenever a texture is made or freed (a freed texture's address
-  // may come back for another picture).
+  // Changes whenever a texture is freed (its address may come back for
+  // another picture; a texture only made changes no earlier drawing call).
   uint64_t generation() const { return generation_; }
   // Bytes of pixels held in textures.
   size_t textureBytes() const;

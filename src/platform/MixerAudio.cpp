@@ -13,6 +13,10 @@ constexpr int kStartChannels = 24, kMaxChannels = 128;
 int MixVolume(float v) {
   return std::clamp(static_cast<int>(std::lround(v * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME);
 }
+
+bool Streamed(const std::string& path, bool loop) {
+  return loop && path.size() > 4 && path.compare(path.size() - 4, 4, ".ogg") == 0;
+}
 }  // namespace
 
 bool MixerAudio::Open(bool headless) {
@@ -47,6 +51,10 @@ bool MixerAudio::Open(bool headless) {
 MixerAudio::~MixerAudio() {
   if (open_) {
     Mix_HaltChannel(-1);
+    if (music_) {
+      Mix_HaltMusic();
+      Mix_FreeMusic(music_);
+    }
     for (auto& [p, c] : chunks_)
       if (c) Mix_FreeChunk(c);
     chunks_.clear();
@@ -71,8 +79,28 @@ int MixerAudio::FindChannel(uint64_t voice) const {
   return -1;
 }
 
+uint64_t MixerAudio::PlayStream(const std::string& path, float volume) {
+  // one music at a time: a new one ends the last
+  Mix_HaltMusic();
+  musicVoice_ = 0;
+  if (path != musicPath_) {
+    if (music_) Mix_FreeMusic(music_);
+    music_ = Mix_LoadMUS(engine::Resources::Path(path).c_str());
+    musicPath_ = path;
+    if (!music_)
+      engine::Debug::Log("Sound could not be read: " + path + " (" + Mix_GetError() + ")");
+  }
+  if (!music_) return 0;
+  Mix_VolumeMusic(MixVolume(volume));
+  if (Mix_PlayMusic(music_, -1) != 0) return 0;
+  if (paused_) Mix_PauseMusic();  // heard when the rest is
+  musicVoice_ = next_++;
+  return musicVoice_;
+}
+
 uint64_t MixerAudio::Play(const engine::AudioClip& clip, float volume, bool loop) {
   if (!open_) return 0;
+  if (Streamed(clip.path, loop)) return PlayStream(clip.path, volume);
   Mix_Chunk* c = Chunk(clip.path);
   if (!c) return 0;
   int ch = Mix_PlayChannel(-1, c, loop ? -1 : 0);
@@ -90,6 +118,11 @@ uint64_t MixerAudio::Play(const engine::AudioClip& clip, float volume, bool loop
 }
 
 void MixerAudio::Stop(uint64_t voice) {
+  if (voice != 0 && voice == musicVoice_) {
+    Mix_HaltMusic();
+    musicVoice_ = 0;
+    return;
+  }
   int ch = FindChannel(voice);
   if (ch < 0) return;
   owner_[static_cast<size_t>(ch)] = 0;
@@ -97,21 +130,30 @@ void MixerAudio::Stop(uint64_t voice) {
 }
 
 bool MixerAudio::IsPlaying(uint64_t voice) const {
+  if (voice != 0 && voice == musicVoice_) return Mix_PlayingMusic() != 0;
   int ch = FindChannel(voice);
   return ch >= 0 && Mix_Playing(ch) != 0;
 }
 
 void MixerAudio::SetVolume(uint64_t voice, float volume) {
+  if (voice != 0 && voice == musicVoice_) {
+    Mix_VolumeMusic(MixVolume(volume));
+    return;
+  }
   int ch = FindChannel(voice);
   if (ch >= 0) Mix_Volume(ch, MixVolume(volume));
 }
 
 void MixerAudio::SetPaused(bool paused) {
   if (!open_) return;
-  if (paused)
+  paused_ = paused;
+  if (paused) {
     Mix_Pause(-1);
-  else
+    Mix_PauseMusic();
+  } else {
     Mix_Resume(-1);
+    Mix_ResumeMusic();
+  }
 }
 
 }  // namespace platform

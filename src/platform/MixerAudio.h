@@ -1,5 +1,7 @@
 #pragma once
-// The engine's audio on SDL2_mixer: one mixer channel per playing voice.
+// The engine's audio on SDL2_mixer: one mixer channel per playing voice; a
+// looping Ogg clip (the music) is streamed from its file instead of being
+// decoded whole into memory (a minute of music is 11 MB of samples).
 // When no sound device can be opened the dummy driver is used (nothing is
 // heard, everything else works); if even that fails the engine stays silent.
 #include <SDL.h>
@@ -26,10 +28,13 @@ class MixerAudio final : public engine::AudioBackend {
   void SetPaused(bool paused) override;
 
   bool open() const { return open_; }
+  // The voice of the streamed music (0: none).
+  uint64_t streamedVoice() const { return musicVoice_; }
   const std::string& driver() const { return driver_; }
 
  private:
   Mix_Chunk* Chunk(const std::string& path);
+  uint64_t PlayStream(const std::string& path, float volume);
   int FindChannel(uint64_t voice) const;
 
   bool open_ = false;
@@ -38,6 +43,10 @@ class MixerAudio final : public engine::AudioBackend {
   std::map<std::string, Mix_Chunk*> chunks_;
   std::vector<uint64_t> owner_;  // voice playing on each channel
   uint64_t next_ = 1;
+  Mix_Music* music_ = nullptr;  // the streamed music, its file and voice
+  std::string musicPath_;
+  uint64_t musicVoice_ = 0;
+  bool paused_ = false;
 };
 
 }  // namespace platform

@@ -469,6 +469,7 @@ void SdlPresenter::Render(engine::World& world) {
     ++framesSkipped_;
     return;
   }
+  if (force) backKept_ = BackBuffer::Unknown;  // a new size or a lost window: asked again
   bool partial = !force && ChangedAreas();
   long long area = 0;
   for (const SDL_Rect& r : dirty_) area += static_cast<long long>(r.w) * r.h;
@@ -485,6 +486,9 @@ void SdlPresenter::Render(engine::World& world) {
     // a small change: the picture is kept in a texture, only the changed
     // rectangles are drawn there again, then it is copied to the window
     // (after a frame drawn straight to the window, the texture is drawn whole)
+    // When the window is known to keep its last picture after a present,
+    // only those rectangles are copied; otherwise the whole texture is.
+    bool kept = frameValid_ && BackBufferKept();
     SDL_SetRenderTarget(renderer_, frame_);
     if (frameValid_)
       for (const SDL_Rect& r : dirty_) Execute(&r);
@@ -492,12 +496,24 @@ void SdlPresenter::Render(engine::World& world) {
       Execute(nullptr);
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+    if (kept) {
+      for (const SDL_Rect& r : dirty_) SDL_RenderCopy(renderer_, frame_, &r, &r);
+      if (cornerMarked_) {
+        SDL_Rect corner{0, 0, 1, 1};
+        SDL_RenderCopy(renderer_, frame_, &corner, &corner);
+        cornerMarked_ = false;
+      }
+      ++framesKept_;
+    } else {
+      SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+      if (backKept_ == BackBuffer::Unknown || backKept_ == BackBuffer::Marked) MarkBackBuffer();
+    }
     frameValid_ = true;
   } else {
     // much has changed: drawn straight to the window
     Execute(nullptr);
     frameValid_ = false;
+    if (backKept_ == BackBuffer::Marked) backKept_ = BackBuffer::Unknown;  // the mark is gone
   }
   std::swap(lastOps_, ops_);
   lastSignature_ = sig;
@@ -526,6 +542,43 @@ bool SdlPresenter::Retained() {
     SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
   }
   return true;
+}
+
+// Whether the window still holds the picture last presented is up to the
+// driver (a copy keeps it, a flip between buffers does not). It is found out
+// without a visible probe: the window's corner pixel of a picture copied whole
+// is presented one step off its colour, and the next frame reads it back.
+// Only that exact value proves the window kept the last picture; either way
+// the corner is drawn again right away.
+void SdlPresenter::MarkBackBuffer() {
+  Uint32 px = 0;
+  SDL_Rect corner{0, 0, 1, 1};
+  SDL_SetRenderTarget(renderer_, frame_);
+  bool read = SDL_RenderReadPixels(renderer_, &corner, SDL_PIXELFORMAT_ARGB8888, &px, 4) == 0;
+  SDL_SetRenderTarget(renderer_, nullptr);
+  if (!read) {
+    backKept_ = BackBuffer::No;
+    return;
+  }
+  Uint8 r = (px >> 16) & 0xff, g = (px >> 8) & 0xff, b = px & 0xff;
+  r = static_cast<Uint8>(r ^ 1);  // a step no eye sees, for one frame
+  mark_ = 0xff000000u | static_cast<Uint32>(r) << 16 | static_cast<Uint32>(g) << 8 | b;
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, r, g, b, 255);
+  SDL_RenderFillRect(renderer_, &corner);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  backKept_ = BackBuffer::Marked;
+}
+
+bool SdlPresenter::BackBufferKept() {
+  if (backKept_ != BackBuffer::Marked) return backKept_ == BackBuffer::Yes;
+  Uint32 px = 0;
+  SDL_Rect corner{0, 0, 1, 1};
+  bool same = SDL_RenderReadPixels(renderer_, &corner, SDL_PIXELFORMAT_ARGB8888, &px, 4) == 0 &&
+              (px | 0xff000000u) == mark_;
+  backKept_ = same ? BackBuffer::Yes : BackBuffer::No;
+  cornerMarked_ = same;  // put right with the changed rectangles
+  return same;
 }
 
 bool SdlPresenter::ChangedAreas() {
@@ -968,7 +1021,8 @@ void SdlPresenter::Present() {
 
 std::string SdlPresenter::Stats() const {
   return "Frames drawn " + std::to_string(framesDrawn_) + " (" + std::to_string(framesPartial_) +
-         " only where they changed), left as they were " + std::to_string(framesSkipped_) +
+         " only where they changed, " + std::to_string(framesKept_) +
+         " copied only there), left as they were " + std::to_string(framesSkipped_) +
          "; textures made " + std::to_string(graphics_->texturesMade()) + " (" +
          std::to_string(graphics_->picturesMade()) + " pictures), held " +
          std::to_string(graphics_->textureCount()) + " (" +

@@ -48,6 +48,9 @@ class SdlPresenter final : public engine::Presenter {
   int64_t framesDrawn() const { return framesDrawn_; }
   int64_t framesSkipped() const { return framesSkipped_; }
   int64_t framesPartial() const { return framesPartial_; }  // drawn only where they changed
+  // Partial frames of which only the changed rectangles reached the window
+  // (it had kept the last picture).
+  int64_t framesKept() const { return framesKept_; }
   bool drewLastFrame() const { return drawn_; }
   // The scene's pictures are still being rasterised (its first frames).
   bool warming() const { return !warmQueue_.empty(); }
@@ -92,6 +95,11 @@ class SdlPresenter final : public engine::Presenter {
   bool ChangedAreas();
   // The texture that keeps the picture (window mode), made at the window's size.
   bool Retained();
+  // Marks the window's corner in a picture copied whole, then (next frame)
+  // whether the window kept it: only then need changed rectangles alone be
+  // copied to it.
+  void MarkBackBuffer();
+  bool BackBufferKept();
   void SetPaused(bool paused);
   engine::World* TargetWorld() const;
 
@@ -123,6 +131,11 @@ class SdlPresenter final : public engine::Presenter {
   SDL_Texture* frame_ = nullptr;  // the picture, kept
   int frameW_ = 0, frameH_ = 0;
   bool frameValid_ = false;  // frame_ holds the last picture drawn
+  enum class BackBuffer : uint8_t { Unknown, Marked, Yes, No };
+  BackBuffer backKept_ = BackBuffer::Unknown;
+  Uint32 mark_ = 0;
+  bool cornerMarked_ = false;
+  int64_t framesKept_ = 0;
   bool pacing_ = true;
   bool keepPicture_ = false;
   int64_t sceneSeen_ = -1;

@@ -155,4 +155,36 @@ TEST(PresentMixerTest, TheDummyDeviceDecodesAndPlaysRealFiles) {
   EXPECT_EQ(mixer.Play(broken, 1, false), 0u);
 }
 
+// The music streams from its file (one at a time: the next ends the last)
+// while the sounds play on channels beside it.
+TEST(PresentMixerTest, MusicStreamsOneAtATimeBesideTheSounds) {
+  platform::MixerAudio mixer;
+  ASSERT_TRUE(mixer.Open(true));
+  auto menu = AudioClip::Load("sounds/music_menu.ogg");
+  auto level = AudioClip::Load("sounds/music_level.ogg");
+  auto click = AudioClip::Load("sounds/click.wav");
+  ASSERT_TRUE(menu && level && click);
+  uint64_t first = mixer.Play(*menu, 1, true);
+  ASSERT_NE(first, 0u);
+  EXPECT_EQ(mixer.streamedVoice(), first);
+  uint64_t sound = mixer.Play(*click, 1, true);
+  EXPECT_NE(mixer.streamedVoice(), sound) << "a sound is not streamed";
+  uint64_t second = mixer.Play(*level, 0.5f, true);
+  EXPECT_EQ(mixer.streamedVoice(), second);
+  EXPECT_FALSE(mixer.IsPlaying(first)) << "the next music ends the last";
+  EXPECT_TRUE(mixer.IsPlaying(second));
+  EXPECT_TRUE(mixer.IsPlaying(sound));
+  mixer.Stop(first);  // an ended music's voice stops nothing
+  EXPECT_TRUE(mixer.IsPlaying(second));
+  mixer.SetPaused(true);
+  mixer.SetPaused(false);
+  EXPECT_TRUE(mixer.IsPlaying(second));
+  mixer.Stop(second);
+  EXPECT_FALSE(mixer.IsPlaying(second));
+  EXPECT_TRUE(mixer.IsPlaying(sound));
+  uint64_t once = mixer.Play(*menu, 1, false);  // not looping: a plain clip
+  EXPECT_NE(mixer.streamedVoice(), once);
+  EXPECT_TRUE(mixer.IsPlaying(once));
+}
+
 }  // namespace

@@ -161,6 +161,48 @@ TEST_F(PresentFrameTest, APartlyRedrawnPictureIsTheWholePicture) {
   }
 }
 
+// Only the changed rectangles reach the window when it has kept the last
+// picture after a present; a window whose picture is gone after a present
+// (buffers flipped, or scribbled over) is sent the whole picture each time.
+TEST_F(PresentFrameTest, TheWindowGetsOnlyTheChangeWhenItKeptThePicture) {
+  struct Case {
+    const char* name;
+    bool windowLosesPicture;
+  };
+  const Case cases[] = {{"the window keeps its picture", false},
+                        {"the window's picture is gone after a present", true}};
+  for (const Case& c : cases) {
+    presenter_.reset();
+    presenter_ = std::make_unique<platform::SdlPresenter>(true, 200, 200);
+    ASSERT_TRUE(presenter_->ok());
+    presenter_->SetKeepPicture(true);
+    SDL_Renderer* r = SDL_GetRenderer(presenter_->window());
+    GameObject* back = Picture("square.svg", {-1, -1, 0}, 0);
+    GameObject* mover = Picture("disc.svg", {-3, 1, 0}, 2);
+    mover->localScale = {0.5f, 0.5f, 1};
+    for (int i = 0; i < 12; ++i) {
+      mover->localPosition = {-3 + 0.3f * static_cast<float>(i), 1, 0};
+      Input::BeginFrame();
+      w_.Step(1.0f / 60);
+      presenter_->Render(w_);
+      if (i == 11) break;  // the last frame is looked at before it is shown
+      presenter_->Present();
+      if (c.windowLosesPicture) {
+        SDL_SetRenderDrawColor(r, 250, 0, 250, 255);
+        SDL_RenderClear(r);
+      }
+    }
+    EXPECT_GT(presenter_->framesPartial(), 5) << c.name;
+    if (c.windowLosesPicture)
+      EXPECT_EQ(presenter_->framesKept(), 0) << c.name;
+    else
+      EXPECT_GT(presenter_->framesKept(), 5) << c.name;
+    EXPECT_EQ(DifferFromWholeRedraw(), 0) << c.name;
+    back->SetActive(false);
+    mover->SetActive(false);
+  }
+}
+
 TEST_F(PresentFrameTest, AnIdleAnimationIsDrawnAtAQuarterRateUntilATouch) {
   presenter_->SetKeepPicture(true);
   Picture("square.svg", {0, 0, 0});
