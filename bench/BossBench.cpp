@@ -42,7 +42,6 @@ bool BossLevel(engine::World& w, bool figure, int boss) {
   engine::PlayerPrefs::SetInt(PrefKeys::BN.key, boss);  // as a restart leaves it: no popup
   engine::Random::Seed(1);
   if (!scenes::LoadPlaySceneForTest(w, BossMap(), "", PLayerInfo::MODE_LEVEL, 3)) return false;
-  GribManager::MapTextOverride.reset();
   EffectSpawner* fx = EffectSpawner::effect.get();
   Timer::timer->GameTime = 1000000;  // a level that does not run out while measured
   if (!figure)

@@ -29,7 +29,6 @@
 #include <string>
 #include <vector>
 
-#include "app/App.h"
 #include "engine/Input.h"
 #include "engine/InputScript.h"
 #include "engine/PlayerPrefs.h"
@@ -38,6 +37,7 @@
 #include "engine/World.h"
 #include "platform/SdlPresenter.h"
 #include "progress/DataLoader.h"
+#include "scenes/PlaySetup.h"
 #include "scenes/Scenes.h"
 
 namespace {
@@ -104,11 +104,8 @@ class Game {
   // Level n as `--level n` (and `--jewels FILE`) starts it.
   void PlayLevel1(const std::string& jewels = {}) { PlayLevel(1, jewels); }
   void PlayLevel(int n, const std::string& jewels = {}) {
-    app::Options opt;
-    opt.values["level"] = std::to_string(n);
-    if (!jewels.empty()) opt.values["jewels"] = jewels;
-    app::SetCurrentOptions(opt);
-    world_->LoadSceneNow(scenes::FirstScene(opt));
+    scenes::NextPlaySetup().jewelsFile = jewels;
+    world_->LoadSceneNow(scenes::FirstScene(std::to_string(n)));
   }
   void Script(const std::string& path) {
     std::string error;

@@ -17,8 +17,10 @@
 #include "engine/Presenter.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
+#include "engine/Text.h"
 #include "engine/World.h"
 #include "platform/PresenterFactory.h"
+#include "scenes/PlaySetup.h"
 #include "scenes/Scenes.h"
 #include "shell/AdSdk.h"
 
@@ -61,28 +63,12 @@ bool IsWholeNumber(const std::string& text) {
   return text.size() > start && text.find_first_not_of("0123456789", start) == std::string::npos;
 }
 
-Options& Current() {
-  static Options o;
-  return o;
-}
-
 }  // namespace
 
 std::optional<long long> Options::GetInt(const std::string& name) const {
   auto it = values.find(name);
   if (it == values.end()) return std::nullopt;
-  char* end = nullptr;
-  errno = 0;
-  long long v = std::strtoll(it->second.c_str(), &end, 10);
-  if (it->second.empty() || *end || errno == ERANGE) return std::nullopt;
-  return v;
-}
-
-const Options& CurrentOptions() {
-  return Current();
-}
-void SetCurrentOptions(Options o) {
-  Current() = std::move(o);
+  return engine::text::ToLong(engine::text::Trim(it->second));
 }
 
 std::string HelpText() {
@@ -173,7 +159,7 @@ int Run(int argc, char** argv) {
     return 2;
   }
   Options opt = *parsed;
-  SetCurrentOptions(opt);
+  scenes::NextPlaySetup().jewelsFile = opt.Get("jewels");
   if (opt.Has("help")) {
     std::printf("Pelmora, a match-three puzzle game.\n\n%s", HelpText().c_str());
     return 0;
@@ -243,7 +229,10 @@ int Run(int argc, char** argv) {
   // headless, nobody sees the frames: only the one a screenshot needs is drawn
   if (presenter && !headless) world.onRender = [&] { presenter->Render(world); };
 
-  std::string first = opt.Has("scene") ? opt.Get("scene") : scenes::FirstScene(opt);
+  std::string first =
+      opt.Has("scene")
+          ? opt.Get("scene")
+          : scenes::FirstScene(opt.Has("level") ? std::optional(opt.Get("level")) : std::nullopt);
   if (!World::HasScene(first)) {
     std::fprintf(stderr, "pelmora: no scene named '%s'\n", first.c_str());
     return 2;
@@ -283,7 +272,7 @@ int Run(int argc, char** argv) {
     std::printf("%s\n", bot->ResultLine(world).c_str());
     std::fflush(stdout);
   }
-  scenes::OnRunEnd(opt);
+  scenes::OnRunEnd(opt.Has("dump-board"));
   PlayerPrefs::Close();
   return 0;
 }

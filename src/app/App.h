@@ -20,9 +20,6 @@ struct Options {
 // Parses argv; on a bad option prints what is wrong and returns none.
 std::optional<Options> ParseOptions(int argc, char** argv, std::string* error);
 std::string HelpText();
-// The options of this run, for the game's scenes (e.g. --level).
-const Options& CurrentOptions();
-void SetCurrentOptions(Options o);
 
 int Run(int argc, char** argv);
 

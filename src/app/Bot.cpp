@@ -6,6 +6,7 @@
 #include <set>
 #include <utility>
 
+#include "board/BoardCodes.h"
 #include "board/CellObj.h"
 #include "board/GribManager.h"
 #include "board/Grid.h"
@@ -24,8 +25,8 @@
 namespace app {
 namespace {
 
-constexpr int kStar = 99;
-constexpr int kMagic = 8;
+constexpr int kStar = kJewelStar;
+constexpr int kMagic = kJewelMultiColour;
 constexpr int kRestFrames = 3;  // the board must stay still this long before a move
 constexpr int kAfterMove = 12;  // frames to let a swap start before looking again
 

@@ -1,5 +1,6 @@
 #pragma once
 // The record of one board cell: its background layers and its obstacle.
+#include "board/BoardCodes.h"
 #include "engine/Math.h"
 
 struct Cell {
@@ -7,6 +8,7 @@ struct Cell {
   // clear. The base picture is GribManager::CellSprite[CellType - 1].
   int CellType = 1;
   engine::Vec2 CellPosition{0, 0};
-  // Obstacle: 0 none, 4 lock, 5 ice, any other value a silent obstacle.
+  // Obstacle: kCellEffectNone, kCellEffectLock, kCellEffectIce, any other
+  // value a silent obstacle.
   int CellEffect = 0;
 };

@@ -65,14 +65,14 @@ void CellObj::RemoveEffect() {
   float x = cell.CellPosition.x, y = cell.CellPosition.y;
   auto* effect = EffectSpawner::effect.get();
   auto* sound = SoundController::Sound.get();
-  if (cell.CellEffect == 5) {
+  if (cell.CellEffect == kCellEffectIce) {
     if (effect) effect->IceCrash(x, y);
     if (sound) sound->IceCrash();
-  } else if (cell.CellEffect == 4) {
+  } else if (cell.CellEffect == kCellEffectLock) {
     if (effect) effect->LockCrash(x, y);
     if (sound) sound->LockCrash();
   }
-  cell.CellEffect = 0;
+  cell.CellEffect = kCellEffectNone;
   // the jewel, free now, may complete a line with its neighbours
   if (auto* spawner = JewelSpawner::spawn.get())
     if (JewelObj* j = spawner->JewelAt(static_cast<int>(x), static_cast<int>(y))) j->RuleChecker();

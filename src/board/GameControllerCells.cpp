@@ -16,8 +16,8 @@ std::vector<engine::Ref<CellObj>> GameController::getListCellEffect() {
   std::vector<engine::Ref<CellObj>> out;
   auto* grib = GribManager::cell.get();
   if (!grib) return out;
-  for (int y = 0; y < 9; ++y)
-    for (int x = 0; x < 7; ++x)
+  for (int y = 0; y < kBoardHeight; ++y)
+    for (int x = 0; x < kBoardWidth; ++x)
       if (CellObj* c = grib->CellAt(x, y); c && c->cell.CellEffect > 0) out.push_back(c);
   return out;
 }

@@ -2,12 +2,10 @@
 // playable area and the start of the jewel fill.
 #include "board/GribManager.h"
 
-#include <cctype>
-#include <charconv>
-
 #include "board/JewelSpawner.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/Text.h"
 #include "engine/World.h"
 #include "level/EffectSpawner.h"
 #include "level/Timer.h"
@@ -18,26 +16,8 @@ using engine::Vec2;
 
 namespace {
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-  return s;
-}
-
-// A decimal integer with an optional sign and white space around it.
-std::optional<int> ParseInt(std::string_view piece) {
-  std::string_view s = Trim(piece);
-  // one sign at most: from_chars takes a '-' itself, so "+-5" must be refused here
-  if (!s.empty() && s.front() == '+') {
-    s.remove_prefix(1);
-    if (!s.empty() && s.front() == '-') return std::nullopt;
-  }
-  if (s.empty()) return std::nullopt;
-  int v = 0;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
-  return v;
-}
+using engine::text::ParseInt;
+using engine::text::Trim;
 
 std::vector<std::string_view> Pieces(const std::string& text) {
   std::vector<std::string_view> out;
@@ -71,15 +51,15 @@ std::optional<GribManager::MapText> GribManager::ParseMap(const std::string& tex
                                                           const std::string& mapName,
                                                           std::string* fault) {
   auto pieces = Pieces(text);
-  if (pieces.size() < 63) {
+  if (pieces.size() < kBoardCells) {
     *fault = "it has " + std::to_string(pieces.size()) +
              (pieces.size() == 1 ? " piece" : " pieces") + ", a map needs 63 cell codes";
     return std::nullopt;
   }
   MapText out;
-  for (int y = 8; y >= 0; --y)
-    for (int x = 0; x < 7; ++x) {
-      int k = (8 - y) * 7 + x;
+  for (int y = kBoardHeight - 1; y >= 0; --y)
+    for (int x = 0; x < kBoardWidth; ++x) {
+      int k = (kBoardHeight - 1 - y) * kBoardWidth + x;
       auto v = ParseInt(pieces[static_cast<size_t>(k)]);
       std::string where = "piece " + std::to_string(k) + " (x " + std::to_string(x) + ", y " +
                           std::to_string(y) + ")";
@@ -101,8 +81,8 @@ std::optional<GribManager::MapText> GribManager::ParseMap(const std::string& tex
   if (parsed && level % 3 == 0) {
     // the boss values are the last three pieces; a line end after them is forgiven
     size_t n = pieces.size();
-    while (n > 63 && Trim(pieces[n - 1]).empty()) --n;
-    if (n < 66) {
+    while (n > kBoardCells && Trim(pieces[n - 1]).empty()) --n;
+    if (n < kBoardCells + 3) {
       *fault =
           "a boss level needs the boss health, the time and the boss number after the 63 cell "
           "codes";
@@ -132,9 +112,9 @@ std::optional<GribManager::MapText> GribManager::ParseMap(const std::string& tex
 std::optional<Grid<int>> GribManager::MapReader(const std::string& mapName) {
   std::optional<std::string> text;
   std::string why;
-  if (MapTextOverride) {
-    text = std::move(MapTextOverride);
-    MapTextOverride.reset();
+  if (mapText) {
+    text = std::move(mapText);
+    mapText.reset();
   } else {
     text = engine::Resources::LoadText("Maps/" + mapName, &why);
   }
@@ -161,7 +141,7 @@ std::optional<Grid<int>> GribManager::MapReader(const std::string& mapName) {
   } else {
     engine::Debug::Log("Boy Player Level");
     if (gc) gc->isBossLevel = false;
-    if (auto* t = Timer::timer.get()) t->GameTime = LEVEL_TIME;
+    if (auto* t = Timer::timer.get()) t->GameTime = kLevelTime;
   }
   return parsed->codes;
 }
@@ -173,8 +153,8 @@ engine::Sequence GribManager::GribMapCreate(std::string MapName) {
     mapFailed = true;
     // back to where the player came from; never a half-built board
     auto& w = engine::World::Current();
-    if (engine::World::HasScene(FallbackScene) && FallbackScene != w.activeScene())
-      w.LoadScene(FallbackScene);
+    if (engine::World::HasScene(fallbackScene) && fallbackScene != w.activeScene())
+      w.LoadScene(fallbackScene);
     co_return;
   }
   Map = *read;
@@ -195,8 +175,8 @@ void GribManager::GribCreate(const Grid<int>& map) {
   if (gc) gc->CellNotEmpty = 0;
   GribCellObj = {};
   auto* effect = EffectSpawner::effect.get();
-  for (int x = 0; x < 7; ++x)
-    for (int y = 0; y < 9; ++y) {
+  for (int x = 0; x < kBoardWidth; ++x)
+    for (int y = 0; y < kBoardHeight; ++y) {
       // only a cell with background layers can ever come down to a plain
       // cell; a plain cell with an obstacle (14, 15) has nothing to clear
       if (map[x][y] > 1 && gc && SetCell(map[x][y], x, y).CellType > 1) gc->CellNotEmpty += 1;
@@ -226,7 +206,7 @@ Cell GribManager::SetCell(int type, int x, int y) {
   Cell c;
   if (type < 11) {
     c.CellType = (type % 100) % 10;
-    c.CellEffect = 0;
+    c.CellEffect = kCellEffectNone;
   } else {
     c.CellType = type / 10;
     c.CellEffect = type - 10 * c.CellType;
@@ -251,25 +231,25 @@ bool GribManager::left(int x, int y) const {
   return x == 0 || Map[x - 1][y] == 0;
 }
 bool GribManager::right(int x, int y) const {
-  return x == 6 || Map[x + 1][y] == 0;
+  return x == kBoardWidth - 1 || Map[x + 1][y] == 0;
 }
 bool GribManager::bot(int x, int y) const {
   return y == 0 || Map[x][y - 1] == 0;
 }
 bool GribManager::top(int x, int y) const {
-  return y == 8 || Map[x][y + 1] == 0;
+  return y == kBoardHeight - 1 || Map[x][y + 1] == 0;
 }
 bool GribManager::topleft(int x, int y) const {
-  return x - 1 < 0 || y + 1 > 8 || Map[x - 1][y + 1] == 0;
+  return x - 1 < 0 || y + 1 >= kBoardHeight || Map[x - 1][y + 1] == 0;
 }
 bool GribManager::topright(int x, int y) const {
-  return x + 1 > 6 || y + 1 > 8 || Map[x + 1][y + 1] == 0;
+  return x + 1 >= kBoardWidth || y + 1 >= kBoardHeight || Map[x + 1][y + 1] == 0;
 }
 bool GribManager::botleft(int x, int y) const {
   return x - 1 < 0 || y - 1 < 0 || Map[x - 1][y - 1] == 0;
 }
 bool GribManager::botright(int x, int y) const {
-  return x + 1 > 6 || y - 1 < 0 || Map[x + 1][y - 1] == 0;
+  return x + 1 >= kBoardWidth || y - 1 < 0 || Map[x + 1][y - 1] == 0;
 }
 
 GameObject* GribManager::PlacePiece(GameObject* piece, Vec2 anchor) {
@@ -283,8 +263,8 @@ GameObject* GribManager::PlacePiece(GameObject* piece, Vec2 anchor) {
 
 void GribManager::BorderCreate(const Grid<int>& map) {
   Map = map;
-  for (int x = 0; x < 7; ++x)
-    for (int y = 0; y < 9; ++y) {
+  for (int x = 0; x < kBoardWidth; ++x)
+    for (int y = 0; y < kBoardHeight; ++y) {
       if (map[x][y] == 0) {
         boderInChecker(map, x, y);
         continue;
@@ -318,18 +298,18 @@ void GribManager::boderInChecker(const Grid<int>& map, int x, int y) {
   auto at = [](int px, int py) { return Vec2(static_cast<float>(px), static_cast<float>(py)); };
   if (x - 1 >= 0 && y - 1 >= 0 && map[x - 1][y] > 0 && map[x][y - 1] > 0)
     PlacePiece(corner[6].get(), at(x - 1, y - 1));
-  if (x - 1 >= 0 && y + 1 <= 8 && map[x - 1][y] > 0 && map[x][y + 1] > 0)
+  if (x - 1 >= 0 && y + 1 < kBoardHeight && map[x - 1][y] > 0 && map[x][y + 1] > 0)
     PlacePiece(corner[4].get(), at(x - 1, y));
-  if (x + 1 <= 6 && y - 1 >= 0 && map[x + 1][y] > 0 && map[x][y - 1] > 0)
+  if (x + 1 < kBoardWidth && y - 1 >= 0 && map[x + 1][y] > 0 && map[x][y - 1] > 0)
     PlacePiece(corner[7].get(), at(x, y - 1));
-  if (x + 1 <= 6 && y + 1 <= 8 && map[x + 1][y] > 0 && map[x][y + 1] > 0)
+  if (x + 1 < kBoardWidth && y + 1 < kBoardHeight && map[x + 1][y] > 0 && map[x][y + 1] > 0)
     PlacePiece(corner[5].get(), at(x, y));
 }
 
 void GribManager::EffectCrash(const Grid<int>& map) {
   auto* effect = EffectSpawner::effect.get();
   if (!effect) return;
-  for (int x = 0; x < 7; ++x)
-    for (int y = 0; y < 9; ++y)
+  for (int x = 0; x < kBoardWidth; ++x)
+    for (int y = 0; y < kBoardHeight; ++y)
       if (map[x][y] > 0) effect->JewelCrashArray[x][y] = effect->JewelCash(CellWorld(x, y));
 }

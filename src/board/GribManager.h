@@ -39,13 +39,12 @@ class GribManager : public engine::ComponentOf<GribManager> {
   engine::Ref<CellObj> cellscript;
 
   // Level time given to a map that is not a boss level (and to "classic").
-  static constexpr int LEVEL_TIME = 270;
 
   // What the build does when a map cannot be read: the scene it goes back to.
   // Set by the play scene to the scene the player came from.
-  static inline std::string FallbackScene = "Loading";
-  // Tests: the text of the next map read, in place of the file; used once.
-  static inline std::optional<std::string> MapTextOverride;
+  std::string fallbackScene = "Loading";
+  // The text of the map to read in place of the level's file (a fixture); used once.
+  std::optional<std::string> mapText;
 
   void Awake() override;
   void OnDestroy() override;

@@ -5,6 +5,7 @@
 
 inline constexpr int kBoardWidth = 7;
 inline constexpr int kBoardHeight = 9;
+inline constexpr int kBoardCells = kBoardWidth * kBoardHeight;  // 63
 
 template <class T>
 using Grid = std::array<std::array<T, kBoardHeight>, kBoardWidth>;

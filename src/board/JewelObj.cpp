@@ -31,17 +31,13 @@ void JewelObj::getNewPosition() {
   for (int r = y - 1; r >= 0; --r) {
     if (grib->Map[x][r] == 0) continue;  // holes are fallen through
     CellObj* c = grib->CellAt(x, r);
-    if (c && c->cell.CellEffect == 4) break;  // no jewel falls past a lock
+    if (c && c->cell.CellEffect == kCellEffectLock) break;  // no jewel falls past a lock
     if (!spawner->JewelGribScript[x][r]) target = r;
   }
   // only clear our own entry: the position may already hold the jewel that took our place
-  if (spawner->JewelGribScript[x][y].get() == this) {
-    spawner->JewelGrib[x][y] = nullptr;
-    spawner->JewelGribScript[x][y] = nullptr;
-  }
+  if (spawner->JewelGribScript[x][y].get() == this) spawner->VacateCell(x, y);
   jewel.JewelPosition = {static_cast<float>(x), static_cast<float>(target)};
-  spawner->JewelGrib[x][target] = gameObject();
-  spawner->JewelGribScript[x][target] = this;
+  spawner->PlaceJewel(x, target, gameObject(), this);
   if (target != y)
     StartCoroutine(Ulti::IEDrop(gameObject(), jewel.JewelPosition, GameController::DROP_SPEED));
   ResetRenderer();
@@ -50,7 +46,7 @@ void JewelObj::getNewPosition() {
 void JewelObj::Bounce() {
   auto* gc = GameController::action.get();
   auto* sp = Supporter::sp.get();
-  if (gc && gc->GameState != 0) return;
+  if (gc && gc->GameState != kStatePlaying) return;
   if (sp && sp->isNomove) return;
   if (auto* anim = PictureAnimation()) {
     anim->set_enabled(true);

@@ -2,14 +2,12 @@
 // jewels, the power jewels and the star; and the reshuffle.
 #include "board/JewelSpawner.h"
 
-#include <cctype>
-#include <charconv>
-
 #include "board/GribManager.h"
 #include "board/SpawnController.h"
 #include "board/Supporter.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/Text.h"
 #include "level/EffectSpawner.h"
 #include "level/Timer.h"
 #include "match/GameController.h"
@@ -33,24 +31,13 @@ bool IsStar(JewelObj* j) {
 // Row of the highest lock of column x, or 0.
 int HighestLock(int x) {
   int start = 0;
-  for (int y = 0; y < 9; ++y)
-    if (CellObj* c = CellAt(x, y); c && c->cell.CellEffect == 4) start = y;
+  for (int y = 0; y < kBoardHeight; ++y)
+    if (CellObj* c = CellAt(x, y); c && c->cell.CellEffect == kCellEffectLock) start = y;
   return start;
 }
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-  return s;
-}
-
-std::optional<int> ToInt(std::string_view s) {
-  int v = 0;
-  if (s.empty()) return std::nullopt;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
-  return v;
-}
+using engine::text::ToInt;
+using engine::text::Trim;
 
 }  // namespace
 
@@ -63,7 +50,7 @@ void JewelSpawner::OnDestroy() {
 }
 
 int JewelSpawner::ColourCount() {
-  return PLayerInfo::MODE == 1 ? 6 : 7;
+  return PLayerInfo::MODE == PLayerInfo::MODE_LEVEL ? 6 : 7;
 }
 
 JewelObj* JewelSpawner::JewelAt(int x, int y) const {
@@ -71,20 +58,46 @@ JewelObj* JewelSpawner::JewelAt(int x, int y) const {
   return JewelGribScript[x][y].get();
 }
 
-GameObject* JewelSpawner::MakeJewel(const GameObject* templ, int x, int y) {
+void JewelSpawner::PlaceJewel(int x, int y, GameObject* obj, JewelObj* j) {
+  if (!OnBoard(x, y)) return;
+  JewelGrib[x][y] = obj;
+  JewelGribScript[x][y] = j;
+}
+
+void JewelSpawner::VacateCell(int x, int y) {
+  PlaceJewel(x, y, nullptr, nullptr);
+}
+
+void JewelSpawner::VacateAll() {
+  JewelGrib = {};
+  JewelGribScript = {};
+}
+
+GameObject* JewelSpawner::MakeJewel(const GameObject* templ, int x, int y, engine::Vec3 local) {
   if (!templ || !JewelParent) return nullptr;
   GameObject* obj = engine::Instantiate(templ, JewelParent.get());
   obj->SetActive(true);
-  obj->localPosition = {static_cast<float>(x), static_cast<float>(y), 0};
+  obj->localPosition = local;
   ObjTmp = obj;
-  JewelScript = obj->GetComponent<JewelObj>();
+  JewelObj* j = obj->GetComponent<JewelObj>();
+  JewelScript = j;
+  PlaceJewel(x, y, obj, j);
   return obj;
 }
 
+void JewelSpawner::Dress(JewelObj* j, int x, int y, int type) {
+  if (!j) return;
+  if (type != kJewelMultiColour && j->render && type >= 0 &&
+      type < static_cast<int>(JewelSprite.size()))
+    j->render->sprite = JewelSprite[static_cast<size_t>(type)];
+  j->jewel.JewelPosition = {static_cast<float>(x), static_cast<float>(y)};
+  j->jewel.JewelType = type;
+}
+
 void JewelSpawner::FillPass(const Grid<int>& Map) {
-  for (int x = 0; x < 7; ++x) {
+  for (int x = 0; x < kBoardWidth; ++x) {
     int start = HighestLock(x);
-    for (int y = start; y < 9; ++y)
+    for (int y = start; y < kBoardHeight; ++y)
       if (Map[x][y] > 0 && !JewelGribScript[x][y]) RJewelInstantiate(x, y);
   }
 }
@@ -93,12 +106,11 @@ void JewelSpawner::JewelMapCreate(const Grid<int>& Map) {
   fillGaveUp = false;
   auto* sp = Supporter::sp.get();
   for (int fills = 1;; ++fills) {
-    JewelGrib = {};
-    JewelGribScript = {};
-    if (fills == 1 && FixedLayout) {
+    VacateAll();
+    if (fills == 1 && fixedLayout) {
       // a fixture is placed as given, even with lines or without a move
-      Layout layout = *FixedLayout;
-      FixedLayout.reset();  // only the first fill
+      Layout layout = *fixedLayout;
+      fixedLayout.reset();  // only the first fill
       PlaceFixed(layout, Map);
       if (sp) sp->isNoMoreMove();
       return;
@@ -119,16 +131,7 @@ GameObject* JewelSpawner::RJewelInstantiate(int x, int y) {
   GameObject* obj = MakeJewel(JewelObject.get(), x, y);
   if (!obj) return nullptr;
   if (GameObject* picture = obj->child(0)) picture->localScale = {0, 0, 1};
-  JewelObj* j = obj->GetComponent<JewelObj>();
-  JewelGrib[x][y] = obj;
-  JewelGribScript[x][y] = j;
-  int colour = randomjewel(x, y);
-  if (j) {
-    if (j->render && colour < static_cast<int>(JewelSprite.size()))
-      j->render->sprite = JewelSprite[static_cast<size_t>(colour)];
-    j->jewel.JewelPosition = {static_cast<float>(x), static_cast<float>(y)};
-    j->jewel.JewelType = colour;
-  }
+  Dress(obj->GetComponent<JewelObj>(), x, y, randomjewel(x, y));
   return obj;
 }
 
@@ -147,39 +150,26 @@ int JewelSpawner::randomjewel(int x, int y) {
 }
 
 GameObject* JewelSpawner::JewelInstantiate(int x, int y) {
-  if (!JewelObject || !JewelParent) return nullptr;
-  GameObject* obj = engine::Instantiate(JewelObject.get(), JewelParent.get());
-  obj->SetActive(true);
+  if (!JewelObject) return nullptr;
   const auto& t = JewelObject->localPosition;
-  obj->localPosition = {t.x + x, t.y + y, 0};
-  ObjTmp = obj;
-  JewelObj* j = obj->GetComponent<JewelObj>();
-  JewelScript = j;
-  JewelGrib[x][y] = obj;
-  JewelGribScript[x][y] = j;
-  int c = engine::Random::Range(0, ColourCount());
-  if (j) {
-    if (j->render && c < static_cast<int>(JewelSprite.size()))
-      j->render->sprite = JewelSprite[static_cast<size_t>(c)];
-    j->jewel.JewelPosition = {static_cast<float>(x), static_cast<float>(y)};
-    j->jewel.JewelType = c;
-  }
+  GameObject* obj = MakeJewel(JewelObject.get(), x, y, {t.x + x, t.y + y, 0});
+  if (!obj) return nullptr;
+  Dress(obj->GetComponent<JewelObj>(), x, y, engine::Random::Range(0, ColourCount()));
   return obj;
 }
 
 void JewelSpawner::EnableAllJewel() {
-  for (int x = 0; x < 7; ++x)
-    for (int y = 0; y < 9; ++y)
+  for (int x = 0; x < kBoardWidth; ++x)
+    for (int y = 0; y < kBoardHeight; ++y)
       if (JewelObj* j = JewelAt(x, y); j && !IsStar(j)) j->JewelEnable();
 }
 
 void JewelSpawner::RemakeGrib() {
-  for (int x = 0; x < 7; ++x)
-    for (int y = 0; y < 9; ++y) {
+  for (int x = 0; x < kBoardWidth; ++x)
+    for (int y = 0; y < kBoardHeight; ++y) {
       if (!JewelGrib[x][y] || IsStar(JewelGribScript[x][y].get())) continue;
       engine::Destroy(JewelGrib[x][y].get());
-      JewelGrib[x][y] = nullptr;
-      JewelGribScript[x][y] = nullptr;
+      VacateCell(x, y);
     }
 }
 
@@ -211,30 +201,19 @@ GameObject* JewelSpawner::SpawnJewelPower(int type, int power, engine::Vec3 pos)
   if (!OnBoard(x, y)) return nullptr;
   // the star holds its cell: the special jewel is not made (else the level
   // could never be won)
-  if (JewelGribScript[x][y] && JewelGribScript[x][y]->jewel.JewelType == 99) {
+  if (JewelGribScript[x][y] && JewelGribScript[x][y]->jewel.JewelType == kJewelStar) {
     engine::Debug::Log("Special jewel skipped: the star holds its cell (" + std::to_string(x) +
                        ", " + std::to_string(y) + ")");
     return nullptr;
   }
   if (JewelGrib[x][y]) engine::Destroy(JewelGrib[x][y].get());
-  const GameObject* templ = type == 8 ? JewelColor.get() : JewelObject.get();
-  if (!templ || !JewelParent) return nullptr;
-  GameObject* obj = engine::Instantiate(templ, JewelParent.get());
-  obj->SetActive(true);
-  ObjTmp = obj;
+  const GameObject* templ = type == kJewelMultiColour ? JewelColor.get() : JewelObject.get();
+  GameObject* obj = MakeJewel(templ, x, y, {static_cast<float>(x), static_cast<float>(y), pos.z});
+  if (!obj) return nullptr;
   JewelObj* j = obj->GetComponent<JewelObj>();
-  JewelScript = j;
   if (j && j->render) j->render->set_enabled(true);
-  obj->localPosition = {static_cast<float>(x), static_cast<float>(y), pos.z};
-  JewelGrib[x][y] = obj;
-  JewelGribScript[x][y] = j;
-  if (j) {
-    if (type != 8 && j->render && type >= 0 && type < static_cast<int>(JewelSprite.size()))
-      j->render->sprite = JewelSprite[static_cast<size_t>(type)];
-    j->jewel.JewelPosition = {static_cast<float>(x), static_cast<float>(y)};
-    j->jewel.JewelType = type;
-    j->jewel.JewelPower = power;
-  }
+  Dress(j, x, y, type);
+  if (j) j->jewel.JewelPower = power;
   if (auto* area = obj->GetComponent<engine::Collider2D>()) area->set_enabled(false);
   if (power == 1)
     if (auto* effect = EffectSpawner::effect.get()) effect->Enchant(obj->child(0));
@@ -250,15 +229,11 @@ void JewelSpawner::SpawnStar(Vec2 pos) {
   int x = static_cast<int>(pos.x), y = static_cast<int>(pos.y);
   if (!OnBoard(x, y) || !Star || !JewelParent) return;
   if (JewelGrib[x][y]) engine::Destroy(JewelGrib[x][y].get());
-  GameObject* obj = engine::Instantiate(Star.get(), JewelParent.get());
-  obj->SetActive(true);
+  GameObject* obj = MakeJewel(Star.get(), x, y, {pos.x, pos.y, 0});
   obj->name = "JewelStar";
-  obj->localPosition = {pos.x, pos.y, 0};
   if (GameObject* picture = obj->child(0)) picture->SetActive(false);
   JewelObj* j = obj->GetComponent<JewelObj>();
   if (j) j->jewel.JewelPosition = pos;
-  JewelGrib[x][y] = obj;
-  JewelGribScript[x][y] = j;
   if (gc) gc->JewelStar = j;
   if (StarEffect) {
     // the arrival effect shows where the star comes in
@@ -279,18 +254,18 @@ std::optional<JewelSpawner::Layout> JewelSpawner::ParseLayout(const std::string&
       pieces.emplace_back(text.data() + start, i - start);
       start = i + 1;
     }
-  if (pieces.size() < 63) {
+  if (pieces.size() < kBoardCells) {
     *fault = "it has " + std::to_string(pieces.size()) + " entries, a layout needs 63";
     return std::nullopt;
   }
-  for (size_t k = 63; k < pieces.size(); ++k)
+  for (size_t k = kBoardCells; k < pieces.size(); ++k)
     if (!Trim(pieces[k]).empty()) {
       *fault = "it has more than 63 entries";
       return std::nullopt;
     }
   Layout out;
-  for (int k = 0; k < 63; ++k) {
-    int x = k % 7, y = 8 - k / 7;
+  for (int k = 0; k < kBoardCells; ++k) {
+    int x = k % kBoardWidth, y = kBoardHeight - 1 - k / kBoardWidth;
     std::string_view s = Trim(pieces[static_cast<size_t>(k)]);
     std::string where = "entry " + std::to_string(k) + " (x " + std::to_string(x) + ", y " +
                         std::to_string(y) + ") '" + std::string(s) + "'";
@@ -301,7 +276,7 @@ std::optional<JewelSpawner::Layout> JewelSpawner::ParseLayout(const std::string&
       ps = s.substr(colon + 1);
     }
     auto t = ToInt(ts);
-    if (!t || !((*t >= 0 && *t <= 6) || *t == 8 || *t == 99)) {
+    if (!t || !((*t >= 0 && *t <= kLastColour) || *t == kJewelMultiColour || *t == kJewelStar)) {
       *fault = where + " is not a jewel type (0-6, 8, 99 or -)";
       return std::nullopt;
     }
@@ -321,31 +296,26 @@ std::optional<JewelSpawner::Layout> JewelSpawner::ParseLayout(const std::string&
 
 void JewelSpawner::PlaceFixed(const Layout& layout, const Grid<int>& Map) {
   auto* gc = GameController::action.get();
-  for (int x = 0; x < 7; ++x)
-    for (int y = 0; y < 9; ++y) {
+  for (int x = 0; x < kBoardWidth; ++x)
+    for (int y = 0; y < kBoardHeight; ++y) {
       const auto& e = layout[x][y];
       if (!e || Map[x][y] <= 0) continue;  // nothing is placed in a hole
-      const GameObject* templ = e->type == 8    ? JewelColor.get()
-                                : e->type == 99 ? Star.get()
-                                                : JewelObject.get();
+      const GameObject* templ = e->type == kJewelMultiColour ? JewelColor.get()
+                                : e->type == kJewelStar      ? Star.get()
+                                                             : JewelObject.get();
       GameObject* obj = MakeJewel(templ, x, y);
       if (!obj) continue;
       JewelObj* j = obj->GetComponent<JewelObj>();
-      JewelGrib[x][y] = obj;
-      JewelGribScript[x][y] = j;
       if (!j) continue;
-      j->jewel.JewelPosition = {static_cast<float>(x), static_cast<float>(y)};
-      j->jewel.JewelType = e->type;
+      Dress(j, x, y, e->type);  // the star and the multi-colour jewel keep their pictures
       j->jewel.JewelPower = e->power;
-      if (e->type == 99) {
+      if (e->type == kJewelStar) {
         // the star shows at once: it takes no part in "Enable"
         obj->name = "JewelStar";
         if (gc) gc->JewelStar = j;
         continue;
       }
       if (GameObject* picture = obj->child(0)) picture->localScale = {0, 0, 1};
-      if (e->type != 8 && j->render && e->type < static_cast<int>(JewelSprite.size()))
-        j->render->sprite = JewelSprite[static_cast<size_t>(e->type)];
       auto* effect = EffectSpawner::effect.get();
       if (effect && e->power == 1) effect->Enchant(obj->child(0));
       if (effect && e->power == 4) effect->Clock(obj);

@@ -41,7 +41,8 @@ class JewelSpawner : public engine::ComponentOf<JewelSpawner> {
     int type = 0, power = 0;
   };
   using Layout = Grid<std::optional<FixedJewel>>;
-  static inline std::optional<Layout> FixedLayout;
+  // The layout of the first fill, given by the play scene; none: at random.
+  std::optional<Layout> fixedLayout;
   // Parses a layout text (63 tab- or line-separated entries, top row first,
   // "T" or "T:P" or "-"); on a fault returns none and sets `fault`.
   static std::optional<Layout> ParseLayout(const std::string& text, std::string* fault);
@@ -63,6 +64,12 @@ class JewelSpawner : public engine::ComponentOf<JewelSpawner> {
   static int ColourCount();
   // The jewel at (x, y), or none off the board or when empty.
   JewelObj* JewelAt(int x, int y) const;
+  // The only writers of JewelGrib and JewelGribScript: put a jewel (its
+  // object and its script) in cell (x, y), or empty the cell. Both arrays
+  // always agree.
+  void PlaceJewel(int x, int y, engine::GameObject* obj, JewelObj* j);
+  void VacateCell(int x, int y);
+  void VacateAll();
   // Whether the last fill gave up without a move.
   bool fillGaveUp = false;
 
@@ -70,5 +77,12 @@ class JewelSpawner : public engine::ComponentOf<JewelSpawner> {
   // One pass of the fill over the columns, from each column's highest lock.
   void FillPass(const Grid<int>& Map);
   void PlaceFixed(const Layout& layout, const Grid<int>& Map);
-  engine::GameObject* MakeJewel(const engine::GameObject* templ, int x, int y);
+  // Makes a jewel from `templ` at `local` under the jewel layer and places it
+  // in cell (x, y); none without a template or a layer.
+  engine::GameObject* MakeJewel(const engine::GameObject* templ, int x, int y, engine::Vec3 local);
+  engine::GameObject* MakeJewel(const engine::GameObject* templ, int x, int y) {
+    return MakeJewel(templ, x, y, {static_cast<float>(x), static_cast<float>(y), 0});
+  }
+  // Gives a made jewel its record (cell, type) and, for a colour, its picture.
+  void Dress(JewelObj* j, int x, int y, int type);
 };

@@ -35,12 +35,12 @@ void SpawnController::Drop() {
   auto* spawner = JewelSpawner::spawn.get();
   auto* grib = GribManager::cell.get();
   if (!spawner || !grib) return;
-  for (int y = 0; y < 9; ++y)
-    for (int x = 0; x < 7; ++x) {
+  for (int y = 0; y < kBoardHeight; ++y)
+    for (int x = 0; x < kBoardWidth; ++x) {
       JewelObj* j = spawner->JewelAt(x, y);
       if (!j) continue;
       CellObj* c = grib->CellAt(x, y);
-      if (c && c->cell.CellEffect == 4) continue;  // a locked jewel never falls
+      if (c && c->cell.CellEffect == kCellEffectLock) continue;  // a locked jewel never falls
       j->getNewPosition();
     }
 }
@@ -50,24 +50,26 @@ void SpawnController::Spawn() {
   auto* grib = GribManager::cell.get();
   if (!spawner || !grib) return;
   auto* gc = GameController::action.get();
-  std::array<int, 7> counter{};
-  for (int x = 0; x < 7; ++x) {
+  std::array<int, kBoardWidth> counter{};
+  for (int x = 0; x < kBoardWidth; ++x) {
     int start = 0;
-    for (int y = 0; y < 9; ++y)
-      if (CellObj* c = grib->CellAt(x, y); c && c->cell.CellEffect == 4) start = y + 1;
+    for (int y = 0; y < kBoardHeight; ++y)
+      if (CellObj* c = grib->CellAt(x, y); c && c->cell.CellEffect == kCellEffectLock)
+        start = y + 1;
     // new jewels come in above any jewel of the column still on its way in
     // from an earlier pass, so that none is drawn over another
     float height = REFILL_HEIGHT;
-    for (int y = 0; y < 9; ++y)
+    for (int y = 0; y < kBoardHeight; ++y)
       if (JewelObj* j = spawner->JewelAt(x, y))
         height = std::max(height, j->gameObject()->localPosition.y + 1);
-    for (int y = start; y < 9; ++y) {
-      if (gc && gc->GameState != 0) continue;
+    for (int y = start; y < kBoardHeight; ++y) {
+      if (gc && gc->GameState != kStatePlaying) continue;
       if (!grib->CellAt(x, y) || spawner->JewelAt(x, y)) continue;
       engine::GameObject* obj = spawner->JewelInstantiate(x, y);
       if (!obj) continue;
       JewelObj* j = obj->GetComponent<JewelObj>();
-      if (PLayerInfo::MODE == 1 && engine::Random::value() > TIME_JEWEL_CHANCE) {
+      if (PLayerInfo::MODE == PLayerInfo::MODE_LEVEL &&
+          engine::Random::value() > TIME_JEWEL_CHANCE) {
         if (j) j->jewel.JewelPower = 4;
         if (auto* effect = EffectSpawner::effect.get()) effect->Clock(obj);
       }
@@ -104,7 +106,7 @@ engine::Sequence SpawnController::checkNomoremove() {
   if (LevelOver()) co_return;
   auto* t = Timer::timer.get();
   if (t && t->NoSelect) t->NoSelect->SetActive(true);
-  if (PLayerInfo::MODE == 1)
+  if (PLayerInfo::MODE == PLayerInfo::MODE_LEVEL)
     StartCoroutine(ReSpawnGrib());
   else if (t)
     t->Lost();
@@ -113,9 +115,10 @@ engine::Sequence SpawnController::checkNomoremove() {
 engine::Sequence SpawnController::ReSpawnGrib() {
   if (auto* t = Timer::timer.get(); t && t->Nomove) t->Nomove->SetActive(true);
   if (auto* spawner = JewelSpawner::spawn.get())
-    for (int x = 0; x < 7; ++x)
-      for (int y = 0; y < 9; ++y)
-        if (JewelObj* j = spawner->JewelAt(x, y); j && j->jewel.JewelType != 99) j->JewelDisable();
+    for (int x = 0; x < kBoardWidth; ++x)
+      for (int y = 0; y < kBoardHeight; ++y)
+        if (JewelObj* j = spawner->JewelAt(x, y); j && j->jewel.JewelType != kJewelStar)
+          j->JewelDisable();
   co_await engine::WaitForSeconds(0.7);
   if (LevelOver()) {
     // the level ended meanwhile: its own sequence dims the board

@@ -20,7 +20,7 @@ void Supporter::OnDestroy() {
 
 void Supporter::Update() {
   auto* gc = GameController::action.get();
-  int state = gc ? gc->GameState : 0;
+  int state = gc ? gc->GameState : kStatePlaying;
   // a remainder below a ten-thousandth of a second is float noise, not time
   if (SP_DELAY > 1e-4f && state == 0 && !isNomove) {
     SP_DELAY -= engine::Time::deltaTime();
@@ -39,11 +39,11 @@ bool Supporter::isNoMoreMove() {
   auto* spawner = JewelSpawner::spawn.get();
   auto* grib = GribManager::cell.get();
   if (spawner && grib) {
-    for (int x = 0; x < 7; ++x)
-      for (int y = 0; y < 9; ++y) {
+    for (int x = 0; x < kBoardWidth; ++x)
+      for (int y = 0; y < kBoardHeight; ++y) {
         JewelObj* j = spawner->JewelAt(x, y);
         CellObj* c = grib->CellAt(x, y);
-        if (!j || !c || c->cell.CellEffect != 0) continue;
+        if (!j || !c || c->cell.CellEffect != kCellEffectNone) continue;
         obj = j;
         JewelObj* partner = MoveChecker(x, y, j);
         if (!partner) continue;
@@ -69,7 +69,7 @@ std::vector<Vec2> Supporter::getListPos(int x, int y) {
   for (auto& o : d) {
     int px = x + o[0], py = y + o[1];
     CellObj* c = grib->CellAt(px, py);
-    if (c && c->cell.CellEffect == 0)
+    if (c && c->cell.CellEffect == kCellEffectNone)
       vtmplist.emplace_back(static_cast<float>(px), static_cast<float>(py));
   }
   return vtmplist;
@@ -80,7 +80,7 @@ JewelObj* Supporter::MoveChecker(int x, int y, JewelObj* o) {
   if (!spawner || !o) return nullptr;
   for (Vec2 p : getListPos(x, y)) {
     JewelObj* at = spawner->JewelAt(static_cast<int>(p.x), static_cast<int>(p.y));
-    if (at && at->jewel.JewelType == 8)
+    if (at && at->jewel.JewelType == kJewelMultiColour)
       return at;  // a swap with a multi-colour jewel is always a move
     JewelList line = Ulti::ListPlus(o->GetCollumn(p, o->jewel.JewelType, nullptr),
                                     o->GetRow(p, o->jewel.JewelType, nullptr), o);

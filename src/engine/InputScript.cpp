@@ -9,6 +9,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
+#include "engine/Text.h"
 #include "engine/UI.h"
 #include "engine/World.h"
 
@@ -55,14 +56,14 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
     for (std::string t; ls >> t;) tok.push_back(t);
     if (tok.empty()) continue;
     InputEvent e;
-    char* end = nullptr;
-    errno = 0;
-    e.frame = std::strtoll(tok[0].c_str(), &end, 10);
-    if (*end || (e.frame < 1 && errno != ERANGE))
+    text::NumberFault fault;
+    auto frame = text::ToLong(tok[0], &fault);
+    if (fault == text::NumberFault::NotANumber || (frame && *frame < 1))
       return fail("the frame number must be a whole number from 1");
-    if (errno == ERANGE || e.frame > MAX_FRAME)
+    if (!frame || *frame > MAX_FRAME)
       return fail("the frame number " + tok[0] + " is out of range (1 to " +
                   std::to_string(MAX_FRAME) + ")");
+    e.frame = *frame;
     if (tok.size() < 2) return fail("an event is missing");
     const std::string& kind = tok[1];
     if (kind == "key") {
@@ -97,6 +98,7 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
         if (!Targets().count(e.target)) return fail("unknown target '" + e.target + "'");
       }
       for (; i < tok.size(); ++i) {
+        char* end = nullptr;
         float v = std::strtof(tok[i].c_str(), &end);
         if (*end) return fail("'" + tok[i] + "' is not a number");
         e.args.push_back(v);

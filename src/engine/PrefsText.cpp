@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "engine/Text.h"
+
 namespace engine::prefs_text {
 namespace {
 
@@ -144,10 +146,9 @@ std::string Parse(const std::string& text, Values& out) {
     char* endp = nullptr;
     switch (line[0]) {
       case 'i': {
-        errno = 0;
-        long v = std::strtol(raw.c_str(), &endp, 10);
-        if (raw.empty() || *endp || errno == ERANGE || v < INT_MIN || v > INT_MAX) return "bad int";
-        values[key] = static_cast<int>(v);
+        auto v = text::ToLong(text::Trim(raw));
+        if (!v || *v < INT_MIN || *v > INT_MAX) return "bad int";
+        values[key] = static_cast<int>(*v);
         break;
       }
       case 'f': {

@@ -253,7 +253,7 @@ void EffectSpawner::ScoreInc(Vec3 position) {
     }
   } else if (info) {
     const int lv = PLayerInfo::MapPlayer ? PLayerInfo::MapPlayer->Level : 1;
-    const int target = lv * Timer::ClassicBaseScore;
+    const int target = lv * kClassicBaseScore;
     // the counter counts the points up to the target; the jewel scored once
     // it is reached starts the level-up and its own points do not count
     if (info->Score < target) {

@@ -8,12 +8,13 @@
 //
 // The same component carries the score, combo and energy of the level and the
 // characters above the board (EffectSpawnerCharacters.cpp). Scoring, the
-// combo and the energy counters are here; the classic counter (the timer's)
-// and the score labels on screen come with the score work.
+// combo and the energy counters are here; the classic counter is the timer's,
+// and the labels and bars that show them are the HUD's (PlaySceneResults.cpp).
 #include <array>
 #include <string>
 #include <vector>
 
+#include "board/Grid.h"
 #include "engine/Animation.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
@@ -67,16 +68,13 @@ class EffectSpawner : public engine::ComponentOf<EffectSpawner> {
     PREFAB_COUNT = 13
   };
 
-  static constexpr int WIDTH = 7;
-  static constexpr int HEIGHT = 9;
-
   // --- effects ---
   std::vector<engine::Ref<engine::GameObject>> EffectPrefabs;  // the 13 templates, by Prefab
   engine::Ref<engine::GameObject> parent;                      // layer of the floating effects
   engine::Ref<engine::GameObject> StarParents;                 // layer of the mini stars
   engine::Ref<engine::GameObject> JewelCrashParent;            // layer of the crash pieces
   // One crash piece per board cell, [x][y]; empty when the scene starts.
-  std::array<std::array<engine::Ref<engine::GameObject>, HEIGHT>, WIDTH> JewelCrashArray;
+  Grid<engine::Ref<engine::GameObject>> JewelCrashArray;
   engine::Ref<engine::GameObject> starsDestPos;  // where the mini stars fly (the star counter)
   engine::Ref<engine::GameObject> Energy;        // the energy bar; the lightning bolts start here
   engine::Ref<engine::Animation> redglass;       // the red flash overlay's animation player

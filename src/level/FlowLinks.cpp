@@ -156,4 +156,10 @@ void ShowMultiBoosterArrow() {
     gc->boosterInstruction->ShowMultiBoosterArrow();
 }
 
+void ForgetRewardLinks() {
+  for (auto& [timer, link] : rewardTokens) AdController::onVideoCompleted.Unsubscribe(link.token);
+  rewardTokens.clear();
+  rewardAd = false;
+}
+
 }  // namespace flow

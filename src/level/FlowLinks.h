@@ -43,4 +43,8 @@ void BMusic(engine::GameObject* button);
 void ShowRawBoosterArrow();
 void ShowMultiBoosterArrow();
 
+// Forgets every timer's reward subscription and the offer's own flag (a new
+// run in the same process, e.g. the next test, starts from none).
+void ForgetRewardLinks();
+
 }  // namespace flow

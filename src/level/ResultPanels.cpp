@@ -77,7 +77,7 @@ void LoseUI::OnEnable() {
   playerScore = ScoreNow();
   if (PLayerInfo::MODE == PLayerInfo::MODE_CLASSIC) {
     const int level = PLayerInfo::MapPlayer ? PLayerInfo::MapPlayer->Level : 1;
-    playerScore += level * Timer::ClassicBaseScore - Timer::ClassicBaseScore;
+    playerScore += level * kClassicBaseScore - kClassicBaseScore;
   }
   Write(Score, playerScore);
   Write(Best, getBestScore(playerScore));

@@ -225,8 +225,8 @@ void Timer::DisableJewel(bool b) {
   auto* spawner = JewelSpawner::spawn.get();
   if (!spawner) return;
   auto* gc = GameController::action.get();
-  for (int x = 0; x < 7; ++x)
-    for (int y = 0; y < 9; ++y) {
+  for (int x = 0; x < kBoardWidth; ++x)
+    for (int y = 0; y < kBoardHeight; ++y) {
       JewelObj* j = spawner->JewelAt(x, y);
       if (!j) continue;
       if (b && gc && gc->JewelStar.get() == j) continue;
@@ -306,7 +306,7 @@ engine::Sequence Timer::IEScoreBarProcess() {
     ScoreStack -= 10;
     const int n = PLayerInfo::Info->Score + 10;
     const int level = PLayerInfo::MapPlayer ? PLayerInfo::MapPlayer->Level : 1;
-    const int t = level * ClassicBaseScore;
+    const int t = level * kClassicBaseScore;
     bool reached = n >= t;
     PLayerInfo::Info->Score = reached ? t : n;
     // the label follows the count

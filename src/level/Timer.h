@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "board/BoardCodes.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
@@ -18,11 +19,16 @@ class WatchAdBooster;
 
 class Timer : public engine::ComponentOf<Timer> {
  public:
-  enum GameState { PLAYING = 0, PAUSE = 1, WIN = 2, LOST = 3 };
+  enum GameState {
+    PLAYING = kStatePlaying,
+    PAUSE = kStatePause,
+    WIN = kStateWin,
+    LOST = kStateLost
+  };
 
   static inline engine::Ref<Timer> timer;
 
-  int GameTime = 270;                             // seconds left in the level
+  int GameTime = kLevelTime;                      // seconds left in the level
   engine::Ref<engine::Text> timerText;            // the time left on the HUD ("4:30")
   engine::Ref<engine::Text> watchAdTimeText;      // the same on the reward offer
   engine::Ref<engine::Image> Timebar;             // the time bar, full from the start
@@ -45,8 +51,6 @@ class Timer : public engine::ComponentOf<Timer> {
   engine::Ref<engine::GameObject> Instruction;
   // The boss information popup, for the list of what is shown.
   engine::Ref<engine::GameObject> BossPopup;
-
-  static constexpr int ClassicBaseScore = 5000;
 
   void Awake() override;
   void Start() override;

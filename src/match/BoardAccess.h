@@ -7,8 +7,8 @@
 
 namespace match {
 
-constexpr int kStar = 99;  // JewelType of the star
-constexpr int kMagic = 8;  // JewelType of the multi-colour jewel
+constexpr int kStar = kJewelStar;
+constexpr int kMagic = kJewelMultiColour;
 
 // The jewel resting on (x, y), none for an empty cell, a hole or off the board.
 inline JewelObj* JewelAt(int x, int y) {

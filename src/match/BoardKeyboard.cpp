@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "board/GribManager.h"
+#include "board/Grid.h"
 #include "board/JewelObj.h"
 #include "board/Supporter.h"
 #include "engine/Camera.h"
@@ -87,7 +88,7 @@ void BoardKeyboard::Pick() {
 
 void BoardKeyboard::Step(int dx, int dy) {
   const int nx = x + dx, ny = y + dy;
-  if (nx < 0 || nx >= COLUMNS || ny < 0 || ny >= ROWS) return;
+  if (nx < 0 || nx >= kBoardWidth || ny < 0 || ny >= kBoardHeight) return;
   GameController* gc = GameController::action.get();
   if (picked && gc->Pointer.get() == picked.get()) {
     // a picked jewel swaps with its neighbour, as a drag onto it would

@@ -9,7 +9,6 @@
 
 class BoardKeyboard : public engine::ComponentOf<BoardKeyboard> {
  public:
-  static constexpr int COLUMNS = 7, ROWS = 9;
   int x = 3, y = 4;  // the cell under the cursor
   bool shown = false;
   engine::Ref<engine::GameObject> cursor;  // the cursor's picture, under the cell parent

@@ -34,7 +34,7 @@ using match::CellAt;
 using match::JewelAt;
 using match::kMagic;
 using match::kStar;
-constexpr int kMaxTime = 270;
+constexpr int kMaxTime = kLevelTime;
 
 bool NameHasJewel(const engine::GameObject* obj) {
   return obj && obj->name.find("Jewel") != std::string::npos;
@@ -80,7 +80,8 @@ void SweepLine(int x, int y, int dx, int dy, int ownX, int ownY) {
     CellObj* c = CellAt(x, y);
     if (c && c->cell.CellEffect > 0) cells.emplace_back(c);
     JewelObj* j = JewelAt(x, y);
-    if (j && j->jewel.JewelType != kStar && c && c->cell.CellEffect == 0) jewels.emplace_back(j);
+    if (j && j->jewel.JewelType != kStar && c && c->cell.CellEffect == kCellEffectNone)
+      jewels.emplace_back(j);
   }
   for (const auto& c : cells)
     if (c) c->RemoveEffect();
@@ -371,12 +372,8 @@ void GameController::SwapJewelPosition(engine::GameObject* jewel1, engine::GameO
   JewelObj* b = JewelOf(jewel2);
   if (!a || !b || !JewelSpawner::spawn) return;
   std::swap(a->jewel.JewelPosition, b->jewel.JewelPosition);
-  auto& grib = JewelSpawner::spawn->JewelGrib;
-  auto& script = JewelSpawner::spawn->JewelGribScript;
-  grib[CellX(b->jewel)][CellY(b->jewel)] = jewel2;
-  grib[CellX(a->jewel)][CellY(a->jewel)] = jewel1;
-  script[CellX(b->jewel)][CellY(b->jewel)] = b;
-  script[CellX(a->jewel)][CellY(a->jewel)] = a;
+  JewelSpawner::spawn->PlaceJewel(CellX(b->jewel), CellY(b->jewel), jewel2, b);
+  JewelSpawner::spawn->PlaceJewel(CellX(a->jewel), CellY(a->jewel), jewel1, a);
   if (a->jewel.JewelType == kStar || b->jewel.JewelType == kStar) WinChecker();
 }
 
@@ -586,7 +583,7 @@ void GameController::AddBonusPower() {
     JewelObj* j = JewelAt(x, y);
     CellObj* c = CellAt(x, y);
     if (!j || !c || j->jewel.JewelType == kMagic || j->jewel.JewelPower != 0 ||
-        c->cell.CellEffect != 0)
+        c->cell.CellEffect != kCellEffectNone)
       continue;
     const int power = engine::Random::Range(ROW_LIGHTING, COLLUMN_LIGHTING + 1);
     j->jewel.JewelPower = power;
@@ -737,10 +734,8 @@ void GameController::WinChecker() {
   if (Timer::timer) Timer::timer->Win();
   // The star leaves the board once the win has begun.
   if (JewelSpawner::spawn && OnBoard(x, y) &&
-      JewelSpawner::spawn->JewelGribScript[x][y].get() == JewelStar.get()) {
-    JewelSpawner::spawn->JewelGribScript[x][y] = nullptr;
-    JewelSpawner::spawn->JewelGrib[x][y] = nullptr;
-  }
+      JewelSpawner::spawn->JewelGribScript[x][y].get() == JewelStar.get())
+    JewelSpawner::spawn->VacateCell(x, y);
   JewelStar->isLeaving = true;
   engine::Destroy(JewelStar->gameObject());
 }

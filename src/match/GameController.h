@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "board/BoardCodes.h"
 #include "board/CellObj.h"
 #include "board/JewelObj.h"
 #include "engine/Animation.h"
@@ -33,7 +34,7 @@ class GameController : public engine::ComponentOf<GameController> {
   static constexpr float DROP_DELAY = 0.5;  // seconds from a drop request to the drop pass
 
   // --- fields, in declaration order ---
-  int GameState = 0;                         // Timer's PLAYING 0, PAUSE 1, WIN 2, LOST 3
+  int GameState = kStatePlaying;             // Timer::PLAYING, PAUSE, WIN or LOST
   int CellNotEmpty = 0;                      // cells that still carry a background layer
   engine::Ref<engine::GameObject> Selector;  // marker shown on the selected jewel
   engine::Ref<SpawnController> drop;         // the drop-and-refill controller

@@ -25,7 +25,7 @@ JewelObj* LineMember(int x, int y, int type) {
   JewelObj* j = JewelAt(x, y);
   if (!j || j->jewel.JewelType != type) return nullptr;
   CellObj* c = CellAt(x, y);
-  if (!c || c->cell.CellEffect != 0) return nullptr;
+  if (!c || c->cell.CellEffect != kCellEffectNone) return nullptr;
   return j;
 }
 
@@ -154,12 +154,9 @@ void JewelObj::Destroy() {
 
 void JewelObj::RemoveFromList(int x, int y) {
   if (JewelSpawner::spawn && OnBoard(x, y)) {
-    auto& script = JewelSpawner::spawn->JewelGribScript[x][y];
+    const auto& script = JewelSpawner::spawn->JewelGribScript[x][y];
     // Only this jewel's own entry: a cell that already holds another jewel keeps it.
-    if (script.get() == this || !script) {
-      script = nullptr;
-      JewelSpawner::spawn->JewelGrib[x][y] = nullptr;
-    }
+    if (script.get() == this || !script) JewelSpawner::spawn->VacateCell(x, y);
   }
   if (engine::Collider2D* c = Collider()) c->set_enabled(false);
 }

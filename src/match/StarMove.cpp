@@ -22,7 +22,7 @@ engine::GameObject* StarObject() {
   if (!gc || !spawner || !gc->JewelStar || gc->JewelStar->isLeaving) return nullptr;
   const int x = static_cast<int>(gc->JewelStar->jewel.JewelPosition.x);
   const int y = static_cast<int>(gc->JewelStar->jewel.JewelPosition.y);
-  if (x < 0 || x >= 7 || y < 0 || y >= 9) return nullptr;
+  if (x < 0 || x >= kBoardWidth || y < 0 || y >= kBoardHeight) return nullptr;
   engine::GameObject* obj = spawner->JewelGrib[x][y].get();
   return obj == gc->JewelStar->gameObject() ? obj : nullptr;
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "board/BoardCodes.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "progress/Player.h"
@@ -15,8 +16,8 @@
 class PLayerInfo : public engine::ComponentOf<PLayerInfo> {
  public:
   // Values of MODE.
-  static constexpr uint8_t MODE_CLASSIC = 0;
-  static constexpr uint8_t MODE_LEVEL = 1;
+  static constexpr uint8_t MODE_CLASSIC = kModeClassic;
+  static constexpr uint8_t MODE_LEVEL = kModeLevel;
   static inline const std::string KEY_CLASSIC_HISCORE = PrefKeys::CLASSIC_HISCORE.key;
 
   // The play scene's component while that scene is loaded.

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/Text.h"
 #include "progress/DataLoader.h"
 
 namespace {
@@ -15,12 +15,7 @@ constexpr int kLevels = DataLoader::LEVEL_COUNT;
 constexpr size_t kFieldsPerRecord = 4;
 constexpr size_t kRecordTokens = kFieldsPerRecord * kLevels;  // tokens 0 to 2879
 
-std::string_view Trim(std::string_view s) {
-  auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-  return s;
-}
+using engine::text::Trim;
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -147,17 +142,9 @@ bool PlayerUtils::ParseBool(const std::string& token, bool& out) {
 }
 
 bool PlayerUtils::ParseInt(const std::string& token, int& out) {
-  std::string_view t = Trim(token);
-  if (!t.empty() && t.front() == '+') {
-    t.remove_prefix(1);
-    if (!t.empty() && t.front() == '-') return false;
-  }
-  if (t.empty()) return false;
-  int value = 0;
-  auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
-  if (ec != std::errc{} || end != t.data() + t.size()) return false;
-  out = value;
-  return true;
+  auto value = engine::text::ParseInt(token);
+  if (value) out = *value;
+  return value.has_value();
 }
 
 std::string PlayerUtils::BackupPath(int n) {

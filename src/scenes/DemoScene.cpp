@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "board/Grid.h"
 #include "engine/Animation.h"
 #include "engine/Audio.h"
 #include "engine/Camera.h"
@@ -146,7 +147,7 @@ void BuildDemo(World& w) {
   ClipPtr bounce = BounceClip();
   const float cell = 0.8f;
   for (int y = 0; y < 3; ++y)
-    for (int x = 0; x < 7; ++x) {
+    for (int x = 0; x < kBoardWidth; ++x) {
       auto* j = w.CreateObject("Jewel", board);
       j->localPosition = {(x - 3) * cell, (y - 1) * cell, -1};
       auto* sr = j->AddComponent<SpriteRenderer>();

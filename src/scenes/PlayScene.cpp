@@ -8,7 +8,6 @@
 #include <memory>
 #include <sstream>
 
-#include "app/App.h"
 #include "board/CellObj.h"
 #include "board/GribManager.h"
 #include "board/JewelObj.h"
@@ -28,6 +27,7 @@
 #include "match/GameController.h"
 #include "progress/PLayerInfo.h"
 #include "scenes/Lasting.h"
+#include "scenes/PlaySetup.h"
 #include "shell/ScreenAdaptation.h"
 
 using engine::AnimationClip;
@@ -183,10 +183,8 @@ std::string SceneToGoBackTo() {
 }
 
 // --jewels FILE: the first fill's layout.
-void ReadJewelLayout() {
-  const auto& opt = app::CurrentOptions();
-  if (!opt.Has("jewels")) return;
-  std::string path = opt.Get("jewels");
+void ReadJewelLayout(const std::string& path, JewelSpawner& spawner) {
+  if (path.empty()) return;
   engine::platform::ReadFault readFault;
   auto text = engine::platform::ReadFile(path, engine::platform::kMapFileLimit, &readFault);
   if (!text) {
@@ -200,7 +198,7 @@ void ReadJewelLayout() {
     engine::Debug::Log("Jewel layout " + path + ": " + fault + "; the board is filled at random");
     return;
   }
-  JewelSpawner::FixedLayout = layout;
+  spawner.fixedLayout = layout;
 }
 
 // The armed booster's name for the board dump.
@@ -258,7 +256,7 @@ void BuildPlayScene(engine::World& w) {
         engine::Sprite::Get("art/cells/cell" + std::to_string(i) + ".svg", 1, 1));
   grib->EffectSprite.resize(10);
   for (int i = 1; i <= 9; ++i) {
-    std::string pic = i == 4 ? "lock" : i == 5 ? "ice" : "silent";
+    std::string pic = i == kCellEffectLock ? "lock" : i == kCellEffectIce ? "ice" : "silent";
     grib->EffectSprite[static_cast<size_t>(i)] =
         engine::Sprite::Get("art/cells/" + pic + ".svg", 1, 1);
   }
@@ -272,7 +270,10 @@ void BuildPlayScene(engine::World& w) {
   for (int i = 0; i < 8; ++i)
     grib->corner[static_cast<size_t>(i)] =
         FrameTemplate(w, corners[i], pieces[corners[i]], PlaySceneParts::ORDER_FRAME + 1);
-  GribManager::FallbackScene = SceneToGoBackTo();
+  grib->fallbackScene = SceneToGoBackTo();
+  PlaySetup& setup = NextPlaySetup();
+  grib->mapText = std::move(setup.mapText);
+  setup.mapText.reset();
   parts.grib = grib;
 
   // --- jewels ---
@@ -280,9 +281,10 @@ void BuildPlayScene(engine::World& w) {
   auto* spawner = spawnObj->AddComponent<JewelSpawner>();
   spawner->JewelParent = parts.JewelParent;
   spawner->JewelObject = JewelTemplate(w, "Jewel", "art/jewels/jewel0.svg", 0);
-  spawner->JewelColor = JewelTemplate(w, "JewelColor", "art/jewels/jewel_multi.svg", 8);
-  spawner->Star = JewelTemplate(w, "JewelStar", "art/jewels/star.svg", 99);
-  for (int i = 0; i < 7; ++i)
+  spawner->JewelColor =
+      JewelTemplate(w, "JewelColor", "art/jewels/jewel_multi.svg", kJewelMultiColour);
+  spawner->Star = JewelTemplate(w, "JewelStar", "art/jewels/star.svg", kJewelStar);
+  for (int i = 0; i <= kLastColour; ++i)
     spawner->JewelSprite.push_back(engine::Sprite::Get(
         "art/jewels/jewel" + std::to_string(i) + ".svg", kJewelSize, kJewelSize));
   GameObject* starEffect = w.CreateObject("StarEffect", parts.JewelParent.get());
@@ -293,7 +295,9 @@ void BuildPlayScene(engine::World& w) {
   starEffect->SetActive(false);
   spawner->StarEffect = starEffect;
   parts.spawner = spawner;
-  ReadJewelLayout();
+  spawner->fixedLayout = std::move(setup.layout);
+  setup.layout.reset();
+  ReadJewelLayout(setup.jewelsFile, *spawner);
 
   parts.supporter = w.CreateObject("Supporter")->AddComponent<Supporter>();
   auto* drop = w.CreateObject("SpawnController")->AddComponent<SpawnController>();
@@ -347,9 +351,9 @@ std::string DumpBoard() {
   auto* gc = GameController::action.get();
   if (!grib) return "no board\n";
   std::string out;
-  for (int y = 8; y >= 0; --y) {
+  for (int y = kBoardHeight - 1; y >= 0; --y) {
     out += "row " + std::to_string(y) + ":";
-    for (int x = 0; x < 7; ++x) {
+    for (int x = 0; x < kBoardWidth; ++x) {
       CellObj* c = grib->CellAt(x, y);
       if (!c) {
         out += " #";
@@ -364,7 +368,7 @@ std::string DumpBoard() {
     out += "\n";
   }
   out += "CellNotEmpty " + std::to_string(gc ? gc->CellNotEmpty : 0) + "\n";
-  out += "GameState " + std::to_string(gc ? gc->GameState : 0) + "\n";
+  out += "GameState " + std::to_string(gc ? gc->GameState : kStatePlaying) + "\n";
   out += std::string("Booster ") + BoosterName(gc) + "\n";
   out += "Available " + std::to_string(gc && gc->isMultiColorAvailable ? 1 : 0) + " " +
          std::to_string(gc && gc->isRawAvailable ? 1 : 0) + "\n";
@@ -389,9 +393,10 @@ bool LoadPlaySceneForTest(engine::World& w, const std::string& mapText,
   player->Level = level;
   player->Name = std::to_string(level);
   PLayerInfo::MapPlayer = player;
-  GribManager::MapTextOverride =
+  PlaySetup& setup = NextPlaySetup();
+  setup.mapText =
       mapText.empty() ? std::optional<std::string>() : std::optional<std::string>(mapText);
-  JewelSpawner::FixedLayout.reset();
+  setup.layout.reset();
   if (!jewelsText.empty()) {
     std::string fault;
     auto layout = JewelSpawner::ParseLayout(jewelsText, &fault);
@@ -399,7 +404,7 @@ bool LoadPlaySceneForTest(engine::World& w, const std::string& mapText,
       engine::Debug::Log("Jewel layout: " + fault);
       return false;
     }
-    JewelSpawner::FixedLayout = layout;
+    setup.layout = layout;
   }
   RegisterPlayScene();
   w.LoadSceneNow("PlayScene");

@@ -223,7 +223,7 @@ void BuildPlayEffects(engine::World& w, PlaySceneParts& parts) {
   const float halfH = cam ? cam->orthographicSize : 5;
   const float halfW = cam ? halfH * cam->aspect() : halfH * 0.5625f;
 
-  // The energy bar's place (the bar itself comes with the score display):
+  // The energy bar's place (the bar itself is the HUD's, PlaySceneResults.cpp):
   // the bolts of the lightning strike start here, above the board.
   GameObject* energy = w.CreateObject("Energy", parts.UIParent.get());
   energy->SetPosition({camPos.x, camPos.y + halfH * 0.78f, 0});

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/App.h"
 #include "engine/Camera.h"
 #include "engine/Log.h"
+#include "engine/Text.h"
 #include "engine/World.h"
 #include "match/GameController.h"
 #include "progress/DataLoader.h"
@@ -29,10 +29,10 @@ void RegisterAll() {
   }  // the "Demo" scene (src/scenes/DemoScene.cpp)
 }
 
-std::string FirstScene(const app::Options& opt) {
+std::string FirstScene(const std::optional<std::string>& levelOption) {
   // a plain start opens the loading scene
-  if (!opt.Has("level")) return "Loading";
-  std::string level = opt.Get("level", "1");
+  if (!levelOption) return "Loading";
+  const std::string& level = *levelOption;
   if (level == "classic") {
     PLayerInfo::MODE = PLayerInfo::MODE_CLASSIC;
     auto p = std::make_shared<Player>();
@@ -44,7 +44,7 @@ std::string FirstScene(const app::Options& opt) {
   // only a level number names a map: nothing else reaches the file system
   bool digits = !level.empty() && level.size() <= 4;
   for (char c : level) digits = digits && c >= '0' && c <= '9';
-  int n = digits ? std::stoi(level) : 0;
+  int n = digits ? engine::text::ToInt(level).value_or(0) : 0;
   if (n < 1 || n > DataLoader::LEVEL_COUNT) {
     engine::Debug::Log("--level " + level + ": a level is a number from 1 to " +
                        std::to_string(DataLoader::LEVEL_COUNT) + " or 'classic'");
@@ -63,8 +63,8 @@ std::string FirstScene(const app::Options& opt) {
   return "PlayScene";
 }
 
-void OnRunEnd(const app::Options& opt) {
-  if (opt.Has("dump-board")) {
+void OnRunEnd(bool dumpBoard) {
+  if (dumpBoard) {
     std::fputs(DumpBoard().c_str(), stdout);
     if (auto* gc = GameController::action.get(); gc && gc->isBossLevel)
       std::printf("BossHealth %d\n", gc->healthOnText);

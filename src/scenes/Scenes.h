@@ -1,17 +1,14 @@
 #pragma once
 // Registers the game's scenes with the engine.
+#include <optional>
 #include <string>
-
-namespace app {
-struct Options;
-}
 
 namespace scenes {
 
 void RegisterAll();
-// The scene a run starts in, given its options.
-std::string FirstScene(const app::Options& opt);
-// Called once when a run ends (e.g. to print the board for --dump-board).
-void OnRunEnd(const app::Options& opt);
+// The scene a run starts in, given its --level value (none: not given).
+std::string FirstScene(const std::optional<std::string>& level);
+// Called once when a run ends: prints the board for --dump-board.
+void OnRunEnd(bool dumpBoard);
 
 }  // namespace scenes

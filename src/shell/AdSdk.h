@@ -9,6 +9,7 @@
 // at all, or a scripted double in tests. Events may be raised on any thread
 // (as a real network SDK does); whoever handles them hands them to the main
 // thread first (see MainThreadQueue).
+// LATER: an AdProvider over an ad network's SDK for the Android build.
 #include <atomic>
 #include <cstdint>
 #include <functional>

@@ -3,6 +3,7 @@
 // (an action, a type and text extras), a chooser wrapping it, and the host
 // activity that starts it. On Android the host hands the intent to the
 // platform's share sheet; on the desktop it shows our own chooser panel.
+// LATER: an Android HostActivity that hands the intent to the platform's share sheet.
 #include <map>
 #include <memory>
 #include <string>

@@ -1,6 +1,7 @@
 // The board fill: no line, at least one move, locks filled from the top, the
 // colour count per mode, and a map that can never offer a move.
 #include "BoardFixture.h"
+#include "scenes/PlaySetup.h"
 
 using namespace boardtest;
 
@@ -28,8 +29,8 @@ TEST_F(BoardFill, EverySeedFillsWithoutALineAndWithAMove) {
 
 TEST_F(BoardFill, JewelsAreInvisibleUntilEnableAndGrowAfterTheBuildPause) {
   scenes::RegisterPlayScene();
-  GribManager::MapTextOverride = PlainMap();
-  PLayerInfo::MODE = 1;
+  scenes::NextPlaySetup().mapText = PlainMap();
+  PLayerInfo::MODE = PLayerInfo::MODE_LEVEL;
   PLayerInfo::MapPlayer = std::make_shared<Player>();
   PLayerInfo::MapPlayer->Level = 4;
   PLayerInfo::MapPlayer->Name = "4";

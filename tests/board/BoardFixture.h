@@ -26,6 +26,7 @@
 #include "match/GameController.h"
 #include "progress/PLayerInfo.h"
 #include "scenes/PlayScene.h"
+#include "scenes/PlaySetup.h"
 
 namespace boardtest {
 
@@ -65,8 +66,7 @@ class BoardTest : public ::testing::Test {
   }
   void TearDown() override {
     world_.reset();
-    JewelSpawner::FixedLayout.reset();
-    GribManager::MapTextOverride.reset();
+    scenes::NextPlaySetup() = {};
     engine::Input::Reset();
     engine::PlayerPrefs::Close();
     std::filesystem::remove_all(dir_);

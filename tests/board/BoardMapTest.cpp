@@ -1,8 +1,10 @@
 // Reading level maps: the grammar, cell codes, boss values, CR/LF, and what
 // a malformed or missing map does to the play scene.
+#include <fstream>
+
 #include "BoardFixture.h"
-#include "app/App.h"
 #include "level/EffectSpawner.h"
+#include "scenes/PlaySetup.h"
 #include "scenes/Scenes.h"
 
 using namespace boardtest;
@@ -137,7 +139,7 @@ TEST_F(BoardMapScene, OrdinaryLevelGetsTheLevelTimeAndBossLevelItsOwn) {
 TEST_F(BoardMapScene, ClassicIsAnOrdinaryLevelOf270Seconds) {
   engine::LogCapture log;
   scenes::RegisterPlayScene();
-  GribManager::MapTextOverride = PlainMap();
+  scenes::NextPlaySetup().mapText = PlainMap();
   PLayerInfo::MODE = PLayerInfo::MODE_CLASSIC;
   auto player = std::make_shared<Player>();
   player->Level = 5;
@@ -185,13 +187,57 @@ TEST_F(BoardMapScene, MalformedOrMissingMapLogsOnceAndLeavesTheScene) {
   }
 }
 
+// A test's map and layout are for the next board only: a restart reads the
+// level's own map and fills at random. A --jewels file is the run's: every
+// board of the run starts from it.
+TEST_F(BoardMapScene, FixturesServeTheNextBoardOnlyAndTheJewelsFileEveryBoard) {
+  const std::string holed =
+      Board([](int x, int y) { return std::string(x == 3 && y == 4 ? "0" : "1"); });
+  // no line and a single move (the jewel at (1, 0) and the one above it)
+  auto colour = [](int x, int y) {
+    return (x == 2 && y == 0) || (x == 1 && y == 1) ? 0 : Still(x, y);
+  };
+  const std::string layout = Board([&](int x, int y) { return std::to_string(colour(x, y)); });
+  auto sameAsLayout = [&] {
+    bool same = true;
+    for (int x = 0; x < 7; ++x)
+      for (int y = 0; y < 9; ++y)
+        same = same && (GribManager::cell->Map[x][y] == 0 ||
+                        (J(x, y) && J(x, y)->jewel.JewelType == colour(x, y)));
+    return same;
+  };
+  auto restart = [&] {
+    world().LoadSceneNow("PlayScene");
+    Seconds(1.7);
+    ASSERT_TRUE(GribManager::cell && JewelSpawner::spawn);
+  };
+
+  ASSERT_TRUE(Load(holed, layout));
+  EXPECT_EQ(GribManager::cell->Map[3][4], 0);
+  EXPECT_TRUE(sameAsLayout());
+  restart();
+  EXPECT_GT(GribManager::cell->Map[3][4], 0) << "level 4's own map";
+  EXPECT_FALSE(sameAsLayout()) << "a random fill";
+
+  const auto dir = testutil::FreshTestDir("pelmora-setup");
+  std::filesystem::create_directories(dir);
+  const auto file = dir / "layout.jewels";
+  {
+    std::ofstream out(file);
+    out << layout;
+  }
+  scenes::NextPlaySetup().jewelsFile = file.string();
+  ASSERT_TRUE(Load(holed, ""));
+  EXPECT_TRUE(sameAsLayout());
+  restart();
+  EXPECT_GT(GribManager::cell->Map[3][4], 0);
+  EXPECT_TRUE(sameAsLayout()) << "the run's --jewels file again";
+  std::filesystem::remove_all(dir);
+}
+
 TEST(BoardMapStart, LevelOptionChoosesTheMapAndOnlyNumbersNameOne) {
   scenes::RegisterAll();
-  auto first = [](const std::string& level) {
-    app::Options o;
-    o.values["level"] = level;
-    return scenes::FirstScene(o);
-  };
+  auto first = [](const std::string& level) { return scenes::FirstScene(level); };
   EXPECT_EQ(first("2"), "PlayScene");
   EXPECT_EQ(PLayerInfo::MODE, PLayerInfo::MODE_LEVEL);
   ASSERT_TRUE(PLayerInfo::MapPlayer);

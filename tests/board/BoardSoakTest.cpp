@@ -30,7 +30,8 @@ TEST_P(BoardSoak, ClearsFallsAndRefillsSettleIntoAConsistentBoard) {
     for (int k = 0; k < 4; ++k) {
       int x = engine::Random::Range(0, 7), y = engine::Random::Range(0, 9);
       JewelObj* j = J(x, y);
-      if (!j || C(x, y)->cell.CellEffect != 0 || j->jewel.JewelType == 99) continue;
+      if (!j || C(x, y)->cell.CellEffect != kCellEffectNone || j->jewel.JewelType == kJewelStar)
+        continue;
       j->Destroy();
     }
     GC().dropjewel();
@@ -41,7 +42,7 @@ TEST_P(BoardSoak, ClearsFallsAndRefillsSettleIntoAConsistentBoard) {
   for (int x = 0; x < 7; ++x) {
     int highestLock = -1;
     for (int y = 0; y < 9; ++y)
-      if (C(x, y) && C(x, y)->cell.CellEffect == 4) highestLock = y;
+      if (C(x, y) && C(x, y)->cell.CellEffect == kCellEffectLock) highestLock = y;
     for (int y = 0; y < 9; ++y) {
       JewelObj* j = J(x, y);
       SCOPED_TRACE(::testing::Message() << "seed " << GetParam() << " (" << x << ", " << y << ")\n"

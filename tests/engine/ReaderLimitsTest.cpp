@@ -13,7 +13,6 @@
 
 #include "../TestDir.h"
 #include "../WithoutRoot.h"
-#include "app/App.h"
 #include "board/GribManager.h"
 #include "engine/InputScript.h"
 #include "engine/Log.h"
@@ -23,6 +22,7 @@
 #include "engine/World.h"
 #include "progress/PLayerInfo.h"
 #include "scenes/PlayScene.h"
+#include "scenes/PlaySetup.h"
 
 namespace {
 
@@ -87,15 +87,13 @@ const Reader kReaders[] = {
      }},
     {"the jewel layout reader", kMapFileLimit, "layout.jewels",
      [](const fs::path& dir, const std::string& reason) {
-       app::Options o;
-       o.values["jewels"] = (dir / "layout.jewels").string();
-       app::SetCurrentOptions(o);
+       scenes::NextPlaySetup().jewelsFile = (dir / "layout.jewels").string();
        engine::LogCapture log;
        engine::World w;
        std::string plain;
        for (int k = 0; k < 63; ++k) plain += k % 7 == 6 ? "1\n" : "1\t";
        bool played = scenes::LoadPlaySceneForTest(w, plain, "", PLayerInfo::MODE_LEVEL, 4);
-       app::SetCurrentOptions({});
+       scenes::NextPlaySetup().jewelsFile.clear();
        if (!played) return std::string("the play scene did not start");
        return Expect(log, "Jewel layout " + (dir / "layout.jewels").string() + " " + reason +
                               "; the board is filled at random");

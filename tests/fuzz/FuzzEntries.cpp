@@ -19,6 +19,7 @@
 #include "progress/PLayerInfo.h"
 #include "progress/PlayerUtils.h"
 #include "scenes/PlayScene.h"
+#include "scenes/PlaySetup.h"
 #include "scenes/Scenes.h"
 
 namespace fuzz {
@@ -77,8 +78,7 @@ std::string PlayScript(const std::string& map, const std::string& jewels,
     }
   }
   engine::Input::Reset();
-  JewelSpawner::FixedLayout.reset();
-  GribManager::MapTextOverride.reset();
+  scenes::NextPlaySetup() = {};
   return fault;
 }
 

@@ -24,6 +24,7 @@
 #include "progress/DataLoader.h"
 #include "progress/PLayerInfo.h"
 #include "scenes/PlayScene.h"
+#include "scenes/PlaySetup.h"
 #include "scenes/Scenes.h"
 #include "shell/MusicController.h"
 #include "shell/SoundController.h"
@@ -529,7 +530,7 @@ TEST(EffectsPlayScene, BossLevelJewelsSendHitsAndEvery21stFiresTheLightning) {
   PLayerInfo::MapPlayer = std::make_shared<Player>(DataLoader::DefaultRecord(3));
   // a boss map with ice and locks for the lightning to break, whatever the
   // shipped level 3 holds
-  GribManager::MapTextOverride =
+  scenes::NextPlaySetup().mapText =
       "1\t1\t1\t1\t1\t1\t1\n1\t1\t1\t1\t1\t1\t1\n1\t1\t1\t1\t1\t1\t1\n"
       "1\t1\t1\t0\t1\t1\t1\n1\t1\t0\t0\t0\t1\t1\n1\t1\t1\t0\t1\t1\t1\n"
       "1\t15\t1\t1\t1\t15\t1\n1\t1\t1\t1\t1\t1\t1\n1\t14\t1\t1\t1\t14\t1\n100\t240\t1";

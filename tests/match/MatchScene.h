@@ -40,6 +40,7 @@
 #include "progress/PLayerInfo.h"
 #include "progress/Player.h"
 #include "scenes/PlayScene.h"
+#include "scenes/PlaySetup.h"
 #include "shell/SoundController.h"
 
 namespace matchtest {
@@ -129,10 +130,11 @@ class MatchScene {
     engine::Resources::SetAssetsDirectory((dir_ / "assets").string());
 
     std::string fault;
-    JewelSpawner::FixedLayout.reset();
+    auto& setup = scenes::NextPlaySetup();
+    setup.layout.reset();
     if (!opt.randomFill) {
-      JewelSpawner::FixedLayout = JewelSpawner::ParseLayout(layout, &fault);
-      EXPECT_TRUE(JewelSpawner::FixedLayout.has_value()) << fault;
+      setup.layout = JewelSpawner::ParseLayout(layout, &fault);
+      EXPECT_TRUE(setup.layout.has_value()) << fault;
     }
 
     PLayerInfo::MODE = static_cast<uint8_t>(opt.mode);
@@ -162,7 +164,7 @@ class MatchScene {
 
   ~MatchScene() {
     world_.reset();
-    JewelSpawner::FixedLayout.reset();
+    scenes::NextPlaySetup().layout.reset();
     PLayerInfo::MapPlayer.reset();
     PLayerInfo::MODE = PLayerInfo::MODE_LEVEL;
     engine::Input::Reset();

@@ -87,7 +87,7 @@ TEST_P(MatchSoak, RandomSwapsKeepTheBoardConsistent) {
   for (int x = 0; x < 7; ++x) {
     int lock = -1;
     for (int y = 0; y < 9; ++y)
-      if (s.Cell(x, y) && s.Cell(x, y)->cell.CellEffect == 4) lock = y;
+      if (s.Cell(x, y) && s.Cell(x, y)->cell.CellEffect == kCellEffectLock) lock = y;
     for (int y = lock + 1; y < 9; ++y)
       if (s.Cell(x, y)) {
         EXPECT_NE(s.Type(x, y), -1) << x << "," << y << Show(s.Types());

@@ -1,19 +1,22 @@
 // Every test starts from the same process-wide state, whichever tests ran
 // before it in the same process: the screen size, input, the random draws,
-// quitting and the address opener, the pointer state of the UI, and the
-// play scene's fixture hooks and play information. Every scene of the game
-// is registered, as in the game.
+// quitting and the address opener, the pointer state of the UI, the play
+// scene's setup (its fixtures, the --jewels file), the play information, the
+// ad provider and the reward subscriptions.
+// Every scene of the game is registered, as in the game.
 #include <gtest/gtest.h>
 
-#include "board/GribManager.h"
-#include "board/JewelSpawner.h"
 #include "engine/Application.h"
 #include "engine/Input.h"
 #include "engine/Random.h"
 #include "engine/UI.h"
+#include "level/FlowLinks.h"
 #include "progress/DataLoader.h"
 #include "progress/PLayerInfo.h"
+#include "scenes/PlaySetup.h"
 #include "scenes/Scenes.h"
+#include "shell/AdController.h"
+#include "shell/AdSdk.h"
 
 namespace {
 
@@ -27,14 +30,16 @@ class FreshStatics : public ::testing::EmptyTestEventListener {
     engine::Application::ClearQuit();
     engine::Application::SetUrlOpener(nullptr);
     engine::UI::Reset();
-    GribManager::MapTextOverride.reset();
-    GribManager::FallbackScene = "Loading";
-    JewelSpawner::FixedLayout.reset();
+    scenes::NextPlaySetup() = {};
     PLayerInfo::MapPlayer.reset();
     PLayerInfo::MODE = PLayerInfo::MODE_CLASSIC;
     PLayerInfo::BACKGROUND = 0;
     DataLoader::MyData.clear();
     DataLoader::enableclick = false;
+    // no ads unless the test picks a provider; no reward subscriber is left over
+    flow::ForgetRewardLinks();
+    AdController::onVideoCompleted.Clear();
+    ads::SetProvider(nullptr);
   }
 };
 

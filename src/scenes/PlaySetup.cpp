@@ -1,0 +1,10 @@
+#include "scenes/PlaySetup.h"
+
+namespace scenes {
+
+PlaySetup& NextPlaySetup() {
+  static PlaySetup setup;
+  return setup;
+}
+
+}  // namespace scenes
