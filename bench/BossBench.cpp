@@ -28,8 +28,8 @@ namespace {
 
 std::string BossMap() {
   std::string m;
-  for (int y = 0; y < 9; ++y)
-    for (int x = 0; x < 7; ++x) m += x < 6 ? "1\t" : "1\n";
+  for (int y = 0; y < kBoardHeight; ++y)
+    for (int x = 0; x < kBoardWidth; ++x) m += x < 6 ? "1\t" : "1\n";
   return m + "500\t240\t1\n";
 }
 

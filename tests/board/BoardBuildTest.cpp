@@ -85,8 +85,9 @@ TEST_F(BoardBuild, CellsCrashPiecesAndCellsToClear) {
   // codes 2, 3 and 24 have layers to clear; the plain ice (15) and lock (14) do not
   EXPECT_EQ(GC().CellNotEmpty, 3);
   // one crash piece per position, holes included
-  for (int x = 0; x < 7; ++x)
-    for (int y = 0; y < 9; ++y) EXPECT_TRUE(EffectSpawner::effect->JewelCrashArray[x][y]) << x << y;
+  for (int x = 0; x < kBoardWidth; ++x)
+    for (int y = 0; y < kBoardHeight; ++y)
+      EXPECT_TRUE(EffectSpawner::effect->JewelCrashArray[x][y]) << x << y;
 }
 
 TEST_F(BoardBuild, PlainMapLeavesNothingToClear) {

@@ -13,8 +13,8 @@ TEST_F(BoardFill, EverySeedFillsWithoutALineAndWithAMove) {
     ASSERT_TRUE(Load(Fixture("mixed.map"), "", 1, 4)) << seed;
     EXPECT_FALSE(HasLine()) << "seed " << seed << "\n" << scenes::DumpBoard();
     EXPECT_TRUE(Supporter::sp->isNoMoreMove()) << "seed " << seed;
-    for (int x = 0; x < 7; ++x)
-      for (int y = 0; y < 9; ++y) {
+    for (int x = 0; x < kBoardWidth; ++x)
+      for (int y = 0; y < kBoardHeight; ++y) {
         JewelObj* j = J(x, y);
         if (!j) continue;
         EXPECT_LT(j->jewel.JewelType, 6) << "level mode has six colours";
@@ -52,7 +52,7 @@ TEST_F(BoardFill, LockedColumnIsFilledFromItsHighestLock) {
                      return std::string("1");
                    }),
                    ""));
-  for (int y = 0; y < 9; ++y) {
+  for (int y = 0; y < kBoardHeight; ++y) {
     EXPECT_EQ(J(3, y) != nullptr, y >= 4) << "column 3 row " << y;
     EXPECT_EQ(J(6, y) != nullptr, y == 8) << "column 6 row " << y;
     EXPECT_TRUE(J(2, y));
@@ -118,8 +118,8 @@ TEST_F(BoardFill, OddMapsStillGiveAWorkingScene) {
     ASSERT_TRUE(Load(c.map, "")) << c.what;
     EXPECT_EQ(log.Count("Board: no move after 200 fills of this map; the fill stops"), 1) << c.what;
     int jewels = 0;
-    for (int x = 0; x < 7; ++x)
-      for (int y = 0; y < 9; ++y) jewels += J(x, y) != nullptr;
+    for (int x = 0; x < kBoardWidth; ++x)
+      for (int y = 0; y < kBoardHeight; ++y) jewels += J(x, y) != nullptr;
     EXPECT_EQ(jewels, c.jewels) << c.what;
     // a pass and the no-move check with its reshuffle find nothing to do either
     RequestDrop();

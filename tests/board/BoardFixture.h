@@ -12,6 +12,7 @@
 #include "../TestDir.h"
 #include "board/CellObj.h"
 #include "board/GribManager.h"
+#include "board/Grid.h"
 #include "board/JewelObj.h"
 #include "board/JewelSpawner.h"
 #include "board/SpawnController.h"
@@ -34,7 +35,7 @@ namespace boardtest {
 inline std::string Board(const std::function<std::string(int x, int y)>& entry) {
   std::string s;
   for (int y = 8; y >= 0; --y) {
-    for (int x = 0; x < 7; ++x) s += (x ? "\t" : "") + entry(x, y);
+    for (int x = 0; x < kBoardWidth; ++x) s += (x ? "\t" : "") + entry(x, y);
     s += "\n";
   }
   return s;
@@ -88,8 +89,8 @@ class BoardTest : public ::testing::Test {
   }
   // True when some row or column holds three equal jewels side by side.
   static bool HasLine() {
-    for (int x = 0; x < 7; ++x)
-      for (int y = 0; y < 9; ++y) {
+    for (int x = 0; x < kBoardWidth; ++x)
+      for (int y = 0; y < kBoardHeight; ++y) {
         JewelObj* a = J(x, y);
         if (!a) continue;
         int t = a->jewel.JewelType;

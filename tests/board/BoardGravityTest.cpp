@@ -12,7 +12,7 @@ class BoardGravity : public BoardTest {
   // The jewel objects of a column, by row.
   static std::map<int, engine::Ref<JewelObj>> Column(int x) {
     std::map<int, engine::Ref<JewelObj>> out;
-    for (int y = 0; y < 9; ++y)
+    for (int y = 0; y < kBoardHeight; ++y)
       if (JewelObj* j = J(x, y)) out[y] = j;
     return out;
   }
@@ -189,8 +189,8 @@ TEST_F(BoardGravity, TimeJewelsOnlyInLevelMode) {
     for (int round = 0; round < 20; ++round) {
       JewelSpawner::spawn->RemakeGrib();
       GC().drop->Spawn();
-      for (int x = 0; x < 7; ++x)
-        for (int y = 0; y < 9; ++y) {
+      for (int x = 0; x < kBoardWidth; ++x)
+        for (int y = 0; y < kBoardHeight; ++y) {
           JewelObj* j = J(x, y);
           ++made;
           if (j->jewel.JewelPower != 4) continue;

@@ -153,8 +153,8 @@ TEST_F(BoardMapScene, ClassicIsAnOrdinaryLevelOf270Seconds) {
   ASSERT_TRUE(J(3, 3));
   // classic mode draws from seven colours
   bool seven = false;
-  for (int x = 0; x < 7; ++x)
-    for (int y = 0; y < 9; ++y) seven = seven || J(x, y)->jewel.JewelType == 6;
+  for (int x = 0; x < kBoardWidth; ++x)
+    for (int y = 0; y < kBoardHeight; ++y) seven = seven || J(x, y)->jewel.JewelType == 6;
   EXPECT_TRUE(seven);
 }
 
@@ -200,8 +200,8 @@ TEST_F(BoardMapScene, FixturesServeTheNextBoardOnlyAndTheJewelsFileEveryBoard) {
   const std::string layout = Board([&](int x, int y) { return std::to_string(colour(x, y)); });
   auto sameAsLayout = [&] {
     bool same = true;
-    for (int x = 0; x < 7; ++x)
-      for (int y = 0; y < 9; ++y)
+    for (int x = 0; x < kBoardWidth; ++x)
+      for (int y = 0; y < kBoardHeight; ++y)
         same = same && (GribManager::cell->Map[x][y] == 0 ||
                         (J(x, y) && J(x, y)->jewel.JewelType == colour(x, y)));
     return same;

@@ -39,11 +39,11 @@ TEST_P(BoardSoak, ClearsFallsAndRefillsSettleIntoAConsistentBoard) {
   }
   run(6);  // cascades, the no-move check and a reshuffle settle
   auto* grib = GribManager::cell.get();
-  for (int x = 0; x < 7; ++x) {
+  for (int x = 0; x < kBoardWidth; ++x) {
     int highestLock = -1;
-    for (int y = 0; y < 9; ++y)
+    for (int y = 0; y < kBoardHeight; ++y)
       if (C(x, y) && C(x, y)->cell.CellEffect == kCellEffectLock) highestLock = y;
-    for (int y = 0; y < 9; ++y) {
+    for (int y = 0; y < kBoardHeight; ++y) {
       JewelObj* j = J(x, y);
       SCOPED_TRACE(::testing::Message() << "seed " << GetParam() << " (" << x << ", " << y << ")\n"
                                         << scenes::DumpBoard());
@@ -71,8 +71,8 @@ TEST_P(BoardSoak, ClearsFallsAndRefillsSettleIntoAConsistentBoard) {
   for (int i = 0; i < parent->childCount(); ++i)
     objects += parent->child(i)->GetComponent<JewelObj>() != nullptr;
   int entered = 0;
-  for (int x = 0; x < 7; ++x)
-    for (int y = 0; y < 9; ++y) entered += J(x, y) != nullptr;
+  for (int x = 0; x < kBoardWidth; ++x)
+    for (int y = 0; y < kBoardHeight; ++y) entered += J(x, y) != nullptr;
   EXPECT_EQ(objects, entered);
 }
 

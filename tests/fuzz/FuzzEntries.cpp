@@ -37,15 +37,15 @@ std::string Str(std::string_view v) {
 // Nine lines of seven plain cells.
 std::string PlainMap() {
   std::string s;
-  for (int r = 0; r < 9; ++r)
-    for (int x = 0; x < 7; ++x) s += x < 6 ? "1\t" : "1\n";
+  for (int r = 0; r < kBoardHeight; ++r)
+    for (int x = 0; x < kBoardWidth; ++x) s += x < 6 ? "1\t" : "1\n";
   return s;
 }
 
 std::string BoardFault() {
   if (!JewelSpawner::spawn || !GribManager::cell) return "";
-  for (int x = 0; x < 7; ++x)
-    for (int y = 0; y < 9; ++y) {
+  for (int x = 0; x < kBoardWidth; ++x)
+    for (int y = 0; y < kBoardHeight; ++y) {
       JewelObj* j = JewelSpawner::spawn->JewelGribScript[x][y].get();
       engine::GameObject* o = JewelSpawner::spawn->JewelGrib[x][y].get();
       std::string at = " at " + std::to_string(x) + "," + std::to_string(y);
@@ -90,8 +90,8 @@ std::string MapReader(std::string_view input) {
   std::string fault;
   auto m = GribManager::ParseMap(Str(input), name, &fault);
   if (!m) return fault.empty() ? "a refused map without a reason" : "";
-  for (int x = 0; x < 7; ++x)
-    for (int y = 0; y < 9; ++y) {
+  for (int x = 0; x < kBoardWidth; ++x)
+    for (int y = 0; y < kBoardHeight; ++y) {
       int c = m->codes[x][y];
       if (c < 0 || c == 10 || c >= 100) return "the cell code " + std::to_string(c) + " passed";
     }

@@ -295,11 +295,12 @@ TEST_F(EffectsFixture, MarksSitOnTheJewelPictureAndAColumnMarkIsTurned) {
 }
 
 TEST_F(EffectsFixture, CrashPiecesStayInTheirLayerAndReplayWhenSwitchedOffAndOn) {
-  for (int x = 0; x < 7; ++x)
-    for (int y = 0; y < 9; ++y) fx->JewelCrashArray[x][y] = fx->JewelCash({x - 3.0f, y - 4.0f, 1});
+  for (int x = 0; x < kBoardWidth; ++x)
+    for (int y = 0; y < kBoardHeight; ++y)
+      fx->JewelCrashArray[x][y] = fx->JewelCash({x - 3.0f, y - 4.0f, 1});
   Steps(120);
-  for (int x = 0; x < 7; ++x)
-    for (int y = 0; y < 9; ++y) {
+  for (int x = 0; x < kBoardWidth; ++x)
+    for (int y = 0; y < kBoardHeight; ++y) {
       GameObject* piece = fx->JewelCrashArray[x][y].get();
       ASSERT_NE(piece, nullptr);
       EXPECT_EQ(piece->parent(), fx->JewelCrashParent.get());
@@ -498,8 +499,8 @@ TEST(EffectsPlayScene, TheBoardBuildFillsTheCrashPiecesAndTheLevelMusicStarts) {
     EffectSpawner* fx = EffectSpawner::effect.get();
     ASSERT_NE(fx, nullptr);
     ASSERT_TRUE(GribManager::cell);
-    for (int x = 0; x < 7; ++x)
-      for (int y = 0; y < 9; ++y) {
+    for (int x = 0; x < kBoardWidth; ++x)
+      for (int y = 0; y < kBoardHeight; ++y) {
         if (GribManager::cell->Map[x][y] <= 0) continue;  // a hole
         SCOPED_TRACE(testing::Message() << x << "," << y);
         GameObject* piece = fx->JewelCrashArray[x][y].get();

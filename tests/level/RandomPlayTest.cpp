@@ -16,8 +16,8 @@ using matchtest::MatchScene;
 
 std::string BoardFault() {
   if (!JewelSpawner::spawn || !GribManager::cell) return "";
-  for (int x = 0; x < 7; ++x)
-    for (int y = 0; y < 9; ++y) {
+  for (int x = 0; x < kBoardWidth; ++x)
+    for (int y = 0; y < kBoardHeight; ++y) {
       JewelObj* j = JewelSpawner::spawn->JewelGribScript[x][y].get();
       engine::GameObject* o = JewelSpawner::spawn->JewelGrib[x][y].get();
       std::string at = " at " + std::to_string(x) + "," + std::to_string(y);

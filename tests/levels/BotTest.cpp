@@ -43,7 +43,7 @@ const std::regex kLine(
 TEST(Bot, WinsASmallEasyLevel) {
   // four open rows, one cell to clear: then the star comes down three rows
   Rows jewels(9, "# # # # # # #"), cells(9, "0 0 0 0 0 0 0");
-  for (int r = 5; r < 9; ++r) {
+  for (int r = 5; r < kBoardHeight; ++r) {
     jewels[static_cast<size_t>(r)] = ". . . . . . .";
     cells[static_cast<size_t>(r)] = "1 1 1 1 1 1 1";
   }

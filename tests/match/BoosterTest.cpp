@@ -222,12 +222,13 @@ TEST_P(BoosterRowTap, ClearsTheTappedRowOrIsRefused) {
   EXPECT_EQ(s.gc().currentBooster, Booster::None);
   EXPECT_FALSE(s.gc().Pointer);
   EXPECT_EQ(s.Types()[8 - kY], c.rowAfter);
-  for (int x = 0; x < 7; ++x)
+  for (int x = 0; x < kBoardWidth; ++x)
     EXPECT_EQ(s.Cell(x, kY)->cell.CellEffect, 0) << "every obstacle of the row breaks, x " << x;
   s.Release();
   // the drop pass refills the whole row, the tapped cell included
   s.Frames(60);
-  for (int x = 0; x < 7; ++x) EXPECT_NE(s.Type(x, kY), -1) << "x " << x << Show(s.Types());
+  for (int x = 0; x < kBoardWidth; ++x)
+    EXPECT_NE(s.Type(x, kY), -1) << "x " << x << Show(s.Types());
 }
 
 // Row 4 of the background reads 5 3 4 5 3 4 5; the tapped jewel is the fourth.
@@ -360,7 +361,7 @@ TEST(BoosterMultiColourTapPower, AJewelsOwnPowerFiresAndTheMultiColourJewelTakes
   s.Frames(90);
   EXPECT_NE(s.Type(3, 5), -1);
   int magic = 0;
-  for (int y = 0; y < 9; ++y) magic += s.Type(kX, y) == 8;
+  for (int y = 0; y < kBoardHeight; ++y) magic += s.Type(kX, y) == 8;
   EXPECT_EQ(magic, 1) << Show(s.Types());
 }
 

@@ -26,8 +26,8 @@ Rows PlainCells(std::initializer_list<std::tuple<int, int, const char*>> codes =
 
 int CountType(const MatchScene& s, int type) {
   int n = 0;
-  for (int x = 0; x < 7; ++x)
-    for (int y = 0; y < 9; ++y)
+  for (int x = 0; x < kBoardWidth; ++x)
+    for (int y = 0; y < kBoardHeight; ++y)
       if (s.Type(x, y) == type) ++n;
   return n;
 }
@@ -424,8 +424,8 @@ TEST(MatchPower, BonusPowerMarksOnePlainJewelWithARowOrColumnPower) {
   MatchScene s(b);
   s.gc().AddBonusPower();
   int marked = 0;
-  for (int x = 0; x < 7; ++x)
-    for (int y = 0; y < 9; ++y) {
+  for (int x = 0; x < kBoardWidth; ++x)
+    for (int y = 0; y < kBoardHeight; ++y) {
       const int p = s.Power(x, y);
       if (p == 0) continue;
       ++marked;
@@ -438,8 +438,8 @@ TEST(MatchPower, BonusPowerMarksOnePlainJewelWithARowOrColumnPower) {
 TEST(MatchPower, BonusPowerFindsNothingWhenEveryJewelHasAPowerOrAnObstacle) {
   Rows b = Background();
   Rows cells(9, "1 1 1 1 1 1 1");
-  for (int x = 0; x < 7; ++x)
-    for (int y = 0; y < 9; ++y) {
+  for (int x = 0; x < kBoardWidth; ++x)
+    for (int y = 0; y < kBoardHeight; ++y) {
       if ((x + y) % 2)
         Put(b, x, y, std::to_string(3 + (x + 2 * y) % 3) + ":4");
       else

@@ -22,6 +22,7 @@
 #include "../TestDir.h"
 #include "board/CellObj.h"
 #include "board/GribManager.h"
+#include "board/Grid.h"
 #include "board/JewelObj.h"
 #include "board/JewelSpawner.h"
 #include "board/SpawnController.h"
@@ -61,7 +62,7 @@ inline Rows Background() {
   Rows rows;
   for (int y = 8; y >= 0; --y) {
     std::string r;
-    for (int x = 0; x < 7; ++x) {
+    for (int x = 0; x < kBoardWidth; ++x) {
       if (x) r += ' ';
       r += std::to_string(3 + (x + 2 * y) % 3);
     }
@@ -114,10 +115,10 @@ class MatchScene {
         opt.mode == PLayerInfo::MODE_LEVEL ? std::to_string(opt.level) : "classic";
     std::ofstream map(dir_ / "assets" / "Maps" / (mapName + ".txt"));
     std::string layout;
-    for (int r = 0; r < 9; ++r) {
+    for (int r = 0; r < kBoardHeight; ++r) {
       auto js = Split(jewels[static_cast<size_t>(r)]);
       auto cs = cells.empty() ? std::vector<std::string>() : Split(cells[static_cast<size_t>(r)]);
-      for (int x = 0; x < 7; ++x) {
+      for (int x = 0; x < kBoardWidth; ++x) {
         const std::string& j = js[static_cast<size_t>(x)];
         std::string code = cells.empty() ? (j == "#" ? "0" : "1") : cs[static_cast<size_t>(x)];
         map << code << (x < 6 ? "\t" : "\n");
@@ -245,7 +246,7 @@ class MatchScene {
     Rows rows;
     for (int y = 8; y >= 0; --y) {
       std::string r;
-      for (int x = 0; x < 7; ++x) {
+      for (int x = 0; x < kBoardWidth; ++x) {
         if (x) r += ' ';
         if (!Cell(x, y)) {
           r += '#';

@@ -17,8 +17,8 @@ namespace {
 
 std::string CheckBoard(MatchScene& s) {
   std::set<const JewelObj*> onBoard;
-  for (int x = 0; x < 7; ++x)
-    for (int y = 0; y < 9; ++y) {
+  for (int x = 0; x < kBoardWidth; ++x)
+    for (int y = 0; y < kBoardHeight; ++y) {
       JewelObj* j = s.At(x, y);
       engine::GameObject* o = JewelSpawner::spawn->JewelGrib[x][y].get();
       if (!j) {
@@ -84,11 +84,11 @@ TEST_P(MatchSoak, RandomSwapsKeepTheBoardConsistent) {
   // left alone, the board settles full, but for the cells under the lock
   s.Frames(360);
   ASSERT_EQ(CheckBoard(s), "");
-  for (int x = 0; x < 7; ++x) {
+  for (int x = 0; x < kBoardWidth; ++x) {
     int lock = -1;
-    for (int y = 0; y < 9; ++y)
+    for (int y = 0; y < kBoardHeight; ++y)
       if (s.Cell(x, y) && s.Cell(x, y)->cell.CellEffect == kCellEffectLock) lock = y;
-    for (int y = lock + 1; y < 9; ++y)
+    for (int y = lock + 1; y < kBoardHeight; ++y)
       if (s.Cell(x, y)) {
         EXPECT_NE(s.Type(x, y), -1) << x << "," << y << Show(s.Types());
       }
