@@ -176,6 +176,15 @@ INSTANTIATE_TEST_SUITE_P(
                },
                {"4: cell (3, 7): the star can start above it in column 3, but no line clears it "
                 "to let the star pass"}},
+        Broken{"the star can start on the only cell of its column",
+               "4",
+               [] {
+                 auto rows = Sound();
+                 for (int r = 1; r < 9; ++r) rows[r][0] = '0';
+                 return Text(rows);
+               },
+               {"4: cell (0, 8): the star can start here, but no cell lies below it in column 0, "
+                "so the star never comes down"}},
         Broken{"a board that no fill gives a move",
                "4",
                [] {

@@ -277,6 +277,13 @@ void CheckPlayable(const std::string& name, const LevelMap& m, std::vector<std::
     }
     for (int x = 0; x < kWidth; ++x) {
       if (!IsCell(c, x, top)) continue;
+      // a star placed on the only cell of its column never falls, so it never
+      // arrives (on the top row of a taller board)
+      bool below = false;
+      for (int y = top - 1; y >= 0; --y) below = below || IsCell(c, x, y);
+      if (top > 0 && !below)
+        faults->push_back(At(name, x, top) + "the star can start here, but no cell lies below " +
+                          "it in column " + std::to_string(x) + ", so the star never comes down");
       for (int y = top - 1; y >= 0; --y)
         if (IsCell(c, x, y) && !Clearable(c, x, y)) {
           faults->push_back(At(name, x, y) + "the star can start above it in column " +
