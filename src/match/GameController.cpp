@@ -718,6 +718,9 @@ void GameController::ShowStar() {
   JewelSpawner::spawn->SpawnStar(
       cells[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(cells.size())))]);
   if (SoundController::Sound) SoundController::Sound->StarIn();
+  // A star placed on the lowest cell of its column never falls, so no landing
+  // would ever ask for the win: ask now.
+  WinChecker();
 }
 
 void GameController::WinChecker() {

@@ -277,6 +277,28 @@ TEST(FlowStar, TheLastLayerReleasesTheStarInTheTopRowItsIntroRevealsItAndTheInst
   EXPECT_FALSE(Shown(T().NoSelect));
 }
 
+TEST(FlowStar, AStarPlacedOnTheOnlyCellOfItsColumnWinsAtOnce) {
+  // the top row's one cell (3,8) has no cell below it: the star can never
+  // fall, so it stands on the lowest cell of its column as it is placed
+  Rows b = LineOfThree();
+  for (int x = 0; x < kBoardWidth; ++x)
+    if (x != 3) Put(b, x, 8, "#");
+  for (int y = 0; y < 8; ++y) Put(b, 3, y, "#");
+  Rows cells;
+  for (auto& row : b) {
+    std::string r;
+    for (auto& t : matchtest::Split(row))
+      r += (r.empty() ? "" : " ") + std::string(t == "#" ? "0" : "1");
+    cells.push_back(r);
+  }
+  Put(cells, 0, 0, "2");
+  MatchScene s(b, cells);
+  ASSERT_EQ(s.gc().CellNotEmpty, 1);
+  s.Drag(2, 1, 2, 0);
+  ASSERT_GE(s.FramesUntil([&] { return s.gc().GameState == Timer::WIN; }, 300), 0)
+      << "the level never ended";
+}
+
 TEST(FlowStar, TheInstructionsCloseButtonResumesPlay) {
   MatchScene s(matchtest::Background());
   JewelSpawner::spawn->SpawnStar({3, 8});
