@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "../support/BoardCheck.h"
 #include "board/GribManager.h"
 #include "board/JewelObj.h"
 #include "board/JewelSpawner.h"
@@ -42,25 +43,6 @@ std::string PlainMap() {
   return s;
 }
 
-std::string BoardFault() {
-  if (!JewelSpawner::spawn || !GribManager::cell) return "";
-  for (int x = 0; x < kBoardWidth; ++x)
-    for (int y = 0; y < kBoardHeight; ++y) {
-      JewelObj* j = JewelSpawner::spawn->JewelGribScript[x][y].get();
-      engine::GameObject* o = JewelSpawner::spawn->JewelGrib[x][y].get();
-      std::string at = " at " + std::to_string(x) + "," + std::to_string(y);
-      if (!j) {
-        if (o) return "an object without its jewel" + at;
-        continue;
-      }
-      if (!GribManager::cell->GribCellObj[x][y]) return "a jewel in a hole" + at;
-      if (o != j->gameObject()) return "the two board arrays disagree" + at;
-      if (j->jewel.JewelPosition != engine::Vec2(static_cast<float>(x), static_cast<float>(y)))
-        return "a jewel holds another position" + at;
-    }
-  return "";
-}
-
 // Loads a play scene and plays `script` on it, frame by frame.
 std::string PlayScript(const std::string& map, const std::string& jewels,
                        const engine::InputScript* script, int mode, int level) {
@@ -74,7 +56,7 @@ std::string PlayScript(const std::string& map, const std::string& jewels,
       engine::Input::BeginFrame();
       script->Apply(f);
       w.Step(kStep);
-      fault = BoardFault();
+      fault = testutil::BoardFault();
     }
   }
   engine::Input::Reset();

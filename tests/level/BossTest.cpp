@@ -8,6 +8,7 @@
 #include <string>
 
 #include "../board/BoardFixture.h"
+#include "../support/ClickButton.h"
 #include "engine/Camera.h"
 #include "engine/Resources.h"
 #include "engine/SkeletonAnimation.h"
@@ -73,21 +74,7 @@ class BossTest : public boardtest::BoardTest {
   }
   void CloseBossPopup() { FX().gameObject()->SendMessage("HideBossLevelInfo"); }
   // Presses and releases the pointer over the button named `name`.
-  void Click(const char* name) {
-    engine::Button* target = nullptr;
-    world().ForEach<engine::Button>([&](engine::Button& b) {
-      if (b.gameObject()->name == name && b.gameObject()->activeInHierarchy()) target = &b;
-    });
-    ASSERT_NE(target, nullptr) << name;
-    engine::UIRect r = target->gameObject()->GetComponent<engine::RectTransform>()->ScreenRect();
-    const float x = r.x + r.w / 2, y = r.y + r.h / 2;
-    engine::Input::BeginFrame();
-    engine::Input::PointerDown(x, y);
-    Frames(1);
-    engine::Input::BeginFrame();
-    engine::Input::PointerUp(x, y);
-    Frames(1);
-  }
+  void Click(const char* name) { testutil::ClickButton(world(), name); }
   // Steps until `cond` holds; the frames it took, or -1 after `limit`.
   template <class F>
   int FramesUntil(F cond, int limit = 600) {

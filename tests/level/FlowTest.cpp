@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../match/MatchScene.h"
+#include "../support/ClickButton.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/UI.h"
@@ -42,19 +43,7 @@ std::string TimeShown() {
 
 // Clicks the shown button named `name` (pressed and released over it).
 void Click(MatchScene& s, const std::string& name) {
-  engine::Button* target = nullptr;
-  s.world().ForEach<engine::Button>([&](engine::Button& b) {
-    if (b.gameObject()->name == name && b.gameObject()->activeInHierarchy()) target = &b;
-  });
-  ASSERT_NE(target, nullptr) << name;
-  engine::UIRect r = target->gameObject()->GetComponent<engine::RectTransform>()->ScreenRect();
-  float x = r.x + r.w / 2, y = r.y + r.h / 2;
-  engine::Input::BeginFrame();
-  engine::Input::PointerDown(x, y);
-  s.world().Step(MatchScene::kStep);
-  engine::Input::BeginFrame();
-  engine::Input::PointerUp(x, y);
-  s.world().Step(MatchScene::kStep);
+  testutil::ClickButton(s.world(), name);
 }
 
 void BackKey(MatchScene& s) {

@@ -7,31 +7,13 @@
 #include <string>
 
 #include "../match/MatchScene.h"
+#include "../support/BoardCheck.h"
 #include "engine/Random.h"
 #include "engine/UI.h"
 
 namespace {
 
 using matchtest::MatchScene;
-
-std::string BoardFault() {
-  if (!JewelSpawner::spawn || !GribManager::cell) return "";
-  for (int x = 0; x < kBoardWidth; ++x)
-    for (int y = 0; y < kBoardHeight; ++y) {
-      JewelObj* j = JewelSpawner::spawn->JewelGribScript[x][y].get();
-      engine::GameObject* o = JewelSpawner::spawn->JewelGrib[x][y].get();
-      std::string at = " at " + std::to_string(x) + "," + std::to_string(y);
-      if (!j) {
-        if (o) return "an object without its jewel" + at;
-        continue;
-      }
-      if (!GribManager::cell->GribCellObj[x][y]) return "a jewel in a hole" + at;
-      if (o != j->gameObject()) return "the two arrays disagree" + at;
-      if (j->jewel.JewelPosition != engine::Vec2(static_cast<float>(x), static_cast<float>(y)))
-        return "a jewel holds another position" + at;
-    }
-  return "";
-}
 
 class RandomPlay : public ::testing::TestWithParam<int> {};
 
@@ -61,7 +43,7 @@ TEST_P(RandomPlay, TheGameKeepsRunningAndTheBoardStaysTrue) {
       engine::Input::PointerUp(engine::Input::mouseX(), engine::Input::mouseY());
     }
     s.world().Step(MatchScene::kStep);
-    ASSERT_EQ(BoardFault(), "") << "frame " << f;
+    ASSERT_EQ(testutil::BoardFault(), "") << "frame " << f;
     // a reward offer opened by a stray tap on a booster button holds the
     // countdown: the player closes it after a few seconds
     engine::GameObject* offer = Timer::timer ? Timer::timer->watchAdUI.get() : nullptr;

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "../match/MatchScene.h"
+#include "../support/ClickButton.h"
 #include "engine/Time.h"
 #include "engine/UI.h"
 #include "level/FlowLinks.h"
@@ -16,19 +17,7 @@ using matchtest::MatchScene;
 
 // Clicks the button named `name` (pressed and released over it).
 void Click(MatchScene& s, const char* name) {
-  engine::Button* target = nullptr;
-  s.world().ForEach<engine::Button>([&](engine::Button& b) {
-    if (b.gameObject()->name == name && b.gameObject()->activeInHierarchy()) target = &b;
-  });
-  ASSERT_NE(target, nullptr) << name;
-  engine::UIRect r = target->gameObject()->GetComponent<engine::RectTransform>()->ScreenRect();
-  float x = r.x + r.w / 2, y = r.y + r.h / 2;
-  engine::Input::BeginFrame();
-  engine::Input::PointerDown(x, y);
-  s.world().Step(MatchScene::kStep);
-  engine::Input::BeginFrame();
-  engine::Input::PointerUp(x, y);
-  s.world().Step(MatchScene::kStep);
+  testutil::ClickButton(s.world(), name);
 }
 
 bool Shown(const engine::Ref<engine::GameObject>& o) {
