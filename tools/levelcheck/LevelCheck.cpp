@@ -5,6 +5,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "levelgen/Rng.h"
+
 namespace levels {
 namespace {
 
@@ -50,21 +52,6 @@ std::string At(const std::string& name, int x, int y) {
 bool IsCell(const Codes& c, int x, int y) {
   return x >= 0 && x < kWidth && y >= 0 && y < kHeight && c[x][y] > 0;
 }
-
-// A small generator of our own, so that a seed gives the same draws on every
-// compiler and library.
-struct Draws {
-  uint64_t s;
-  explicit Draws(uint64_t seed) : s(seed * 0x9E3779B97F4A7C15ull + 1) {}
-  uint64_t Next() {
-    s += 0x9E3779B97F4A7C15ull;
-    uint64_t z = s;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  int Below(int n) { return static_cast<int>(Next() % static_cast<uint64_t>(n)); }
-};
 
 // Jewel colours on the board, -1 for none.
 using Jewels = std::array<std::array<int, kHeight>, kWidth>;
@@ -216,7 +203,7 @@ Mask Sealed(const Codes& c) {
 }
 
 bool FillFindsMove(const Codes& c, int colours, uint64_t seed, int tries) {
-  Draws draws(seed);
+  Rng draws(seed * 0x9E3779B97F4A7C15ull + 1);
   for (int t = 0; t < tries; ++t) {
     Jewels j;
     for (auto& col : j) col.fill(-1);

@@ -7,27 +7,12 @@
 #include <functional>
 #include <vector>
 
+#include "levelgen/Rng.h"
+
 namespace levels {
 namespace {
 
 using Mask = std::array<std::array<bool, kHeight>, kWidth>;
-
-// Our own generator: the same draws on every compiler and library.
-struct Rng {
-  uint64_t s;
-  explicit Rng(uint64_t seed) : s(seed) {}
-  uint64_t Next() {
-    s += 0x9E3779B97F4A7C15ull;
-    uint64_t z = s;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  int Below(int n) { return n <= 0 ? 0 : static_cast<int>(Next() % static_cast<uint64_t>(n)); }
-  int Between(int lo, int hi) { return lo + Below(hi - lo + 1); }  // lo..hi
-  double Unit() { return static_cast<double>(Next() >> 11) / 9007199254740992.0; }
-  bool Chance(double p) { return Unit() < p; }
-};
 
 Mask Empty() {
   return Mask{};
