@@ -27,6 +27,9 @@ using engine::Color;
 using engine::Vec2;
 using engine::Vec3;
 
+// Idle animations are drawn every this many frames (15 a second).
+constexpr int64_t kIdleFrames = 4;
+
 Uint8 Byte(float v) {
   return static_cast<Uint8>(std::clamp(std::lround(v * 255.0f), 0L, 255L));
 }
@@ -358,7 +361,7 @@ namespace {
 
 SdlPresenter::DrawOp NewOp(SdlPresenter::DrawOp::Kind kind, const SDL_Rect* clip) {
   SdlPresenter::DrawOp op;
-  std::memset(&op, 0, sizeof op);  // padding too: the signature reads the bytes
+  std::memset(&op, 0, sizeof op);  // padding too: frames are compared byte for byte
   op.kind = kind;
   op.r = op.g = op.b = op.a = 255;
   op.blend = SDL_BLENDMODE_BLEND;
@@ -393,14 +396,6 @@ void SpriteTint(SdlPresenter::DrawOp& op, const CachedTexture* t, Color c) {
   op.blend = SDL_BLENDMODE_BLEND;
 }
 
-uint64_t Signature(const std::vector<SdlPresenter::DrawOp>& ops, int w, int h) {
-  uint64_t x = 1469598103934665603ull ^ (static_cast<uint64_t>(w) << 32 | static_cast<uint32_t>(h));
-  auto* p = reinterpret_cast<const unsigned char*>(ops.data());
-  size_t n = ops.size() * sizeof(SdlPresenter::DrawOp);
-  for (size_t i = 0; i < n; ++i) x = (x ^ p[i]) * 1099511628211ull;
-  return x ^ ops.size();
-}
-
 }  // namespace
 
 void SdlPresenter::Render(engine::World& world) {
@@ -431,6 +426,19 @@ void SdlPresenter::Render(engine::World& world) {
   for (int k = 0; k < static_cast<int>(engine::Key::Count) && !input; ++k)
     input = Input::GetKey(static_cast<engine::Key>(k));
   if (input) lastInputFrame_ = renderCount_;
+  // Idle: nobody has touched the game for a second and lately nothing but
+  // small changes were drawn (a hint's wobble, a figure breathing, the
+  // clock). Those are drawn at 15 frames a second, steadily, and the picture
+  // is looked at only as often: the frames between are left as they are
+  // without even listing their calls.
+  bool calm = renderCount_ - lastInputFrame_ > 60 && renderCount_ - lastBigFrame_ > 2 * kIdleFrames;
+  if (calm && renderCount_ - lastLookFrame_ < kIdleFrames && !forceRedraw_ &&
+      graphics_->generation() == lastGeneration_) {
+    drawn_ = false;
+    ++framesSkipped_;
+    return;
+  }
+  lastLookFrame_ = renderCount_;
 
   ops_.clear();
   engine::Camera* cam = engine::Camera::main();
@@ -444,11 +452,11 @@ void SdlPresenter::Render(engine::World& world) {
   CollectWorld(world);
   CollectUI();
 
-  uint64_t sig = Signature(ops_, pixelW_, pixelH_);
   bool force = forceRedraw_ || graphics_->generation() != lastGeneration_;
   drawn_ = false;
-  if (!force && sig == lastSignature_) {
-    ++framesSkipped_;
+  if (!force && ops_.size() == lastOps_.size() &&
+      std::memcmp(ops_.data(), lastOps_.data(), ops_.size() * sizeof(DrawOp)) == 0) {
+    ++framesSkipped_;  // the same calls draw the same picture
     return;
   }
   if (force) backKept_ = BackBuffer::Unknown;  // a new size or a lost window: asked again
@@ -459,15 +467,12 @@ void SdlPresenter::Render(engine::World& world) {
   bool direct = keepPicture_ && backKept_ == BackBuffer::Yes;
   long long window = static_cast<long long>(pixelW_) * pixelH_;
   bool partial = !force && ChangedAreas(direct ? window * 9 / 10 : window / 2);
-  long long area = changedArea_;
-  // Nothing but idle animations move (no touch for a second, only small
-  // areas change: a hint's wobble, a figure breathing, the clock): they are
-  // drawn at 15 frames a second, steadily.
-  bool calm = renderCount_ - lastInputFrame_ > 60;
-  if (partial && calm && renderCount_ - lastDrawFrame_ < 4 && area * 100 <= window * 8) {
+  bool small = partial && changedArea_ * 100 <= window * 8;
+  if (small && calm && renderCount_ - lastDrawFrame_ < kIdleFrames) {
     ++framesSkipped_;
     return;
   }
+  if (!small) lastBigFrame_ = renderCount_;
   markWanted_ = false;
   if (partial && direct) {
     DrawChangesInWindow();
@@ -495,7 +500,6 @@ void SdlPresenter::Render(engine::World& world) {
     markWanted_ = keepPicture_ && backKept_ == BackBuffer::Unknown;
   }
   std::swap(lastOps_, ops_);
-  lastSignature_ = sig;
   lastGeneration_ = graphics_->generation();
   lastDrawFrame_ = renderCount_;
   forceRedraw_ = false;

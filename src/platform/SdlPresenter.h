@@ -124,11 +124,12 @@ class SdlPresenter final : public engine::Presenter {
   uint64_t nextFrameAt_ = 0;  // performance counter ticks
   int64_t renderCount_ = 0;
   std::vector<DrawOp> ops_, lastOps_;  // this frame's calls, the last ones drawn
-  uint64_t lastSignature_ = 0;
   uint64_t lastGeneration_ = 0;
   bool forceRedraw_ = true;
   bool drawn_ = false;
   int64_t lastDrawFrame_ = 0, lastInputFrame_ = 0;
+  int64_t lastLookFrame_ = 0;  // the last frame whose calls were listed
+  int64_t lastBigFrame_ = 0;   // the last frame drawn with more than a small change
   int64_t framesDrawn_ = 0, framesSkipped_ = 0, framesPartial_ = 0;
   std::vector<SDL_Rect> dirty_;
   long long changedArea_ = 0;
