@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace platform {
@@ -104,6 +105,25 @@ long long ChangedRects(const std::vector<Op>& before, const std::vector<Op>& now
   long long area = 0;
   for (const SDL_Rect& r : dirty) area += static_cast<long long>(r.w) * r.h;
   return area;
+}
+
+bool OnlyNudged(const std::vector<Op>& before, const std::vector<Op>& now) {
+  if (before.size() != now.size()) return false;
+  auto near = [](int a, int b) { return std::abs(a - b) <= 1; };
+  auto closer = [](float a, float b) { return std::fabs(a - b) < 1; };
+  for (size_t i = 0; i < now.size(); ++i) {
+    const Op &a = before[i], &b = now[i];
+    if (Same(a, b)) continue;
+    if (!near(a.dst.x, b.dst.x) || !near(a.dst.y, b.dst.y) || !near(a.dst.w, b.dst.w) ||
+        !near(a.dst.h, b.dst.h) || !closer(a.fdst.x, b.fdst.x) || !closer(a.fdst.y, b.fdst.y))
+      return false;
+    Op moved = a;  // the same call but for its place
+    moved.dst = b.dst;
+    moved.fdst.x = b.fdst.x;
+    moved.fdst.y = b.fdst.y;
+    if (!Same(moved, b)) return false;
+  }
+  return true;
 }
 
 }  // namespace platform

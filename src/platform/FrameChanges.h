@@ -23,4 +23,10 @@ long long ChangedRects(const std::vector<SdlPresenter::DrawOp>& before,
                        const std::vector<SdlPresenter::DrawOp>& now, SDL_Rect window,
                        size_t maxRects, std::vector<SDL_Rect>* out);
 
+// True when `now` differs from `before` only by calls nudged a pixel at most
+// (their edges moved by one pixel, or by less at fractional places: a
+// figure breathing), nothing else.
+bool OnlyNudged(const std::vector<SdlPresenter::DrawOp>& before,
+                const std::vector<SdlPresenter::DrawOp>& now);
+
 }  // namespace platform

@@ -29,6 +29,7 @@ using engine::Vec3;
 
 // Idle animations are drawn every this many frames (15 a second).
 constexpr int64_t kIdleFrames = 4;
+constexpr int64_t kDriftFrames = 8;
 
 Uint8 Byte(float v) {
   return static_cast<Uint8>(std::clamp(std::lround(v * 255.0f), 0L, 255L));
@@ -468,7 +469,11 @@ void SdlPresenter::Render(engine::World& world) {
   long long window = static_cast<long long>(pixelW_) * pixelH_;
   bool partial = !force && ChangedAreas(direct ? window * 9 / 10 : window / 2);
   bool small = partial && changedArea_ * 100 <= window * 8;
-  if (small && calm && renderCount_ - lastDrawFrame_ < kIdleFrames) {
+  // and while calls only move by a pixel (a figure breathing), the picture
+  // waits a little longer: 7.5 frames a second
+  if (small && calm &&
+      (renderCount_ - lastDrawFrame_ < kIdleFrames ||
+       (renderCount_ - lastDrawFrame_ < kDriftFrames && OnlyNudged(lastOps_, ops_)))) {
     ++framesSkipped_;
     return;
   }
