@@ -12,6 +12,8 @@ void SetBackground::Start() {
     engine::Debug::Log("Background " + std::to_string(i) + " is not a known picture; using 0");
     i = 0;
   }
-  if (auto* sr = gameObject()->GetComponent<engine::SpriteRenderer>())
-    sr->sprite = Background[static_cast<size_t>(i)];
+  engine::SpritePtr chosen = Background[static_cast<size_t>(i)];
+  if (auto* sr = gameObject()->GetComponent<engine::SpriteRenderer>()) sr->sprite = chosen;
+  // the level shows no other: the rest are let go, so nothing prepares them
+  Background.assign(1, chosen);
 }
