@@ -12,8 +12,8 @@ void SetBackground::Start() {
     engine::Debug::Log("Background " + std::to_string(i) + " is not a known picture; using 0");
     i = 0;
   }
-  engine::SpritePtr chosen = Background[static_cast<size_t>(i)];
-  if (auto* sr = gameObject()->GetComponent<engine::SpriteRenderer>()) sr->sprite = chosen;
-  // the level shows no other: the rest are let go, so nothing prepares them
-  Background.assign(1, chosen);
+  if (auto* sr = gameObject()->GetComponent<engine::SpriteRenderer>())
+    sr->sprite = Background[static_cast<size_t>(i)];
+  // the others are not shown in this scene: no need to keep (and rasterise) them
+  Background = {Background[static_cast<size_t>(i)]};
 }

@@ -672,26 +672,24 @@ void GameController::OpenBoosterOffer(int offer) {
   if (Timer::timer) Timer::timer->ShowWatchVideoPopup(offer);
 }
 
-void GameController::EnableMultiColor() {
+void GameController::ArmBooster(BoosterType type, bool& available, int offer) {
+  // A booster in hand is armed for the next pick; one already used opens its offer.
   if (currentBooster != BoosterType::None || LevelOver()) return;
-  if (!isMultiColorAvailable) {
-    OpenBoosterOffer(1);
+  if (!available) {
+    OpenBoosterOffer(offer);
     return;
   }
-  currentBooster = BoosterType::MultiColor;
-  isMultiColorAvailable = false;
+  currentBooster = type;
+  available = false;
   if (boosterInstruction) boosterInstruction->ShowInstrucion();
 }
 
+void GameController::EnableMultiColor() {
+  ArmBooster(BoosterType::MultiColor, isMultiColorAvailable, 1);
+}
+
 void GameController::EnableRawBooster() {
-  if (currentBooster != BoosterType::None || LevelOver()) return;
-  if (!isRawAvailable) {
-    OpenBoosterOffer(2);
-    return;
-  }
-  currentBooster = BoosterType::Raw;
-  isRawAvailable = false;
-  if (boosterInstruction) boosterInstruction->ShowInstrucion();
+  ArmBooster(BoosterType::Raw, isRawAvailable, 2);
 }
 
 void GameController::EnableExtraTimeBooster() {

@@ -151,6 +151,7 @@ class GameController : public engine::ComponentOf<GameController> {
   bool LevelOver() const;
   // Opens the reward offer `offer` (0 extra time, 1 multi-colour, 2 row).
   void OpenBoosterOffer(int offer);
+  void ArmBooster(BoosterType type, bool& available, int offer);
   // The jewel component on a jewel scene object, or none.
   static JewelObj* JewelOf(engine::GameObject* obj);
 };

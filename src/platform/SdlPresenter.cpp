@@ -18,6 +18,7 @@
 #include "engine/Sprite.h"
 #include "engine/UI.h"
 #include "engine/World.h"
+#include "platform/FrameChanges.h"
 
 namespace platform {
 namespace {
@@ -25,6 +26,10 @@ namespace {
 using engine::Color;
 using engine::Vec2;
 using engine::Vec3;
+
+// Idle animations are drawn every this many frames (15 a second).
+constexpr int64_t kIdleFrames = 4;
+constexpr int64_t kDriftFrames = 8;
 
 Uint8 Byte(float v) {
   return static_cast<Uint8>(std::clamp(std::lround(v * 255.0f), 0L, 255L));
@@ -357,7 +362,7 @@ namespace {
 
 SdlPresenter::DrawOp NewOp(SdlPresenter::DrawOp::Kind kind, const SDL_Rect* clip) {
   SdlPresenter::DrawOp op;
-  std::memset(&op, 0, sizeof op);  // padding too: the signature reads the bytes
+  std::memset(&op, 0, sizeof op);  // padding too: frames are compared byte for byte
   op.kind = kind;
   op.r = op.g = op.b = op.a = 255;
   op.blend = SDL_BLENDMODE_BLEND;
@@ -399,33 +404,6 @@ void TextSrc(SdlPresenter::DrawOp& op, const CachedTexture* t) {
   op.src = t->src;
 }
 
-uint64_t Signature(const std::vector<SdlPresenter::DrawOp>& ops, int w, int h) {
-  uint64_t x = 1469598103934665603ull ^ (static_cast<uint64_t>(w) << 32 | static_cast<uint32_t>(h));
-  auto* p = reinterpret_cast<const unsigned char*>(ops.data());
-  size_t n = ops.size() * sizeof(SdlPresenter::DrawOp);
-  for (size_t i = 0; i < n; ++i) x = (x ^ p[i]) * 1099511628211ull;
-  return x ^ ops.size();
-}
-
-bool SameOp(const SdlPresenter::DrawOp& a, const SdlPresenter::DrawOp& b) {
-  return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
-// Where an op draws, for the size of a change.
-SDL_Rect Area(const SdlPresenter::DrawOp& op) {
-  using K = SdlPresenter::DrawOp::Kind;
-  if (op.kind == K::CopyExF) {  // turned about a pivot
-    float d = std::hypot(op.fdst.w, op.fdst.h);
-    return ToRect(op.fdst.x + op.centre.x - d, op.fdst.y + op.centre.y - d, 2 * d, 2 * d);
-  }
-  if (op.kind == K::CopyEx && op.angle != 0) {  // turned about its centre
-    int d = static_cast<int>(std::ceil(std::hypot(op.dst.w, op.dst.h)));
-    return {op.dst.x + op.dst.w / 2 - d / 2, op.dst.y + op.dst.h / 2 - d / 2, d, d};
-  }
-  if (op.kind == K::Clear) return {0, 0, 1 << 16, 1 << 16};
-  return op.dst;
-}
-
 }  // namespace
 
 void SdlPresenter::Render(engine::World& world) {
@@ -458,6 +436,19 @@ void SdlPresenter::Render(engine::World& world) {
   for (int k = 0; k < static_cast<int>(engine::Key::Count) && !input; ++k)
     input = Input::GetKey(static_cast<engine::Key>(k));
   if (input) lastInputFrame_ = renderCount_;
+  // Idle: nobody has touched the game for a second and lately nothing but
+  // small changes were drawn (a hint's wobble, a figure breathing, the
+  // clock). Those are drawn at 15 frames a second, steadily, and the picture
+  // is looked at only as often: the frames between are left as they are
+  // without even listing their calls.
+  bool calm = renderCount_ - lastInputFrame_ > 60 && renderCount_ - lastBigFrame_ > 2 * kIdleFrames;
+  if (calm && renderCount_ - lastLookFrame_ < kIdleFrames && !forceRedraw_ &&
+      graphics_->generation() == lastGeneration_) {
+    drawn_ = false;
+    ++framesSkipped_;
+    return;
+  }
+  lastLookFrame_ = renderCount_;
 
   ops_.clear();
   engine::Camera* cam = engine::Camera::main();
@@ -471,33 +462,39 @@ void SdlPresenter::Render(engine::World& world) {
   CollectWorld(world);
   CollectUI();
 
-  uint64_t sig = Signature(ops_, pixelW_, pixelH_);
   bool force = forceRedraw_ || graphics_->generation() != lastGeneration_;
   drawn_ = false;
-  if (!force && sig == lastSignature_) {
-    ++framesSkipped_;
+  if (!force && ops_.size() == lastOps_.size() &&
+      std::memcmp(ops_.data(), lastOps_.data(), ops_.size() * sizeof(DrawOp)) == 0) {
+    ++framesSkipped_;  // the same calls draw the same picture
     return;
   }
   if (force) backKept_ = BackBuffer::Unknown;  // a new size or a lost window: asked again
-  bool partial = !force && ChangedAreas();
-  long long area = 0;
-  for (const SDL_Rect& r : dirty_) area += static_cast<long long>(r.w) * r.h;
-  // Nothing but idle animations move (no touch for a second, only small
-  // areas change: a hint's wobble, a figure breathing, the clock): they are
-  // drawn at 15 frames a second, steadily.
-  bool calm = renderCount_ - lastInputFrame_ > 60;
-  if (partial && calm && renderCount_ - lastDrawFrame_ < 4 &&
-      area * 100 <= static_cast<long long>(pixelW_) * pixelH_ * 8) {
+  if (backKept_ == BackBuffer::Marked) BackBufferKept();
+  // A window known to keep its last picture is drawn again only where the
+  // picture changed, however much that is short of the whole; a kept texture
+  // pays for itself only when the change is small.
+  bool direct = keepPicture_ && backKept_ == BackBuffer::Yes;
+  long long window = static_cast<long long>(pixelW_) * pixelH_;
+  bool partial = !force && ChangedAreas(direct ? window * 9 / 10 : window / 2);
+  bool small = partial && changedArea_ * 100 <= window * 8;
+  // and while calls only move by a pixel (a figure breathing), the picture
+  // waits a little longer: 7.5 frames a second
+  if (small && calm &&
+      (renderCount_ - lastDrawFrame_ < kIdleFrames ||
+       (renderCount_ - lastDrawFrame_ < kDriftFrames && OnlyNudged(lastOps_, ops_)))) {
     ++framesSkipped_;
     return;
   }
-  if (partial && Retained()) {
+  if (!small) lastBigFrame_ = renderCount_;
+  markWanted_ = false;
+  if (partial && direct) {
+    DrawChangesInWindow();
+  } else if (partial && Retained()) {
     // a small change: the picture is kept in a texture, only the changed
-    // rectangles are drawn there again, then it is copied to the window
-    // (after a frame drawn straight to the window, the texture is drawn whole)
-    // When the window is known to keep its last picture after a present,
-    // only those rectangles are copied; otherwise the whole texture is.
-    bool kept = frameValid_ && BackBufferKept();
+    // rectangles are drawn there again, then it is copied whole to the
+    // window (after a frame drawn straight to the window, the texture is
+    // drawn whole)
     SDL_SetRenderTarget(renderer_, frame_);
     if (frameValid_)
       for (const SDL_Rect& r : dirty_) Execute(&r);
@@ -505,33 +502,39 @@ void SdlPresenter::Render(engine::World& world) {
       Execute(nullptr);
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    if (kept) {
-      for (const SDL_Rect& r : dirty_) SDL_RenderCopy(renderer_, frame_, &r, &r);
-      if (cornerMarked_) {
-        SDL_Rect corner{0, 0, 1, 1};
-        SDL_RenderCopy(renderer_, frame_, &corner, &corner);
-        cornerMarked_ = false;
-      }
-      ++framesKept_;
-    } else {
-      SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
-      if (backKept_ == BackBuffer::Unknown || backKept_ == BackBuffer::Marked) MarkBackBuffer();
-    }
+    SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
     frameValid_ = true;
+    cornerMarked_ = false;
+    markWanted_ = backKept_ == BackBuffer::Unknown;
   } else {
     // much has changed: drawn straight to the window
     Execute(nullptr);
     frameValid_ = false;
-    if (backKept_ == BackBuffer::Marked) backKept_ = BackBuffer::Unknown;  // the mark is gone
+    cornerMarked_ = false;
+    markWanted_ = keepPicture_ && backKept_ == BackBuffer::Unknown;
   }
   std::swap(lastOps_, ops_);
-  lastSignature_ = sig;
   lastGeneration_ = graphics_->generation();
   lastDrawFrame_ = renderCount_;
   forceRedraw_ = false;
   drawn_ = true;
   ++framesDrawn_;
-  if (partial && frameValid_) ++framesPartial_;
+  if (partial) ++framesPartial_;
+}
+
+void SdlPresenter::DrawChangesInWindow() {
+  // the window holds the last picture: the changed rectangles are drawn over
+  // it (and the corner marked to find that out is put right)
+  if (cornerMarked_) {
+    SDL_Rect corner{0, 0, 1, 1};
+    bool inside = false;
+    for (const SDL_Rect& r : dirty_) inside = inside || SDL_HasIntersection(&r, &corner);
+    if (!inside) dirty_.push_back(corner);
+    cornerMarked_ = false;
+  }
+  for (const SDL_Rect& r : dirty_) Execute(&r);
+  frameValid_ = false;  // the kept texture, if any, is behind now
+  ++framesKept_;
 }
 
 bool SdlPresenter::Retained() {
@@ -555,17 +558,15 @@ bool SdlPresenter::Retained() {
 
 // Whether the window still holds the picture last presented is up to the
 // driver (a copy keeps it, a flip between buffers does not). It is found out
-// without a visible probe: the window's corner pixel of a picture copied whole
-// is presented one step off its colour, and the next frame reads it back.
+// without a visible probe: the window's corner pixel of a picture drawn whole
+// is presented one step off its colour, and the next frame drawn reads it
+// back.
 // Only that exact value proves the window kept the last picture; either way
 // the corner is drawn again right away.
 void SdlPresenter::MarkBackBuffer() {
   Uint32 px = 0;
   SDL_Rect corner{0, 0, 1, 1};
-  SDL_SetRenderTarget(renderer_, frame_);
-  bool read = SDL_RenderReadPixels(renderer_, &corner, SDL_PIXELFORMAT_ARGB8888, &px, 4) == 0;
-  SDL_SetRenderTarget(renderer_, nullptr);
-  if (!read) {
+  if (SDL_RenderReadPixels(renderer_, &corner, SDL_PIXELFORMAT_ARGB8888, &px, 4) != 0) {
     backKept_ = BackBuffer::No;
     return;
   }
@@ -590,33 +591,9 @@ bool SdlPresenter::BackBufferKept() {
   return same;
 }
 
-bool SdlPresenter::ChangedAreas() {
-  dirty_.clear();
-  if (ops_.size() != lastOps_.size()) return false;
-  SDL_Rect window{0, 0, pixelW_, pixelH_};
-  long long area = 0;
-  for (size_t i = 0; i < ops_.size(); ++i) {
-    if (SameOp(ops_[i], lastOps_[i])) continue;
-    SDL_Rect a = Area(ops_[i]), b = Area(lastOps_[i]), u;
-    SDL_UnionRect(&a, &b, &u);
-    u = {u.x - 2, u.y - 2, u.w + 4, u.h + 4};  // a pixel of filtering either side
-    if (!SDL_IntersectRect(&u, &window, &u)) continue;
-    // merged with the rectangles it touches, so no pixel is drawn twice
-    for (bool merged = true; merged;) {
-      merged = false;
-      for (size_t k = 0; k < dirty_.size(); ++k)
-        if (SDL_HasIntersection(&dirty_[k], &u)) {
-          SDL_UnionRect(&dirty_[k], &u, &u);
-          dirty_.erase(dirty_.begin() + static_cast<long>(k));
-          merged = true;
-          break;
-        }
-    }
-    dirty_.push_back(u);
-    if (dirty_.size() > 8) return false;
-  }
-  for (const SDL_Rect& r : dirty_) area += static_cast<long long>(r.w) * r.h;
-  return area * 2 <= static_cast<long long>(pixelW_) * pixelH_;
+bool SdlPresenter::ChangedAreas(long long maxArea) {
+  changedArea_ = ChangedRects(lastOps_, ops_, {0, 0, pixelW_, pixelH_}, 8, &dirty_);
+  return changedArea_ <= maxArea;
 }
 
 void SdlPresenter::Execute(const SDL_Rect* region) {
@@ -627,7 +604,7 @@ void SdlPresenter::Execute(const SDL_Rect* region) {
     SDL_Rect want = op.clip;
     bool wantClip = op.clipped;
     if (region) {
-      SDL_Rect area = Area(op), tmp;
+      SDL_Rect area = OpBounds(op), tmp;
       if (op.kind != DrawOp::Kind::Clear && !SDL_IntersectRect(&area, region, &tmp)) continue;
       if (!op.clipped) want = *region;
       if (!SDL_IntersectRect(&want, region, &want)) continue;
@@ -1028,6 +1005,8 @@ void SdlPresenter::CollectUI() {
 
 void SdlPresenter::Present() {
   if (!renderer_) return;
+  if (drawn_ && markWanted_) MarkBackBuffer();  // after any screenshot of this frame
+  markWanted_ = false;
   if (drawn_) SDL_RenderPresent(renderer_);  // an unchanged picture stays on the screen
   if (headless_ || !pacing_) return;
   Uint32 flags = SDL_GetWindowFlags(window_);

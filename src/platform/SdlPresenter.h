@@ -101,14 +101,17 @@ class SdlPresenter final : public engine::Presenter {
   // pictures and texts prepared); sceneChanged: a new scene begins.
   void CountLateTextures(bool sceneChanged);
   std::string LateTexturesText() const;
-  // The rectangles that differ from the last frame drawn (into dirty_);
-  // false when too much has changed to redraw only them.
-  bool ChangedAreas();
+  // The rectangles that differ from the last frame drawn (into dirty_, their
+  // area into changedArea_); false when they cover more than maxArea pixels.
+  bool ChangedAreas(long long maxArea);
+  // Draws the changed rectangles straight into the window (which has kept
+  // the last picture).
+  void DrawChangesInWindow();
   // The texture that keeps the picture (window mode), made at the window's size.
   bool Retained();
-  // Marks the window's corner in a picture copied whole, then (next frame)
-  // whether the window kept it: only then need changed rectangles alone be
-  // copied to it.
+  // Marks the window's corner in a picture drawn whole, then (next frame
+  // drawn) whether the window kept it: only then are changed rectangles alone
+  // drawn into it.
   void MarkBackBuffer();
   bool BackBufferKept();
   void SetPaused(bool paused);
@@ -132,13 +135,16 @@ class SdlPresenter final : public engine::Presenter {
   uint64_t nextFrameAt_ = 0;  // performance counter ticks
   int64_t renderCount_ = 0;
   std::vector<DrawOp> ops_, lastOps_;  // this frame's calls, the last ones drawn
-  uint64_t lastSignature_ = 0;
   uint64_t lastGeneration_ = 0;
   bool forceRedraw_ = true;
   bool drawn_ = false;
   int64_t lastDrawFrame_ = 0, lastInputFrame_ = 0;
+  int64_t lastLookFrame_ = 0;  // the last frame whose calls were listed
+  int64_t lastBigFrame_ = 0;   // the last frame drawn with more than a small change
   int64_t framesDrawn_ = 0, framesSkipped_ = 0, framesPartial_ = 0;
   std::vector<SDL_Rect> dirty_;
+  long long changedArea_ = 0;
+  bool markWanted_ = false;       // mark the window's corner before this frame is presented
   SDL_Texture* frame_ = nullptr;  // the picture, kept
   int frameW_ = 0, frameH_ = 0;
   bool frameValid_ = false;  // frame_ holds the last picture drawn
