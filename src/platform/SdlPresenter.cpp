@@ -397,6 +397,13 @@ void SpriteTint(SdlPresenter::DrawOp& op, const CachedTexture* t, Color c) {
   op.blend = SDL_BLENDMODE_BLEND;
 }
 
+// A text is a part of a page of the text atlas.
+void TextSrc(SdlPresenter::DrawOp& op, const CachedTexture* t) {
+  if (!t->inAtlas) return;
+  op.hasSrc = true;
+  op.src = t->src;
+}
+
 }  // namespace
 
 void SdlPresenter::Render(engine::World& world) {
@@ -411,13 +418,15 @@ void SdlPresenter::Render(engine::World& world) {
     lastPixelH_ = pixelH_;
     sceneSeen_ = world.sceneLoads();
     forceRedraw_ = true;
+    CountLateTextures(true);
     Prewarm(world);
     trimSince_ = renderCount_;
     trimAt_ = renderCount_ + 120;
   }
   // from the scene's second frame on (its first draws what it shows);
   // headless, the one frame drawn must not depend on the clock
-  if (!warmQueue_.empty() && (headless_ || renderCount_ > trimSince_)) WarmSome(headless_);
+  if (warming() && (headless_ || renderCount_ > trimSince_)) WarmSome(headless_);
+  CountLateTextures(false);
   if (trimAt_ != 0 && renderCount_ >= trimAt_) {
     graphics_->Trim(trimSince_);
     trimAt_ = 0;
@@ -665,9 +674,13 @@ constexpr float kPrewarmSteps[] = {0.25f, 0.5f, 1.41421356f};
 void SdlPresenter::Prewarm(engine::World& world) {
   warmQueue_.clear();
   warmNext_ = 0;
+  warmExtra_.clear();
+  warmExtraNext_ = 0;
   engine::Camera* cam = engine::Camera::main();
-  if (!cam || cam->orthographicSize <= 0) return;
-  float ppu = cam->pixelRect().h / (2 * cam->orthographicSize);
+  float ppu =
+      cam && cam->orthographicSize > 0 ? cam->pixelRect().h / (2 * cam->orthographicSize) : 0;
+  PrewarmUI(world, ppu);
+  if (ppu <= 0) return;
   long long big = static_cast<long long>(pixelW_) * pixelH_ / 16;
   // pictures shown in the UI are rasterised at their rectangles' sizes instead
   std::set<const engine::Sprite*> ui, queued;
@@ -706,6 +719,14 @@ void SdlPresenter::WarmSome(bool all) {
   if (warmNext_ >= warmQueue_.size()) {
     warmQueue_.clear();
     warmNext_ = 0;
+  }
+  while (warmQueue_.empty() && warmExtraNext_ < warmExtra_.size()) {
+    WarmExtra(warmExtraNext_++);
+    if (!all && SDL_GetPerformanceCounter() - start > budget) break;
+  }
+  if (warmExtraNext_ >= warmExtra_.size()) {
+    warmExtra_.clear();
+    warmExtraNext_ = 0;
   }
 }
 
@@ -863,6 +884,7 @@ void SdlPresenter::CollectWorld(engine::World& world) {
       }
       DrawOp op = NewOp(rot == 0 ? DrawOp::Kind::Copy : DrawOp::Kind::CopyEx, &view);
       TintOp(op, t, {1, 1, 1, tm.color.a}, 1);
+      TextSrc(op, t);
       op.dst = dst;
       op.exact = rot == 0 && atSize;
       op.angle = -rot;
@@ -875,8 +897,7 @@ void SdlPresenter::CollectWorld(engine::World& world) {
 void SdlPresenter::CollectUI() {
   using Item = engine::UI::DrawItem;
   auto items = engine::UI::CollectDrawList();
-  std::swap(uiSizes_, lastUiSizes_);
-  uiSizes_.clear();
+  if (uiSizes_.size() > 4 * items.size() + 64) uiSizes_.clear();  // images long gone
   for (const Item& it : items) {
     SDL_Rect c{0, 0, 0, 0};
     if (it.clipped) {
@@ -888,21 +909,27 @@ void SdlPresenter::CollectUI() {
       const engine::Image& img = *it.image;
       float fu = std::max(1e-3f, it.u1 - it.u0), fv = std::max(1e-3f, it.v1 - it.v0);
       const CachedTexture* t = nullptr;
+      float groupAlpha = 1;
       if (img.sprite) {
         int w = static_cast<int>(std::ceil(it.rect.w / fu)),
             h = static_cast<int>(std::ceil(it.rect.h / fv));
-        // a picture at rest gets its exact raster; one whose size is changing
-        // (a pop, a pulse) is drawn from a near one
-        auto last = lastUiSizes_.find(&img);
-        bool resizing = last != lastUiSizes_.end() && last->second != std::make_pair(w, h);
-        uiSizes_[&img] = {w, h};
-        t = resizing ? graphics_->SvgNear(img.sprite->path, w, h)
-                     : graphics_->Svg(img.sprite->path, w, h);
+        // its exact raster (the scene prepared it at the size it rests at);
+        // one whose size is changing (a pop, a pulse) is drawn from the
+        // closest raster there is, and gets its own once it has rested at a
+        // size the scene did not prepare for half a second
+        auto& [size, still] = uiSizes_[&img];
+        still = size == std::make_pair(w, h) ? still + 1 : 0;
+        size = {w, h};
+        t = still >= 30 ? graphics_->Svg(img.sprite->path, w, h)
+                        : graphics_->SvgClosest(img.sprite->path, w, h);
       } else if (it.cornerRadiusPx >= 1) {
+        // its own alpha is in the picture; a fading group's is applied when drawn
+        float own = img.color.a;
+        groupAlpha = own > 0 ? std::min(1.0f, it.color.a / own) : 1;
         t = graphics_->RoundedRect(static_cast<int>(std::lround(it.rect.w / fu)),
                                    static_cast<int>(std::lround(it.rect.h / fv)),
                                    static_cast<int>(std::lround(it.cornerRadiusPx)),
-                                   Rgb(it.color) << 8 | Byte(it.color.a));
+                                   Rgb(it.color) << 8 | Byte(std::min(own, it.color.a)));
       } else {
         DrawOp op = NewOp(DrawOp::Kind::Fill, clip);
         op.r = Byte(it.color.r);
@@ -927,7 +954,7 @@ void SdlPresenter::CollectUI() {
       if (img.sprite)
         SpriteTint(op, t, it.color);
       else
-        TintOp(op, t, {1, 1, 1, 1}, 1);
+        TintOp(op, t, {1, 1, 1, 1}, groupAlpha);
       ops_.push_back(op);
     } else {
       const engine::Text& txt = *it.text;
@@ -960,6 +987,7 @@ void SdlPresenter::CollectUI() {
         if (st) {
           DrawOp op = NewOp(DrawOp::Kind::Copy, clip);
           TintOp(op, st, {1, 1, 1, txt.shadowColor.a}, alpha);
+          TextSrc(op, st);
           op.dst = sd;
           op.exact = true;
           ops_.push_back(op);
@@ -967,6 +995,7 @@ void SdlPresenter::CollectUI() {
       }
       DrawOp op = NewOp(DrawOp::Kind::Copy, clip);
       TintOp(op, t, {1, 1, 1, it.color.a}, 1);
+      TextSrc(op, t);
       op.dst = dst;
       op.exact = true;
       ops_.push_back(op);
@@ -1005,7 +1034,7 @@ std::string SdlPresenter::Stats() const {
          "; textures made " + std::to_string(graphics_->texturesMade()) + " (" +
          std::to_string(graphics_->picturesMade()) + " pictures), held " +
          std::to_string(graphics_->textureCount()) + " (" +
-         std::to_string(graphics_->textureBytes() / 1024) + " KB)";
+         std::to_string(graphics_->textureBytes() / 1024) + " KB)" + LateTexturesText();
 }
 
 bool SdlPresenter::SaveScreenshot(const std::string& path) {

@@ -53,7 +53,9 @@ class SdlPresenter final : public engine::Presenter {
   int64_t framesKept() const { return framesKept_; }
   bool drewLastFrame() const { return drawn_; }
   // The scene's pictures are still being rasterised (its first frames).
-  bool warming() const { return !warmQueue_.empty(); }
+  bool warming() const { return !warmQueue_.empty() || !warmExtra_.empty(); }
+  // Textures made after the first frames of the scenes so far.
+  int64_t texturesMadeLate() const;
   // The next Render draws even if the picture looks unchanged.
   void ForceRedraw() { forceRedraw_ = true; }
   // Off: Present returns at once instead of pacing to 60 frames a second (benchmarks).
@@ -90,6 +92,15 @@ class SdlPresenter final : public engine::Presenter {
   void Prewarm(engine::World& world);
   // and rasterises some of them (all of them if asked).
   void WarmSome(bool all);
+  // Queues what the UI may show (hidden panels and popups too: their
+  // pictures, rounded rectangles and texts) and the world's texts.
+  void PrewarmUI(engine::World& world, float ppu);
+  // Prepares one queued UI rectangle or text.
+  void WarmExtra(size_t i);
+  // Counts the textures made once a scene's first frames are over (its
+  // pictures and texts prepared); sceneChanged: a new scene begins.
+  void CountLateTextures(bool sceneChanged);
+  std::string LateTexturesText() const;
   // The rectangles that differ from the last frame drawn (into dirty_, their
   // area into changedArea_); false when they cover more than maxArea pixels.
   bool ChangedAreas(long long maxArea);
@@ -152,9 +163,22 @@ class SdlPresenter final : public engine::Presenter {
     int w, h;
   };
   std::vector<WarmItem> warmQueue_;
+  struct WarmExtraItem {  // a rounded rectangle (text empty) or a text
+    std::string text;
+    int w = 0, h = 0, radius = 0;  // rectangle
+    uint32_t rgba = 0;             // rectangle 0xRRGGBBAA, text 0xRRGGBB
+    int px = 0, wrap = 0;          // text
+    bool bold = false;
+    Graphics::Align align = Graphics::Align::Center;
+  };
+  std::vector<WarmExtraItem> warmExtra_;
+  size_t warmExtraNext_ = 0;
+  int64_t madeWhenWarm_ = -1;  // textures made when this scene's first frames ended
+  int64_t madeLate_ = 0;       // made after the first frames of the scenes before
   size_t warmNext_ = 0;
-  std::map<const void*, std::pair<int, int>> uiSizes_, lastUiSizes_;  // UI picture sizes
-  std::map<const void*, float> textScales_, lastTextScales_;          // world text scales
+  std::map<const void*, float> textScales_, lastTextScales_;  // world text scales
+  // UI pictures: the size each was last drawn at, and for how many frames
+  std::map<const void*, std::pair<std::pair<int, int>, int>> uiSizes_;
 };
 
 }  // namespace platform
