@@ -59,7 +59,8 @@ SDL_Rect OpBounds(const Op& op) {
 }
 
 long long ChangedRects(const std::vector<Op>& before, const std::vector<Op>& now, SDL_Rect window,
-                       size_t maxRects, std::vector<SDL_Rect>* out) {
+                       size_t maxRects, std::vector<SDL_Rect>* out,
+                       const std::function<bool(const Op&)>& stale) {
   std::vector<SDL_Rect>& dirty = *out;
   dirty.clear();
   auto add = [&](const Op& op) {
@@ -96,6 +97,12 @@ long long ChangedRects(const std::vector<Op>& before, const std::vector<Op>& now
   } else {
     for (size_t i = head; i < n - tail; ++i) add(before[i]);
     for (size_t i = head; i < m - tail; ++i) add(now[i]);
+  }
+  if (stale) {
+    for (const Op& op : before)
+      if (stale(op)) add(op);
+    for (const Op& op : now)
+      if (stale(op)) add(op);
   }
   if (dirty.size() > maxRects) {
     SDL_Rect all = dirty[0];

@@ -29,11 +29,14 @@ std::string FindFont(bool bold) {
   return {};
 }
 
-template <class Map>
-bool Evict(Map& m, int64_t frame, int64_t keep) {
+constexpr SDL_Rect kWhole{0, 0, 1 << 16, 1 << 16};
+
+template <class Map, class Freed>
+bool Evict(Map& m, int64_t frame, int64_t keep, std::vector<Freed>* freed) {
   bool any = false;
   for (auto it = m.begin(); it != m.end();) {
     if (frame - it->second.lastUsed > keep) {
+      if (it->second.texture) freed->push_back({it->second.texture, kWhole});
       SDL_DestroyTexture(it->second.texture);
       it = m.erase(it);
       any = true;
@@ -97,6 +100,7 @@ bool Graphics::EvictSvgs(int64_t keep) {
   for (auto it = svgs_.begin(); it != svgs_.end();) {
     if (frame_ - it->second.lastUsed > keep) {
       if (SDL_Texture* t = it->second.texture; t && --svgRefs_[t] <= 0) {
+        freed_.push_back({t, kWhole});
         SDL_DestroyTexture(t);
         svgRefs_.erase(t);
       }
@@ -113,7 +117,10 @@ bool Graphics::EvictTexts(int64_t keep) {
   bool any = false;
   for (auto it = texts_.begin(); it != texts_.end();) {
     if (frame_ - it->second.lastUsed > keep) {
-      if (it->second.texture) atlas_.Free({it->second.texture, it->second.src});
+      if (it->second.texture) {
+        freed_.push_back({it->second.texture, it->second.src});
+        atlas_.Free({it->second.texture, it->second.src});
+      }
       it = texts_.erase(it);
       any = true;
     } else {
@@ -154,7 +161,7 @@ CachedTexture Graphics::ToAtlas(SDL_Surface* s) {
 void Graphics::Trim(int64_t since) {
   int64_t keep = frame_ - since;
   bool any = EvictSvgs(keep);
-  any = Evict(rects_, frame_, keep) || any;
+  any = Evict(rects_, frame_, keep, &freed_) || any;
   any = EvictTexts(keep) || any;
   if (any) ++generation_;
 }

@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/TextAtlas.h"
@@ -88,6 +89,14 @@ class Graphics {
   // Changes whenever a texture is freed (its address may come back for
   // another picture; a texture only made changes no earlier drawing call).
   uint64_t generation() const { return generation_; }
+  // A texture freed, or a place on a page of texts given up, since the last
+  // call: a drawing call that drew from there must be drawn again (the same
+  // address or place may hold another picture now).
+  struct Freed {
+    SDL_Texture* texture;
+    SDL_Rect rect;  // within the texture (all of it for a texture freed whole)
+  };
+  std::vector<Freed> TakeFreed() { return std::exchange(freed_, {}); }
   // Bytes of pixels held in textures.
   size_t textureBytes() const;
   bool fontsAvailable() const { return !fontPath_[0].empty(); }
@@ -122,6 +131,7 @@ class Graphics {
   std::vector<std::string> noted_;
   int64_t made_ = 0, picturesMade_ = 0, textsRendered_ = 0;
   uint64_t generation_ = 0;
+  std::vector<Freed> freed_;
   std::set<std::string> missing_;
 };
 

@@ -442,8 +442,7 @@ void SdlPresenter::Render(engine::World& world) {
   // is looked at only as often: the frames between are left as they are
   // without even listing their calls.
   bool calm = renderCount_ - lastInputFrame_ > 60 && renderCount_ - lastBigFrame_ > 2 * kIdleFrames;
-  if (calm && renderCount_ - lastLookFrame_ < kIdleFrames && !forceRedraw_ &&
-      graphics_->generation() == lastGeneration_) {
+  if (calm && renderCount_ - lastLookFrame_ < kIdleFrames && !forceRedraw_) {
     drawn_ = false;
     ++framesSkipped_;
     return;
@@ -462,9 +461,16 @@ void SdlPresenter::Render(engine::World& world) {
   CollectWorld(world);
   CollectUI();
 
-  bool force = forceRedraw_ || graphics_->generation() != lastGeneration_;
+  // What was freed since the last frame drawn: the calls of that frame which
+  // drew from there are drawn again (a call alike may draw another picture
+  // now); what none of them drew from does not matter.
+  for (const Graphics::Freed& f : graphics_->TakeFreed()) freed_.push_back(f);
+  if (!freed_.empty() && std::none_of(lastOps_.begin(), lastOps_.end(),
+                                      [this](const DrawOp& op) { return DrewFromFreed(op); }))
+    freed_.clear();
+  bool force = forceRedraw_;
   drawn_ = false;
-  if (!force && ops_.size() == lastOps_.size() &&
+  if (!force && freed_.empty() && ops_.size() == lastOps_.size() &&
       std::memcmp(ops_.data(), lastOps_.data(), ops_.size() * sizeof(DrawOp)) == 0) {
     ++framesSkipped_;  // the same calls draw the same picture
     return;
@@ -514,7 +520,7 @@ void SdlPresenter::Render(engine::World& world) {
     markWanted_ = keepPicture_ && backKept_ == BackBuffer::Unknown;
   }
   std::swap(lastOps_, ops_);
-  lastGeneration_ = graphics_->generation();
+  freed_.clear();
   lastDrawFrame_ = renderCount_;
   forceRedraw_ = false;
   drawn_ = true;
@@ -592,8 +598,17 @@ bool SdlPresenter::BackBufferKept() {
 }
 
 bool SdlPresenter::ChangedAreas(long long maxArea) {
-  changedArea_ = ChangedRects(lastOps_, ops_, {0, 0, pixelW_, pixelH_}, 8, &dirty_);
+  changedArea_ = ChangedRects(lastOps_, ops_, {0, 0, pixelW_, pixelH_}, 8, &dirty_,
+                              [this](const DrawOp& op) { return DrewFromFreed(op); });
   return changedArea_ <= maxArea;
+}
+
+bool SdlPresenter::DrewFromFreed(const DrawOp& op) const {
+  if (!op.texture) return false;
+  SDL_Rect from = op.hasSrc ? op.src : SDL_Rect{0, 0, 1 << 16, 1 << 16};
+  for (const Graphics::Freed& f : freed_)
+    if (f.texture == op.texture && SDL_HasIntersection(&f.rect, &from)) return true;
+  return false;
 }
 
 void SdlPresenter::Execute(const SDL_Rect* region) {

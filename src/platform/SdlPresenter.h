@@ -104,6 +104,8 @@ class SdlPresenter final : public engine::Presenter {
   // The rectangles that differ from the last frame drawn (into dirty_, their
   // area into changedArea_); false when they cover more than maxArea pixels.
   bool ChangedAreas(long long maxArea);
+  // The call drew from a texture, or a place on one, freed since the last frame.
+  bool DrewFromFreed(const DrawOp& op) const;
   // Draws the changed rectangles straight into the window (which has kept
   // the last picture).
   void DrawChangesInWindow();
@@ -134,8 +136,8 @@ class SdlPresenter final : public engine::Presenter {
   bool mouseDown_ = false;
   uint64_t nextFrameAt_ = 0;  // performance counter ticks
   int64_t renderCount_ = 0;
-  std::vector<DrawOp> ops_, lastOps_;  // this frame's calls, the last ones drawn
-  uint64_t lastGeneration_ = 0;
+  std::vector<DrawOp> ops_, lastOps_;   // this frame's calls, the last ones drawn
+  std::vector<Graphics::Freed> freed_;  // since the last frame drawn
   bool forceRedraw_ = true;
   bool drawn_ = false;
   int64_t lastDrawFrame_ = 0, lastInputFrame_ = 0;
