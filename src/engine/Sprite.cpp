@@ -30,4 +30,11 @@ std::vector<SpritePtr> Sprite::InUse() {
   return out;
 }
 
+bool Sprite::Held(const std::shared_ptr<const Sprite>& sp) {
+  if (!sp) return false;
+  auto it = Cache().find(Key{sp->path, sp->width, sp->height, sp->pivot.x, sp->pivot.y});
+  long cached = it != Cache().end() && it->second == sp ? 1 : 0;
+  return sp.use_count() > 1 + cached;
+}
+
 }  // namespace engine

@@ -22,6 +22,8 @@ struct Sprite {
   // The pictures something holds at the moment (a scene's renderers, its
   // templates, the lists its code picks from).
   static std::vector<std::shared_ptr<const Sprite>> InUse();
+  // Whether something besides the cache and `sp` itself holds the picture.
+  static bool Held(const std::shared_ptr<const Sprite>& sp);
 };
 using SpritePtr = std::shared_ptr<const Sprite>;
 

@@ -9,6 +9,8 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
 #include "engine/World.h"
+#include "level/BossIdentity.h"
+#include "level/CrackedGlass.h"
 #include "level/EffectSpawner.h"
 #include "level/Timer.h"
 #include "match/GameController.h"
@@ -45,6 +47,27 @@ void SortingOrder(GameObject* obj, int n) {
 // The reward offer is open.
 bool OfferOpen() {
   return Timer::timer && Timer::timer->offerOpen();
+}
+
+// A figure this level never shows gives up its pictures, so they are not
+// prepared for drawing: the renderers of its parts, and a boss's backdrops
+// and face.
+void LetPicturesGo(GameObject* obj) {
+  if (!obj) return;
+  for (auto* sr : obj->GetComponents<engine::SpriteRenderer>()) sr->sprite = nullptr;
+  for (int i = 0; i < obj->childCount(); ++i) LetPicturesGo(obj->child(i));
+}
+
+void LetBossGo(BossIdentity* id, const BossIdentity* chosen) {
+  if (!id || id == chosen) return;
+  LetPicturesGo(id->gameObject());
+  if (id->TopBackground && (!chosen || chosen->TopBackground != id->TopBackground))
+    LetPicturesGo(id->TopBackground.get());
+  id->backgrondSprite = nullptr;
+  id->portrait = nullptr;
+  // the still backdrop's own picture, when the chosen boss does not put its own there
+  if (id->staticBackgroundObject && (!chosen || chosen->AnimatedBG))
+    LetPicturesGo(id->staticBackgroundObject.get());
 }
 
 std::string CurrentOn(const engine::Ref<engine::SkeletonAnimation>& skel) {
@@ -101,6 +124,10 @@ void EffectSpawner::CharacterSetup() {
       }
     }
     if (bossPopupHealth && gc) bossPopupHealth->text = "Health " + std::to_string(gc->bossHealth);
+    for (auto& hero : NormalPlayers) LetPicturesGo(hero.get());
+    LetPicturesGo(staticNormal1.get());
+    for (auto& b : BossPlayers)
+      if (b) LetBossGo(b->GetComponent<BossIdentity>(), currentBossIdentity.get());
   } else {
     if (gc) gc->isBossLevel = false;
     for (auto& b : BossPlayers) Show(b, false);
@@ -126,6 +153,17 @@ void EffectSpawner::CharacterSetup() {
       }
     }
     Show(staticNormal1, true);
+    for (auto& other : NormalPlayers)
+      if (other.get() != hero) LetPicturesGo(other.get());
+    // no boss here: no boss, backdrop or cracked screen is shown
+    for (auto& b : BossPlayers) {
+      auto* id = b ? b->GetComponent<BossIdentity>() : nullptr;
+      if (!id) continue;
+      if (id->CrackedGlass)
+        if (auto* glass = id->CrackedGlass->GetComponent<CrackedGlass>())
+          glass->CrackedGlasses.clear();
+      LetBossGo(id, nullptr);
+    }
   }
   if (auto* music = MusicController::Music.get()) music->BG_play();
 }

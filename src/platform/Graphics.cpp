@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/Resources.h"
+#include "platform/TrimmedDraw.h"
 
 namespace platform {
 namespace {
@@ -74,6 +75,8 @@ Graphics::Graphics(SDL_Renderer* r) : r_(r), atlas_(r) {
   }
   for (int b = 0; b < 2; ++b)
     if (TTF_Font* f = Font(100, b == 1)) lineRatio_[b] = TTF_FontHeight(f) / 100.0f;
+  SDL_RendererInfo info;
+  trimBorders_ = r_ && SDL_GetRendererInfo(r_, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE);
 }
 
 Graphics::~Graphics() {
@@ -176,7 +179,8 @@ size_t Graphics::textureBytes() const {
   std::set<SDL_Texture*> seen;
   for (auto& [k, t] : svgs_)
     if (t.texture && seen.insert(t.texture).second)
-      n += static_cast<size_t>(t.w) * static_cast<size_t>(t.h) * 4;
+      n += static_cast<size_t>(t.trimmed ? t.trim.w : t.w) *
+           static_cast<size_t>(t.trimmed ? t.trim.h : t.h) * 4;
   return n;
 }
 
@@ -210,6 +214,36 @@ CachedTexture Graphics::FromSurface(SDL_Surface* s) {
   return out;
 }
 
+CachedTexture Graphics::TrimmedFromSurface(SDL_Surface* s) {
+  SDL_Surface* c = s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+  if (!c) return FromSurface(s);
+  // a transparent pixel around what shows: filtering at the cut edge reads
+  // the same nothing as before
+  SDL_Rect box = VisibleBox(c, 1);
+  const long long area = static_cast<long long>(c->w) * c->h;
+  if (box.w <= 0 || static_cast<long long>(box.w) * box.h * 10 > area * 9) {
+    SDL_FreeSurface(c);
+    return FromSurface(s);
+  }
+  SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(0, box.w, box.h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!part) {
+    SDL_FreeSurface(c);
+    return FromSurface(s);
+  }
+  SDL_SetSurfaceBlendMode(c, SDL_BLENDMODE_NONE);
+  SDL_BlitSurface(c, &box, part, nullptr);
+  const int w = c->w, h = c->h;
+  SDL_FreeSurface(c);
+  SDL_FreeSurface(s);
+  CachedTexture out = FromSurface(part);
+  out.w = w;
+  out.h = h;
+  out.opaque = false;
+  out.trimmed = true;
+  out.trim = box;
+  return out;
+}
+
 const CachedTexture* Graphics::Svg(const std::string& path, int w, int h) {
   w = std::clamp(w, 1, 4096);
   h = std::clamp(h, 1, 4096);
@@ -239,7 +273,7 @@ const CachedTexture* Graphics::Svg(const std::string& path, int w, int h) {
       return &slot;
     }
   Note(path, w, h);
-  auto& slot = svgs_[key] = FromSurface(s);
+  auto& slot = svgs_[key] = trimBorders_ ? TrimmedFromSurface(s) : FromSurface(s);
   if (slot.texture) {
     ++picturesMade_;
     svgRefs_[slot.texture] = 1;

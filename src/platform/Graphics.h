@@ -26,6 +26,10 @@ struct CachedTexture {
   // A text: its place on a page of the text atlas (`texture` is the page).
   bool inAtlas = false;
   SDL_Rect src{0, 0, 0, 0};
+  // A picture kept without its fully transparent borders: `texture` holds
+  // only the part `trim` of the w x h raster (drawn through TrimOp).
+  bool trimmed = false;
+  SDL_Rect trim{0, 0, 0, 0};
 };
 
 class Graphics {
@@ -54,6 +58,11 @@ class Graphics {
   // of it there is (drawn scaled: a popup that grows, a pulsing arrow, a
   // panel at a size it was not prepared at), else a new one at w x h.
   const CachedTexture* SvgClosest(const std::string& path, int w, int h);
+  // Whether pictures rasterised from now on keep only the box around their
+  // visible pixels (on by default where the renderer blends on a GPU or GL:
+  // a smaller blended area; a software renderer places scaled copies on
+  // whole pixels, so there they are kept whole).
+  void TrimBorders(bool on) { trimBorders_ = on; }
   // A rectangle with rounded corners in colour `rgba` (0xRRGGBBAA).
   const CachedTexture* RoundedRect(int w, int h, int radius, uint32_t rgba);
 
@@ -112,6 +121,9 @@ class Graphics {
   // A rendered text moved onto an atlas page (the surface is freed).
   CachedTexture ToAtlas(SDL_Surface* s);
   CachedTexture FromSurface(SDL_Surface* s);
+  // The raster without its fully transparent borders, when that pays.
+  CachedTexture TrimmedFromSurface(SDL_Surface* s);
+  bool trimBorders_ = false;
 
   SDL_Renderer* r_;
   int64_t frame_ = 0;

@@ -19,6 +19,7 @@
 #include "engine/UI.h"
 #include "engine/World.h"
 #include "platform/FrameChanges.h"
+#include "platform/TrimmedDraw.h"
 
 namespace platform {
 namespace {
@@ -662,8 +663,8 @@ void SdlPresenter::Execute(const SDL_Rect* region) {
           SDL_RenderCopyEx(renderer_, op.texture, op.hasSrc ? &op.src : nullptr, &op.dst, op.angle,
                            nullptr, static_cast<SDL_RendererFlip>(op.flip));
         else
-          SDL_RenderCopyExF(renderer_, op.texture, nullptr, &op.fdst, op.angle, &op.centre,
-                            static_cast<SDL_RendererFlip>(op.flip));
+          SDL_RenderCopyExF(renderer_, op.texture, op.hasSrc ? &op.src : nullptr, &op.fdst,
+                            op.angle, &op.centre, static_cast<SDL_RendererFlip>(op.flip));
         break;
       }
     }
@@ -705,12 +706,12 @@ void SdlPresenter::Prewarm(engine::World& world) {
     const engine::Sprite& s = *sp;
     int rw = std::max(1, static_cast<int>(std::lround(s.width * ppu)));
     int rh = std::max(1, static_cast<int>(std::lround(s.height * ppu)));
-    warmQueue_.push_back({s.path, rw, rh});
+    warmQueue_.push_back({s.path, rw, rh, sp});
     if (static_cast<long long>(rw) * rh > big) return;  // a background does not grow
     for (float step : kPrewarmSteps)
       warmQueue_.push_back({s.path,
                             std::max(1, static_cast<int>(std::lround(s.width * ppu * step))),
-                            std::max(1, static_cast<int>(std::lround(s.height * ppu * step)))});
+                            std::max(1, static_cast<int>(std::lround(s.height * ppu * step))), sp});
   };
   // what the scene shows first, then what it may show (templates, the lists
   // its code picks from)
@@ -728,6 +729,7 @@ void SdlPresenter::WarmSome(bool all) {
   Uint64 start = SDL_GetPerformanceCounter();
   while (warmNext_ < warmQueue_.size()) {
     const WarmItem& it = warmQueue_[warmNext_++];
+    if (!it.held.expired() && !engine::Sprite::Held(it.held.lock())) continue;
     graphics_->Svg(it.path, it.w, it.h);
     if (!all && SDL_GetPerformanceCounter() - start > budget) break;
   }
@@ -831,7 +833,7 @@ void SdlPresenter::CollectWorld(engine::World& world) {
         op.dst = snapped;
         op.exact = snapped.w == t->w && snapped.h == t->h;
         op.flip = flip;
-        ops_.push_back(op);
+        if (TrimOp(op, *t)) ops_.push_back(op);
       } else {
         fillBackground();
         // turned about the pivot at draw time, in steps of a few degrees
@@ -857,7 +859,7 @@ void SdlPresenter::CollectWorld(engine::World& world) {
           op.dst = {box.x + (bw - t->w) / 2, box.y + (bh - t->h) / 2, t->w, t->h};
           op.angle = ((deg % 360) + 360) % 360;
           op.flip = flip;
-          ops_.push_back(op);
+          if (TrimOp(op, *t)) ops_.push_back(op);
         } else {  // scaled as well as turned
           DrawOp op = NewOp(DrawOp::Kind::CopyExF, &view);
           TintOp(op, t, d.sprite->color, 1);
@@ -865,7 +867,7 @@ void SdlPresenter::CollectWorld(engine::World& world) {
           op.angle = -rot;
           op.centre = {px * w, py * h};
           op.flip = flip;
-          ops_.push_back(op);
+          if (TrimOp(op, *t)) ops_.push_back(op);
         }
       }
     } else {
@@ -970,7 +972,7 @@ void SdlPresenter::CollectUI() {
         SpriteTint(op, t, it.color);
       else
         TintOp(op, t, {1, 1, 1, 1}, groupAlpha);
-      ops_.push_back(op);
+      if (TrimOp(op, *t)) ops_.push_back(op);
     } else {
       const engine::Text& txt = *it.text;
       int col = static_cast<int>(txt.alignment) % 3, row = static_cast<int>(txt.alignment) / 3;

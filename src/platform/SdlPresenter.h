@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/Presenter.h"
+#include "engine/Sprite.h"
 #include "platform/Graphics.h"
 #include "platform/MixerAudio.h"
 
@@ -163,6 +164,9 @@ class SdlPresenter final : public engine::Presenter {
   struct WarmItem {
     std::string path;
     int w, h;
+    // the picture queued from the world: skipped when nothing holds it any
+    // more by its turn (the figures a level does not show let theirs go)
+    std::weak_ptr<const engine::Sprite> held = {};
   };
   std::vector<WarmItem> warmQueue_;
   struct WarmExtraItem {  // a rounded rectangle (text empty) or a text

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include "../board/BoardFixture.h"
@@ -210,6 +211,62 @@ TEST_F(BossTest, AnOrdinaryLevelShowsOneHeroAndNoBoss) {
   EXPECT_EQ(FX().PlayerAnimation(), "idle");
   EXPECT_FALSE(FX().isInfoShowing);
   EXPECT_EQ(MusicController::Music->currentClip, MusicController::LEVEL);
+}
+
+// The characters' pictures something still holds once the level has started
+// (what the presenter prepares for drawing): the figures by their folder, the
+// backdrops and the cracks by their file.
+std::set<std::string> HeldCharacterPictures() {
+  std::set<std::string> held;
+  const std::string root = "art/figures/";
+  for (const engine::SpritePtr& sp : engine::Sprite::InUse()) {
+    if (sp->path.rfind(root, 0) != 0) continue;
+    std::string rest = sp->path.substr(root.size());
+    std::string folder = rest.substr(0, rest.find('/'));
+    held.insert(folder == "backdrops" || folder == "cracks" ? rest : folder);
+  }
+  return held;
+}
+
+// The renderers of the tree that have a picture.
+int Drawn(const GameObject* obj) {
+  int n = 0;
+  for (auto* sr : obj->GetComponents<engine::SpriteRenderer>()) n += sr->sprite != nullptr;
+  for (int i = 0; i < obj->childCount(); ++i) n += Drawn(obj->child(i));
+  return n;
+}
+
+TEST_F(BossTest, OnlyTheCharactersALevelShowsKeepTheirPictures) {
+  {
+    SCOPED_TRACE("an ordinary level");
+    Level(PlainMap(), 4);
+    ASSERT_TRUE(FX().player1Skeleton);
+    std::set<std::string> want = {FX().player1Skeleton->gameObject()->name, "ui",
+                                  "backdrops/ledge.svg"};
+    EXPECT_EQ(HeldCharacterPictures(), want) << "no boss, backdrop or crack; one hero";
+  }
+  for (int boss = 0; boss < 4; ++boss) {
+    SCOPED_TRACE("boss " + std::to_string(boss));
+    engine::PlayerPrefs::SetInt(PrefKeys::BN.key, boss);
+    Level(BossMap(50));
+    ASSERT_EQ(FX().bossNumber, boss);
+    BossIdentity* id = FX().currentBossIdentity.get();
+    ASSERT_TRUE(id);
+    std::set<std::string> want = {id->gameObject()->name, "ui"};
+    for (int i = 0; i < 4; ++i) want.insert("cracks/crack" + std::to_string(i) + ".svg");
+    if (id->AnimatedBG) {
+      auto* sr = id->TopBackground->GetComponent<engine::SpriteRenderer>();
+      ASSERT_TRUE(sr && sr->sprite);
+      want.insert(sr->sprite->path.substr(std::string("art/figures/").size()));
+    } else {
+      ASSERT_TRUE(id->backgrondSprite);
+      want.insert(id->backgrondSprite->path.substr(std::string("art/figures/").size()));
+    }
+    EXPECT_EQ(HeldCharacterPictures(), want) << "the boss shown, its backdrop, the cracks";
+    // the one shown still draws
+    ASSERT_TRUE(FX().currentBossSkel);
+    EXPECT_GT(Drawn(FX().currentBossSkel->gameObject()), 3);
+  }
 }
 
 // ---------------------------------------------------------------- hits and defeat

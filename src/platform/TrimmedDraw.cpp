@@ -1,0 +1,74 @@
+#include "platform/TrimmedDraw.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+SDL_Rect VisibleBox(SDL_Surface* s, int margin) {
+  int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
+  SDL_LockSurface(s);
+  for (int y = 0; y < s->h; ++y) {
+    auto* row =
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    int first = -1, last = -1;
+    for (int x = 0; x < s->w; ++x)
+      if ((row[x] >> 24) != 0) {
+        if (first < 0) first = x;
+        last = x;
+      }
+    if (first < 0) continue;
+    x0 = std::min(x0, first);
+    x1 = std::max(x1, last);
+    y0 = std::min(y0, y);
+    y1 = y;
+  }
+  SDL_UnlockSurface(s);
+  if (x1 < 0) return {0, 0, 0, 0};
+  x0 = std::max(0, x0 - margin);
+  y0 = std::max(0, y0 - margin);
+  x1 = std::min(s->w - 1, x1 + margin);
+  y1 = std::min(s->h - 1, y1 + margin);
+  return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+bool TrimOp(SdlPresenter::DrawOp& op, const CachedTexture& t) {
+  if (!t.trimmed || t.inAtlas) return true;
+  using Kind = SdlPresenter::DrawOp::Kind;
+  // the part of the whole raster the call draws, and where
+  SDL_Rect src = op.hasSrc ? op.src : SDL_Rect{0, 0, t.w, t.h};
+  SDL_FRect dst = op.kind == Kind::CopyExF
+                      ? op.fdst
+                      : SDL_FRect{static_cast<float>(op.dst.x), static_cast<float>(op.dst.y),
+                                  static_cast<float>(op.dst.w), static_cast<float>(op.dst.h)};
+  // turned about this point (from the rectangle's corner)
+  SDL_FPoint centre = op.kind == Kind::CopyExF ? op.centre : SDL_FPoint{dst.w / 2, dst.h / 2};
+  SDL_Rect kept;
+  if (src.w <= 0 || src.h <= 0 || !SDL_IntersectRect(&src, &t.trim, &kept)) return false;
+  float kx = dst.w / static_cast<float>(src.w), ky = dst.h / static_cast<float>(src.h);
+  // a flipped picture has its kept part on the mirrored side of the rectangle
+  int fromLeft = op.flip & SDL_FLIP_HORIZONTAL ? src.x + src.w - (kept.x + kept.w) : kept.x - src.x;
+  int fromTop = op.flip & SDL_FLIP_VERTICAL ? src.y + src.h - (kept.y + kept.h) : kept.y - src.y;
+  SDL_FRect part{dst.x + static_cast<float>(fromLeft) * kx,
+                 dst.y + static_cast<float>(fromTop) * ky, static_cast<float>(kept.w) * kx,
+                 static_cast<float>(kept.h) * ky};
+  op.texture = t.texture;
+  op.hasSrc =
+      !(kept.x == t.trim.x && kept.y == t.trim.y && kept.w == t.trim.w && kept.h == t.trim.h);
+  op.src = op.hasSrc ? SDL_Rect{kept.x - t.trim.x, kept.y - t.trim.y, kept.w, kept.h}
+                     : SDL_Rect{0, 0, 0, 0};
+  bool whole = kx == 1 && ky == 1 && op.kind != Kind::CopyExF;
+  if (whole && (op.kind == Kind::Copy || op.angle == 0)) {
+    // drawn at its own size and not turned: the part lies on whole pixels
+    op.dst = {op.dst.x + fromLeft, op.dst.y + fromTop, kept.w, kept.h};
+    return true;
+  }
+  // otherwise placed exactly, turned about the same point
+  op.kind = Kind::CopyExF;
+  op.fdst = part;
+  op.centre = {centre.x - (part.x - dst.x), centre.y - (part.y - dst.y)};
+  op.dst = {0, 0, 0, 0};
+  return true;
+}
+
+}  // namespace platform
