@@ -117,17 +117,23 @@ long long ChangedRects(const std::vector<Op>& before, const std::vector<Op>& now
 bool OnlyNudged(const std::vector<Op>& before, const std::vector<Op>& now) {
   if (before.size() != now.size()) return false;
   auto near = [](int a, int b) { return std::abs(a - b) <= 1; };
-  auto closer = [](float a, float b) { return std::fabs(a - b) < 1; };
+  auto closer = [](float a, float b) { return std::fabs(a - b) <= 1; };
   for (size_t i = 0; i < now.size(); ++i) {
     const Op &a = before[i], &b = now[i];
     if (Same(a, b)) continue;
+    // a call not turned may change its size by a pixel too (as a rectangle
+    // on whole pixels may); a turned one only its place
+    bool placed =
+        a.kind == Op::Kind::CopyExF && b.kind == Op::Kind::CopyExF && a.angle == 0 && b.angle == 0;
     if (!near(a.dst.x, b.dst.x) || !near(a.dst.y, b.dst.y) || !near(a.dst.w, b.dst.w) ||
-        !near(a.dst.h, b.dst.h) || !closer(a.fdst.x, b.fdst.x) || !closer(a.fdst.y, b.fdst.y))
+        !near(a.dst.h, b.dst.h) || !closer(a.fdst.x, b.fdst.x) || !closer(a.fdst.y, b.fdst.y) ||
+        (placed && (!closer(a.fdst.w, b.fdst.w) || !closer(a.fdst.h, b.fdst.h))))
       return false;
     Op moved = a;  // the same call but for its place
     moved.dst = b.dst;
     moved.fdst.x = b.fdst.x;
     moved.fdst.y = b.fdst.y;
+    if (placed) moved.fdst = b.fdst;
     if (!Same(moved, b)) return false;
   }
   return true;

@@ -66,7 +66,9 @@ bool TrimOp(SdlPresenter::DrawOp& op, const CachedTexture& t) {
   // otherwise placed exactly, turned about the same point
   op.kind = Kind::CopyExF;
   op.fdst = part;
-  op.centre = {centre.x - (part.x - dst.x), centre.y - (part.y - dst.y)};
+  // (a call that is not turned has no centre: the same call wherever it is)
+  op.centre = op.angle == 0 ? SDL_FPoint{0, 0}
+                            : SDL_FPoint{centre.x - (part.x - dst.x), centre.y - (part.y - dst.y)};
   op.dst = {0, 0, 0, 0};
   return true;
 }

@@ -112,6 +112,7 @@ TEST(FrameChanges, OnlyAMoveByAPixelAtMostIsANudge) {
        },
        true},
       {"half a pixel at a fractional place", [](Op&, Op& t) { t.fdst.y += 0.5f; }, true},
+      {"a whole pixel at a fractional place", [](Op&, Op& t) { t.fdst.x -= 1; }, true},
       {"two pixels", [](Op& c, Op&) { c.dst.x += 2; }, false},
       {"a pixel and a half at a fractional place", [](Op&, Op& t) { t.fdst.x += 1.5f; }, false},
       {"a little bigger at a fractional place", [](Op&, Op& t) { t.fdst.w += 0.5f; }, false},
@@ -130,6 +131,16 @@ TEST(FrameChanges, OnlyAMoveByAPixelAtMostIsANudge) {
   std::vector<Op> more = before;
   more.push_back(Copy(1, 1, 1, 1));
   EXPECT_FALSE(platform::OnlyNudged(before, more)) << "a call more";
+
+  // a picture placed at a fractional place but not turned (the kept part of
+  // a trimmed raster) may grow by a pixel as a rectangle on whole pixels may
+  const std::vector<Op> placed = {Turned(60.25f, 70.5f, 12, 30, 0, 0, 0)};
+  std::vector<Op> grown = placed;
+  grown[0].fdst.w += 0.75f;
+  grown[0].fdst.x -= 0.5f;
+  EXPECT_TRUE(platform::OnlyNudged(placed, grown)) << "grown by under a pixel";
+  grown[0].fdst.h += 1.5f;
+  EXPECT_FALSE(platform::OnlyNudged(placed, grown)) << "grown by more";
 }
 
 }  // namespace
