@@ -71,7 +71,15 @@ bool TextAtlas::Fit(Page& p, int w, int h, SDL_Rect* out) {
     }
     return take(p.shelves[k], 0);
   }
-  if (p.h - p.used < h) return false;
+  if (p.h - p.used < h) {
+    // no room for a new row: a row up to twice as high will do
+    for (Shelf& s : p.shelves) {
+      if (s.h < h || s.h > 2 * h) continue;
+      for (size_t i = 0; i < s.free.size(); ++i)
+        if (s.free[i].w >= w) return take(s, i);
+    }
+    return false;
+  }
   Shelf s{p.used, h, {}};
   if (w < p.w) s.free.push_back({w, p.w - w});
   p.shelves.push_back(std::move(s));
