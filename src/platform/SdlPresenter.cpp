@@ -426,7 +426,13 @@ void SdlPresenter::Render(engine::World& world) {
   }
   // from the scene's second frame on (its first draws what it shows);
   // headless, the one frame drawn must not depend on the clock
-  if (warming() && (headless_ || renderCount_ > trimSince_)) WarmSome(headless_);
+  if (warming() && (headless_ || renderCount_ > trimSince_)) {
+    if (uiPrewarm_.first) {
+      uiPrewarm_.first = false;
+      PrewarmUI(world, uiPrewarm_.second);
+    }
+    WarmSome(headless_);
+  }
   CountLateTextures(false);
   if (trimAt_ != 0 && renderCount_ >= trimAt_) {
     graphics_->Trim(trimSince_);
@@ -688,6 +694,7 @@ constexpr float kPrewarmSteps[] = {0.25f, 0.5f, 1.41421356f};
 }  // namespace
 
 void SdlPresenter::Prewarm(engine::World& world) {
+  uiPrewarm_ = {false, 0};
   warmQueue_.clear();
   warmNext_ = 0;
   warmExtra_.clear();
@@ -695,7 +702,7 @@ void SdlPresenter::Prewarm(engine::World& world) {
   engine::Camera* cam = engine::Camera::main();
   float ppu =
       cam && cam->orthographicSize > 0 ? cam->pixelRect().h / (2 * cam->orthographicSize) : 0;
-  PrewarmUI(world, ppu);
+  uiPrewarm_ = {true, ppu};  // listed with the first rasters, on the next frame
   if (ppu <= 0) return;
   long long big = static_cast<long long>(pixelW_) * pixelH_ / 16;
   // pictures shown in the UI are rasterised at their rectangles' sizes instead

@@ -54,7 +54,7 @@ class SdlPresenter final : public engine::Presenter {
   int64_t framesKept() const { return framesKept_; }
   bool drewLastFrame() const { return drawn_; }
   // The scene's pictures are still being rasterised (its first frames).
-  bool warming() const { return !warmQueue_.empty() || !warmExtra_.empty(); }
+  bool warming() const { return uiPrewarm_.first || !warmQueue_.empty() || !warmExtra_.empty(); }
   // Textures made after the first frames of the scenes so far.
   int64_t texturesMadeLate() const;
   // The next Render draws even if the picture looks unchanged.
@@ -179,6 +179,7 @@ class SdlPresenter final : public engine::Presenter {
   };
   std::vector<WarmExtraItem> warmExtra_;
   size_t warmExtraNext_ = 0;
+  std::pair<bool, float> uiPrewarm_{false, 0};  // the UI still to list, the world's pixels a unit
   int64_t madeWhenWarm_ = -1;  // textures made when this scene's first frames ended
   int64_t madeLate_ = 0;       // made after the first frames of the scenes before
   size_t warmNext_ = 0;

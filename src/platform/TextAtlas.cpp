@@ -39,22 +39,47 @@ TextAtlas::Page* TextAtlas::NewPage(int w, int h, bool own) {
   return pages_.back().get();
 }
 
+namespace {
+bool Empty(const std::vector<TextAtlas::Span>& free, int w) {
+  return free.size() == 1 && free[0].x == 0 && free[0].w == w;
+}
+}  // namespace
+
 bool TextAtlas::Fit(Page& p, int w, int h, SDL_Rect* out) {
-  if (p.own) return false;
+  if (p.own || w > p.w) return false;
+  auto take = [&](Shelf& s, size_t i) {
+    Span& sp = s.free[i];
+    *out = {sp.x, s.y, w, h};
+    sp.x += w;
+    sp.w -= w;
+    if (sp.w == 0) s.free.erase(s.free.begin() + static_cast<long>(i));
+    return true;
+  };
   // a row of about this height with a span wide enough
   for (Shelf& s : p.shelves) {
     if (s.h < h || s.h > h + h / 4 + 1) continue;
-    for (size_t i = 0; i < s.free.size(); ++i) {
-      Span& sp = s.free[i];
-      if (sp.w < w) continue;
-      *out = {sp.x, s.y, w, h};
-      sp.x += w;
-      sp.w -= w;
-      if (sp.w == 0) s.free.erase(s.free.begin() + static_cast<long>(i));
-      return true;
-    }
+    for (size_t i = 0; i < s.free.size(); ++i)
+      if (s.free[i].w >= w) return take(s, i);
   }
-  if (w > p.w || p.h - p.used < h) return false;
+  // an empty row at least as high, cut to this height
+  for (size_t k = 0; k < p.shelves.size(); ++k) {
+    if (p.shelves[k].h < h || !Empty(p.shelves[k].free, p.w)) continue;
+    if (p.shelves[k].h > h + h / 4 + 1) {
+      Shelf rest{p.shelves[k].y + h, p.shelves[k].h - h, {{0, p.w}}};
+      p.shelves[k].h = h;
+      p.shelves.insert(p.shelves.begin() + static_cast<long>(k) + 1, std::move(rest));
+    }
+    return take(p.shelves[k], 0);
+  }
+  if (p.h - p.used < h) {
+    // no room for a new row: a row up to twice as high will do
+    for (Shelf& s : p.shelves) {
+      if (s.h < h || s.h > 2 * h) continue;
+      for (size_t i = 0; i < s.free.size(); ++i)
+        if (s.free[i].w >= w) return take(s, i);
+    }
+    return false;
+  }
   Shelf s{p.used, h, {}};
   if (w < p.w) s.free.push_back({w, p.w - w});
   p.shelves.push_back(std::move(s));
@@ -143,11 +168,21 @@ void TextAtlas::Free(const Place& pl) {
       f.erase(at);
     }
   }
+  // an empty row joins the empty rows beside it
+  size_t k = static_cast<size_t>(shelf - p.shelves.begin());
+  if (Empty(p.shelves[k].free, p.w)) {
+    if (k + 1 < p.shelves.size() && Empty(p.shelves[k + 1].free, p.w)) {
+      p.shelves[k].h += p.shelves[k + 1].h;
+      p.shelves.erase(p.shelves.begin() + static_cast<long>(k) + 1);
+    }
+    if (k > 0 && Empty(p.shelves[k - 1].free, p.w)) {
+      p.shelves[k - 1].h += p.shelves[k].h;
+      p.shelves.erase(p.shelves.begin() + static_cast<long>(k));
+    }
+  }
   // empty rows at the bottom give their height back
-  while (!p.shelves.empty()) {
-    Shelf& last = p.shelves.back();
-    if (last.free.size() != 1 || last.free[0].x != 0 || last.free[0].w != p.w) break;
-    p.used = last.y;
+  while (!p.shelves.empty() && Empty(p.shelves.back().free, p.w)) {
+    p.used = p.shelves.back().y;
     p.shelves.pop_back();
   }
 }

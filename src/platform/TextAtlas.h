@@ -6,9 +6,10 @@
 // text drawn scaled samples nothing of its neighbours.
 //
 // Places are rows (shelves) of one height, filled left to right; a freed
-// place is joined to the free spans beside it, and an empty last row gives
-// its height back to the page. A text larger than a page gets a page of its
-// own, freed with it.
+// place is joined to the free spans beside it; an empty row joins the empty
+// rows beside it and is cut again to the height of the next text it takes,
+// and empty rows at the bottom give their height back to the page. A text larger than a page gets a
+// page of its own, freed with it.
 #include <SDL.h>
 
 #include <cstddef>
@@ -46,10 +47,11 @@ class TextAtlas {
   int64_t pagesMade() const { return pagesMade_; }
   size_t bytes() const;
 
- private:
   struct Span {
     int x, w;
   };
+
+ private:
   struct Shelf {
     int y, h;
     std::vector<Span> free;  // sorted by x, never touching
@@ -59,8 +61,8 @@ class TextAtlas {
     int w = 0, h = 0;
     int used = 0;  // height taken by shelves
     int places = 0;
-    bool own = false;  // made for one large text
-    std::vector<Shelf> shelves;
+    bool own = false;            // made for one large text
+    std::vector<Shelf> shelves;  // sorted by y, touching
   };
 
   Page* NewPage(int w, int h, bool own);

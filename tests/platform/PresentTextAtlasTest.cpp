@@ -142,7 +142,8 @@ TEST_F(TextAtlasTest, ATextOnItsPageIsTheWholeStringAsSdlTtfRendersIt) {
 }
 
 TEST_F(TextAtlasTest, TextsThatComeAndGoReuseTheRoomAndLeaveTheShownOnesAlone) {
-  // the labels on screen all the time, and a score that changes every frame
+  // the labels on screen all the time, a score that changes every frame and
+  // now and then a large text: rows of many heights come and go
   std::vector<std::string> shown;
   for (int i = 0; i < 20; ++i) shown.push_back("Label " + std::to_string(i * 37));
   int64_t pagesAtStart = -1, madeAtStart = 0;
@@ -153,6 +154,12 @@ TEST_F(TextAtlasTest, TextsThatComeAndGoReuseTheRoomAndLeaveTheShownOnesAlone) {
     ASSERT_NE(graphics_->Text(std::to_string(f * 1310), 30 + f % 3, f % 2 == 0, 0,
                               platform::Graphics::Align::Center, 0xffd24a),
               nullptr);
+    // now and then a large text of another height (a banner, a popup's title)
+    if (f % 40 == 0) {
+      ASSERT_NE(graphics_->Text("Combo x" + std::to_string(f), 36 + (f / 40) % 5 * 9, true, 0,
+                                platform::Graphics::Align::Center),
+                nullptr);
+    }
     if (f == 1) {
       pagesAtStart = graphics_->textAtlas().pagesMade();
       madeAtStart = graphics_->texturesMade();
