@@ -2,6 +2,9 @@
 // playable area and the start of the jewel fill.
 #include "board/GribManager.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "board/JewelSpawner.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -158,6 +161,7 @@ engine::Sequence GribManager::GribMapCreate(std::string MapName) {
     co_return;
   }
   Map = *read;
+  KeepPicturesFor(Map);
   co_await engine::NextFrame();
   GribCreate(Map);
   co_await engine::NextFrame();
@@ -200,6 +204,22 @@ void GribManager::CellInstantiate(int x, int y, int type) {
   c->SetSprite(c->cell.CellType - 1);
   GribCell[x][y] = obj;
   GribCellObj[x][y] = c;
+}
+
+void GribManager::KeepPicturesFor(const Grid<int>& map) {
+  int layers = 1;  // the plain cell stays
+  std::vector<bool> effects(EffectSprite.size(), false);
+  for (int x = 0; x < kBoardWidth; ++x)
+    for (int y = 0; y < kBoardHeight; ++y) {
+      if (map[x][y] <= 0) continue;
+      Cell c = SetCell(map[x][y], x, y);
+      layers = std::max(layers, c.CellType);
+      if (c.CellEffect >= 0 && c.CellEffect < static_cast<int>(effects.size()))
+        effects[static_cast<size_t>(c.CellEffect)] = true;
+    }
+  for (size_t i = static_cast<size_t>(layers); i < CellSprite.size(); ++i) CellSprite[i] = nullptr;
+  for (size_t i = 0; i < EffectSprite.size(); ++i)
+    if (!effects[i]) EffectSprite[i] = nullptr;
 }
 
 Cell GribManager::SetCell(int type, int x, int y) {

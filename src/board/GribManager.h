@@ -56,6 +56,10 @@ class GribManager : public engine::ComponentOf<GribManager> {
   void GribCreate(const Grid<int>& map);
   void CellInstantiate(int x, int y, int type);
   Cell SetCell(int type, int x, int y);
+  // Lets go of the cell and obstacle pictures the board of `map` can never
+  // show (a cell's layers only come down, an obstacle only goes), so they
+  // are not prepared for drawing.
+  void KeepPicturesFor(const Grid<int>& map);
   void BorderCreate(const Grid<int>& map);
   bool left(int x, int y) const;
   bool right(int x, int y) const;

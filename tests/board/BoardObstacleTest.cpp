@@ -13,6 +13,13 @@ TEST_F(BoardObstacle, LayersPeelOneAClearAndTheLastOneCounts) {
   ASSERT_TRUE(Load(Board([](int x, int y) { return std::string(x == 2 && y == 2 ? "3" : "1"); }),
                    StillLayout()));
   ASSERT_EQ(GC().CellNotEmpty, 1);
+  // the board holds the pictures its cells can come to show, no others
+  const auto& grib = *GribManager::cell;
+  ASSERT_EQ(grib.CellSprite.size(), 9u);
+  for (size_t i = 0; i < grib.CellSprite.size(); ++i)
+    EXPECT_EQ(grib.CellSprite[i] != nullptr, i < 3) << "cell" << i + 1;
+  for (size_t i = 0; i < grib.EffectSprite.size(); ++i)
+    EXPECT_FALSE(grib.EffectSprite[i]) << "no obstacle " << i;
   CellObj* c = C(2, 2);
   auto* r = c->GetComponent<engine::SpriteRenderer>();
   EXPECT_EQ(r->sprite->path, "art/cells/cell3.svg");
@@ -54,6 +61,11 @@ TEST_F(BoardObstacle, NeighboursLoseTheirObstaclesInOrderWithEffectsAndSounds) {
                      return std::string("1");
                    }),
                    StillLayout()));
+  const auto& grib = *GribManager::cell;
+  for (size_t i = 0; i < grib.EffectSprite.size(); ++i)
+    EXPECT_EQ(grib.EffectSprite[i] != nullptr, i == 4 || i == 5 || i == 7) << "obstacle " << i;
+  for (size_t i = 0; i < grib.CellSprite.size(); ++i)
+    EXPECT_EQ(grib.CellSprite[i] != nullptr, i < 2) << "cell" << i + 1;
   auto* fx = EffectSpawner::effect.get();
   auto* sound = SoundController::Sound.get();
   ASSERT_TRUE(fx && sound);
