@@ -62,7 +62,8 @@ struct Frame {
   float x = 0, y = 0, w = 0, h = 0;  // local rectangle, min corner (y up)
 };
 
-Frame ChildFrame(const Frame& parent, const GameObject* obj, float extraScale) {
+Frame ChildFrame(const Frame& parent, const GameObject* obj, float extraScale,
+                 bool unitIfCollapsed = false) {
   auto* rt = obj->GetComponent<RectTransform>();
   if (!rt) return parent;  // an object without a rectangle takes its parent's
   Vec2 aMin{parent.x + rt->anchorMin.x * parent.w, parent.y + rt->anchorMin.y * parent.h};
@@ -71,6 +72,7 @@ Frame ChildFrame(const Frame& parent, const GameObject* obj, float extraScale) {
   Vec2 pivotAt{aMin.x + (aMax.x - aMin.x) * rt->pivot.x + rt->anchoredPosition.x,
                aMin.y + (aMax.y - aMin.y) * rt->pivot.y + rt->anchoredPosition.y};
   float sx = obj->localScale.x * extraScale, sy = obj->localScale.y * extraScale;
+  if (unitIfCollapsed && (std::fabs(sx) < 1e-3f || std::fabs(sy) < 1e-3f)) sx = sy = extraScale;
   Frame f;
   // T(p) = parent(pivot + s * (p - pivot))
   Vec2 o = parent.toCanvas.Apply({pivotAt.x - sx * pivotAt.x, pivotAt.y - sy * pivotAt.y});
@@ -137,6 +139,9 @@ struct Walker {
   std::map<const Graphic*, Color> tints;
   std::map<const GameObject*, float> pressScale;
   std::vector<Visit>* out;
+  // Everything, shown or not, at rest: hidden objects, disabled graphics and
+  // canvases too, a collapsed scale (a popup before it opens) taken as 1.
+  bool everything = false;
 
   void Prepare() {
     World* w = World::current();
@@ -163,7 +168,7 @@ struct Walker {
 
   void Walk(const GameObject* obj, const Frame& parent, const CanvasSpace& space, float alpha,
             bool blocks, UIRect clip, bool clipped, int canvasOrder, bool isRoot) {
-    if (!obj->activeSelf()) return;
+    if (!obj->activeSelf() && !everything) return;
     if (!isRoot && obj->GetComponent<Canvas>()) return;  // drawn as a canvas of its own
     if (auto* g = Enabled<CanvasGroup>(obj)) {
       if (g->ignoreParentGroups) {
@@ -176,11 +181,11 @@ struct Walker {
     }
     float extra = 1;
     if (auto it = pressScale.find(obj); it != pressScale.end()) extra = it->second;
-    Frame f = isRoot ? parent : ChildFrame(parent, obj, extra);
+    Frame f = isRoot ? parent : ChildFrame(parent, obj, extra, everything);
     UIRect r = space.ToScreen(f);
     for (auto& c : obj->components()) {
       auto* g = dynamic_cast<const Graphic*>(c.get());
-      if (!g || !g->enabled() || g->IsDestroyed()) continue;
+      if (!g || (!g->enabled() && !everything) || g->IsDestroyed()) continue;
       Color tint{1, 1, 1, 1};
       if (auto it = tints.find(g); it != tints.end()) tint = it->second;
       out->push_back({g, r, clip, clipped, alpha, blocks, canvasOrder, &space, tint});
@@ -193,11 +198,21 @@ struct Walker {
       Walk(obj->child(i), f, space, alpha, blocks, clip, clipped, canvasOrder, false);
   }
 
+  // Every canvas of the current world, switched on or not.
+  static std::vector<Canvas*> AllCanvases() {
+    std::vector<Canvas*> out;
+    if (World* w = World::current())
+      w->ForEach<Canvas>([&](Canvas& c) {
+        if (!c.gameObject()->IsDestroyed()) out.push_back(&c);
+      });
+    return out;
+  }
+
   // Every graphic of every canvas, in drawing order.
   std::vector<CanvasSpace> spaces;
   void Run() {
     Prepare();
-    auto canvases = UI::Canvases();
+    auto canvases = everything ? AllCanvases() : UI::Canvases();
     spaces.resize(canvases.size());
     for (size_t i = 0; i < canvases.size(); ++i) {
       spaces[i] = SpaceOf(canvases[i]);
@@ -483,7 +498,7 @@ std::vector<Canvas*> UI::Canvases() {
 
 Graphic* UI::Raycast(Vec2 p) {
   std::vector<Visit> visits;
-  Walker w{false, {}, {}, &visits, {}};
+  Walker w{false, {}, {}, &visits, false, {}};
   w.Run();
   for (auto it = visits.rbegin(); it != visits.rend(); ++it) {
     if (!it->graphic->raycastTarget || !it->blocks) continue;
@@ -617,8 +632,16 @@ void UI::ProcessInput() {
 }
 
 std::vector<UI::DrawItem> UI::CollectDrawList() {
+  return Collect(false);
+}
+
+std::vector<UI::DrawItem> UI::CollectEveryItem() {
+  return Collect(true);
+}
+
+std::vector<UI::DrawItem> UI::Collect(bool everything) {
   std::vector<Visit> visits;
-  Walker w{true, {}, {}, &visits, {}};
+  Walker w{!everything, {}, {}, &visits, everything, {}};
   w.Run();
   std::vector<DrawItem> out;
   out.reserve(visits.size());
@@ -630,6 +653,10 @@ std::vector<UI::DrawItem> UI::CollectDrawList() {
     d.canvasOrder = v.canvasOrder;
     Color c = v.graphic->color;
     d.color = {c.r * v.tint.r, c.g * v.tint.g, c.b * v.tint.b, c.a * v.tint.a * v.alpha};
+    if (everything) {  // a hidden or faded item as it looks shown
+      d.color.a = c.a * v.tint.a;
+      if (d.color.a <= 0) d.color.a = 1;
+    }
     if (d.color.a <= 0 || d.rect.w <= 0 || d.rect.h <= 0) continue;
     float scale = v.space->scale;
     if (auto* img = dynamic_cast<const Image*>(v.graphic)) {
@@ -647,7 +674,7 @@ std::vector<UI::DrawItem> UI::CollectDrawList() {
           d.rect.h = nh;
         }
       }
-      float f = Clamp01(img->fillAmount);
+      float f = everything ? 1 : Clamp01(img->fillAmount);
       if (f <= 0) continue;
       if (f < 1) {
         if (img->fillMethod == Image::FillMethod::Horizontal) {

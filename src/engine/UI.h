@@ -270,8 +270,17 @@ struct UI {
     int canvasOrder = 0;
   };
   static std::vector<DrawItem> CollectDrawList();
+  // Every image and text of every canvas, shown or not, as it is drawn when
+  // shown at rest: hidden objects, disabled graphics and canvases included,
+  // full alpha, a whole fill, a collapsed scale (a popup before it opens)
+  // taken as 1. What a scene may show later, for preparing its pictures and
+  // texts when it loads.
+  static std::vector<DrawItem> CollectEveryItem();
   // Enabled canvases in drawing order.
   static std::vector<Canvas*> Canvases();
+
+ private:
+  static std::vector<DrawItem> Collect(bool everything);
 };
 
 }  // namespace engine

@@ -14,4 +14,6 @@ void SetBackground::Start() {
   }
   if (auto* sr = gameObject()->GetComponent<engine::SpriteRenderer>())
     sr->sprite = Background[static_cast<size_t>(i)];
+  // the others are not shown in this scene: no need to keep (and rasterise) them
+  Background = {Background[static_cast<size_t>(i)]};
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The level's background picture, chosen by the level record's Background
-// (PLayerInfo::BACKGROUND) when the scene starts.
+// (PLayerInfo::BACKGROUND) when the scene starts; the list keeps only that one
+// afterwards.
 #include <vector>
 
 #include "engine/Component.h"

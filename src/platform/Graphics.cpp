@@ -29,11 +29,14 @@ std::string FindFont(bool bold) {
   return {};
 }
 
-template <class Map>
-bool Evict(Map& m, int64_t frame, int64_t keep) {
+constexpr SDL_Rect kWhole{0, 0, 1 << 16, 1 << 16};
+
+template <class Map, class Freed>
+bool Evict(Map& m, int64_t frame, int64_t keep, std::vector<Freed>* freed) {
   bool any = false;
   for (auto it = m.begin(); it != m.end();) {
     if (frame - it->second.lastUsed > keep) {
+      if (it->second.texture) freed->push_back({it->second.texture, kWhole});
       SDL_DestroyTexture(it->second.texture);
       it = m.erase(it);
       any = true;
@@ -59,7 +62,7 @@ void FreeAll(Map& m) {
 
 }  // namespace
 
-Graphics::Graphics(SDL_Renderer* r) : r_(r) {
+Graphics::Graphics(SDL_Renderer* r) : r_(r), atlas_(r) {
   if (TTF_Init() != 0)  // counted: balanced by TTF_Quit in the destructor
     engine::Debug::Log(std::string("Text is not available: ") + TTF_GetError());
   fontPath_[0] = FindFont(false);
@@ -74,9 +77,12 @@ Graphics::Graphics(SDL_Renderer* r) : r_(r) {
 }
 
 Graphics::~Graphics() {
-  FreeAll(svgs_);
+  for (auto& [t, n] : svgRefs_) SDL_DestroyTexture(t);
+  svgRefs_.clear();
+  svgs_.clear();
   FreeAll(rects_);
-  FreeAll(texts_);
+  texts_.clear();
+  atlas_.Clear();
   for (auto& [k, f] : fonts_) TTF_CloseFont(f);
   fonts_.clear();
   TTF_Quit();
@@ -86,19 +92,92 @@ void Graphics::BeginFrame(int64_t frame) {
   frame_ = frame;
   if (frame % 60 != 0) return;
   // a text that changes (a timer) leaves its old strings behind
-  if (Evict(texts_, frame, kKeepFrames)) ++generation_;
+  if (EvictTexts(kKeepFrames)) ++generation_;
+}
+
+bool Graphics::EvictSvgs(int64_t keep) {
+  bool any = false;
+  for (auto it = svgs_.begin(); it != svgs_.end();) {
+    if (frame_ - it->second.lastUsed > keep) {
+      if (SDL_Texture* t = it->second.texture; t && --svgRefs_[t] <= 0) {
+        freed_.push_back({t, kWhole});
+        SDL_DestroyTexture(t);
+        svgRefs_.erase(t);
+      }
+      it = svgs_.erase(it);
+      any = true;
+    } else {
+      ++it;
+    }
+  }
+  return any;
+}
+
+bool Graphics::EvictTexts(int64_t keep) {
+  bool any = false;
+  for (auto it = texts_.begin(); it != texts_.end();) {
+    if (frame_ - it->second.lastUsed > keep) {
+      if (it->second.texture) {
+        freed_.push_back({it->second.texture, it->second.src});
+        atlas_.Free({it->second.texture, it->second.src});
+      }
+      it = texts_.erase(it);
+      any = true;
+    } else {
+      ++it;
+    }
+  }
+  return any;
+}
+
+CachedTexture Graphics::ToAtlas(SDL_Surface* s) {
+  CachedTexture out;
+  out.lastUsed = frame_;
+  if (!s) return out;
+  ++textsRendered_;
+  TextAtlas::Place place;
+  bool ok = atlas_.Add(s, false, &place);
+  if (!ok && EvictTexts(0)) {  // room made by the texts not drawn this frame
+    ++generation_;
+    ok = atlas_.Add(s, false, &place);
+  }
+  if (!ok) {
+    int64_t pages = atlas_.pagesMade();
+    ok = atlas_.Add(s, true, &place);
+    made_ += atlas_.pagesMade() - pages;
+    if (atlas_.pagesMade() > pages) Note("a page of texts", s->w, s->h);
+  }
+  if (ok) {
+    out.texture = place.texture;
+    out.src = place.rect;
+    out.w = place.rect.w;
+    out.h = place.rect.h;
+    out.inAtlas = true;
+  }
+  SDL_FreeSurface(s);
+  return out;
 }
 
 void Graphics::Trim(int64_t since) {
   int64_t keep = frame_ - since;
-  bool any = Evict(svgs_, frame_, keep);
-  any = Evict(rects_, frame_, keep) || any;
-  any = Evict(texts_, frame_, keep) || any;
+  bool any = EvictSvgs(keep);
+  any = Evict(rects_, frame_, keep, &freed_) || any;
+  any = EvictTexts(keep) || any;
   if (any) ++generation_;
 }
 
+void Graphics::Note(const std::string& what, int w, int h) {
+  if (noting_ && noted_.size() < 1000)
+    noted_.push_back(what + " " + std::to_string(w) + "x" + std::to_string(h));
+}
+
 size_t Graphics::textureBytes() const {
-  return Bytes(svgs_) + Bytes(rects_) + Bytes(texts_);
+  size_t n = Bytes(rects_) + atlas_.bytes();
+  std::set<SDL_Texture*> seen;
+  for (auto& [k, t] : svgs_)
+    if (t.texture && seen.insert(t.texture).second)
+      n += static_cast<size_t>(t.w) * static_cast<size_t>(t.h) * 4;
+  return n;
 }
 
 CachedTexture Graphics::FromSurface(SDL_Surface* s) {
@@ -149,8 +228,22 @@ const CachedTexture* Graphics::Svg(const std::string& path, int w, int h) {
     missing_.insert(path);
     return nullptr;
   }
+  // the picture keeps its shape: another size asked may have come out the same
+  for (auto it = svgs_.lower_bound(std::make_tuple(path, 0, 0));
+       it != svgs_.end() && std::get<0>(it->first) == path; ++it)
+    if (it->second.texture && it->second.w == s->w && it->second.h == s->h) {
+      SDL_FreeSurface(s);
+      CachedTexture& slot = svgs_[key] = it->second;
+      slot.lastUsed = frame_;
+      ++svgRefs_[slot.texture];
+      return &slot;
+    }
+  Note(path, w, h);
   auto& slot = svgs_[key] = FromSurface(s);
-  if (slot.texture) ++picturesMade_;
+  if (slot.texture) {
+    ++picturesMade_;
+    svgRefs_[slot.texture] = 1;
+  }
   return slot.texture ? &slot : nullptr;
 }
 
@@ -165,6 +258,32 @@ const CachedTexture* Graphics::SvgNear(const std::string& path, int w, int h) {
       CachedTexture& t = it->second;
       if (!t.texture || t.w * 8 < w * 7 || t.h * 8 < h * 7 || t.w > 2 * w || t.h > 2 * h) continue;
       if (!best || std::abs(t.w - w) < std::abs(best->w - w)) best = &t;
+    }
+    if (best) {
+      best->lastUsed = frame_;
+      return best;
+    }
+  }
+  return Svg(path, w, h);
+}
+
+const CachedTexture* Graphics::SvgClosest(const std::string& path, int w, int h) {
+  w = std::clamp(w, 1, 4096);
+  h = std::clamp(h, 1, 4096);
+  auto exact = svgs_.find(std::make_tuple(path, w, h));
+  if (exact == svgs_.end()) {
+    // the closest in width, a larger one before a smaller one as far off
+    CachedTexture* best = nullptr;
+    int bestOff = 0;
+    for (auto it = svgs_.lower_bound(std::make_tuple(path, 0, 0));
+         it != svgs_.end() && std::get<0>(it->first) == path; ++it) {
+      CachedTexture& t = it->second;
+      if (!t.texture) continue;
+      int off = t.w >= w ? 2 * (t.w - w) : 2 * (w - t.w) + 1;
+      if (!best || off < bestOff) {
+        best = &t;
+        bestOff = off;
+      }
     }
     if (best) {
       best->lastUsed = frame_;
@@ -194,6 +313,7 @@ const CachedTexture* Graphics::RoundedRect(int w, int h, int radius, uint32_t rg
   SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
   SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
   if (rw) SDL_RWclose(rw);
+  Note("rounded rectangle " + std::string(hex), w, h);
   auto& slot = rects_[key] = FromSurface(s);
   if (slot.texture) ++picturesMade_;
   return slot.texture ? &slot : nullptr;
@@ -250,7 +370,7 @@ const CachedTexture* Graphics::Text(const std::string& text, int px, bool bold, 
     } else {
       s = TTF_RenderUTF8_Blended(f, text.c_str(), ink);
     }
-    if (s) t = FromSurface(s);
+    if (s) t = ToAtlas(s);
   }
   auto& slot = texts_[key] = t;
   return slot.texture ? &slot : nullptr;

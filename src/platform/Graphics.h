@@ -1,8 +1,9 @@
 #pragma once
 // Textures the presenter draws: SVG pictures rasterised at the pixel size the
 // window needs (cached per size), plain rounded rectangles, and rendered text
-// (Quicksand through SDL2_ttf, cached per string and size). Everything unused
-// for a while is freed, so sizes left behind by a resize do not pile up.
+// (Quicksand through SDL2_ttf, cached per string and size, kept on the pages
+// of a TextAtlas, so a new string makes no texture). Everything unused for a
+// while is freed, so sizes left behind by a resize do not pile up.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -10,6 +11,10 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
+
+#include "platform/TextAtlas.h"
 
 namespace platform {
 
@@ -18,6 +23,9 @@ struct CachedTexture {
   int w = 0, h = 0;
   bool opaque = false;  // every pixel fully covered: drawn without blending
   int64_t lastUsed = 0;
+  // A text: its place on a page of the text atlas (`texture` is the page).
+  bool inAtlas = false;
+  SDL_Rect src{0, 0, 0, 0};
 };
 
 class Graphics {
@@ -42,12 +50,17 @@ class Graphics {
   // (drawn scaled, so an animated size makes no new texture), else a new
   // exact one.
   const CachedTexture* SvgNear(const std::string& path, int w, int h);
+  // The picture's raster at w x h when there is one, else the closest raster
+  // of it there is (drawn scaled: a popup that grows, a pulsing arrow, a
+  // panel at a size it was not prepared at), else a new one at w x h.
+  const CachedTexture* SvgClosest(const std::string& path, int w, int h);
   // A rectangle with rounded corners in colour `rgba` (0xRRGGBBAA).
   const CachedTexture* RoundedRect(int w, int h, int radius, uint32_t rgba);
 
   enum class Align { Left, Center, Right };
   // Text in colour `rgb` (0xRRGGBB; the alpha is left to the draw), `px`
-  // pixels per em, wrapped at wrapPx (0: only at '\n').
+  // pixels per em, wrapped at wrapPx (0: only at '\n'). It lies on a page of
+  // the text atlas: draw its `src` part of `texture`.
   const CachedTexture* Text(const std::string& text, int px, bool bold, int wrapPx, Align align,
                             uint32_t rgb = 0xffffff);
   // The line height of the font at `px` pixels per em.
@@ -55,19 +68,49 @@ class Graphics {
   // Font size (pixels per em) whose line height is about `linePx`.
   int PxForLineHeight(float linePx, bool bold);
 
-  size_t textureCount() const { return svgs_.size() + texts_.size() + rects_.size(); }
+  // The text atlas's first page, made before a scene's texts are first drawn.
+  void ReserveTextPage() {
+    int64_t pages = atlas_.pagesMade();
+    atlas_.Reserve();
+    made_ += atlas_.pagesMade() - pages;
+  }
+  size_t textureCount() const {
+    return svgRefs_.size() + rects_.size() + static_cast<size_t>(atlas_.pages());
+  }
+  // While on, every texture made is noted (what it is, its size): the
+  // presenter turns it on once a scene's first frames are over.
+  void NoteMade(bool on) { noting_ = on; }
+  const std::vector<std::string>& notedMade() const { return noted_; }
+  // Strings rendered since the start (each into a place on an atlas page).
+  int64_t textsRendered() const { return textsRendered_; }
   // Textures made since the start, and how many of them are pictures (not text).
   int64_t texturesMade() const { return made_; }
   int64_t picturesMade() const { return picturesMade_; }
   // Changes whenever a texture is freed (its address may come back for
   // another picture; a texture only made changes no earlier drawing call).
   uint64_t generation() const { return generation_; }
+  // A texture freed, or a place on a page of texts given up, since the last
+  // call: a drawing call that drew from there must be drawn again (the same
+  // address or place may hold another picture now).
+  struct Freed {
+    SDL_Texture* texture;
+    SDL_Rect rect;  // within the texture (all of it for a texture freed whole)
+  };
+  std::vector<Freed> TakeFreed() { return std::exchange(freed_, {}); }
   // Bytes of pixels held in textures.
   size_t textureBytes() const;
   bool fontsAvailable() const { return !fontPath_[0].empty(); }
+  const std::string& fontPath(bool bold) const { return fontPath_[bold ? 1 : 0]; }
+  const TextAtlas& textAtlas() const { return atlas_; }
 
  private:
   TTF_Font* Font(int px, bool bold);
+  // Frees the pictures not drawn for more than `keep` frames; true if any.
+  bool EvictSvgs(int64_t keep);
+  // Frees the texts not drawn for more than `keep` frames; true if any.
+  bool EvictTexts(int64_t keep);
+  // A rendered text moved onto an atlas page (the surface is freed).
+  CachedTexture ToAtlas(SDL_Surface* s);
   CachedTexture FromSurface(SDL_Surface* s);
 
   SDL_Renderer* r_;
@@ -75,11 +118,20 @@ class Graphics {
   std::string fontPath_[2];  // regular, bold
   float lineRatio_[2] = {1.25f, 1.25f};
   std::map<std::tuple<std::string, int, int>, CachedTexture> svgs_;
+  // Sizes asked of a picture that come out the same (its shape is kept) share
+  // one texture: how many entries of svgs_ hold each.
+  std::map<SDL_Texture*, int> svgRefs_;
   std::map<std::tuple<int, int, int, uint32_t>, CachedTexture> rects_;
   std::map<std::tuple<std::string, int, bool, int, int, uint32_t>, CachedTexture> texts_;
   std::map<std::pair<int, bool>, TTF_Font*> fonts_;
-  int64_t made_ = 0, picturesMade_ = 0;
+  void Note(const std::string& what, int w, int h);
+
+  TextAtlas atlas_;
+  bool noting_ = false;
+  std::vector<std::string> noted_;
+  int64_t made_ = 0, picturesMade_ = 0, textsRendered_ = 0;
   uint64_t generation_ = 0;
+  std::vector<Freed> freed_;
   std::set<std::string> missing_;
 };
 

@@ -18,6 +18,7 @@
 #include "engine/Sprite.h"
 #include "engine/UI.h"
 #include "engine/World.h"
+#include "platform/FrameChanges.h"
 
 namespace platform {
 namespace {
@@ -25,6 +26,10 @@ namespace {
 using engine::Color;
 using engine::Vec2;
 using engine::Vec3;
+
+// Idle animations are drawn every this many frames (15 a second).
+constexpr int64_t kIdleFrames = 4;
+constexpr int64_t kDriftFrames = 8;
 
 Uint8 Byte(float v) {
   return static_cast<Uint8>(std::clamp(std::lround(v * 255.0f), 0L, 255L));
@@ -357,7 +362,7 @@ namespace {
 
 SdlPresenter::DrawOp NewOp(SdlPresenter::DrawOp::Kind kind, const SDL_Rect* clip) {
   SdlPresenter::DrawOp op;
-  std::memset(&op, 0, sizeof op);  // padding too: the signature reads the bytes
+  std::memset(&op, 0, sizeof op);  // padding too: frames are compared byte for byte
   op.kind = kind;
   op.r = op.g = op.b = op.a = 255;
   op.blend = SDL_BLENDMODE_BLEND;
@@ -392,31 +397,11 @@ void SpriteTint(SdlPresenter::DrawOp& op, const CachedTexture* t, Color c) {
   op.blend = SDL_BLENDMODE_BLEND;
 }
 
-uint64_t Signature(const std::vector<SdlPresenter::DrawOp>& ops, int w, int h) {
-  uint64_t x = 1469598103934665603ull ^ (static_cast<uint64_t>(w) << 32 | static_cast<uint32_t>(h));
-  auto* p = reinterpret_cast<const unsigned char*>(ops.data());
-  size_t n = ops.size() * sizeof(SdlPresenter::DrawOp);
-  for (size_t i = 0; i < n; ++i) x = (x ^ p[i]) * 1099511628211ull;
-  return x ^ ops.size();
-}
-
-bool SameOp(const SdlPresenter::DrawOp& a, const SdlPresenter::DrawOp& b) {
-  return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
-// Where an op draws, for the size of a change.
-SDL_Rect Area(const SdlPresenter::DrawOp& op) {
-  using K = SdlPresenter::DrawOp::Kind;
-  if (op.kind == K::CopyExF) {  // turned about a pivot
-    float d = std::hypot(op.fdst.w, op.fdst.h);
-    return ToRect(op.fdst.x + op.centre.x - d, op.fdst.y + op.centre.y - d, 2 * d, 2 * d);
-  }
-  if (op.kind == K::CopyEx && op.angle != 0) {  // turned about its centre
-    int d = static_cast<int>(std::ceil(std::hypot(op.dst.w, op.dst.h)));
-    return {op.dst.x + op.dst.w / 2 - d / 2, op.dst.y + op.dst.h / 2 - d / 2, d, d};
-  }
-  if (op.kind == K::Clear) return {0, 0, 1 << 16, 1 << 16};
-  return op.dst;
+// A text is a part of a page of the text atlas.
+void TextSrc(SdlPresenter::DrawOp& op, const CachedTexture* t) {
+  if (!t->inAtlas) return;
+  op.hasSrc = true;
+  op.src = t->src;
 }
 
 }  // namespace
@@ -433,13 +418,21 @@ void SdlPresenter::Render(engine::World& world) {
     lastPixelH_ = pixelH_;
     sceneSeen_ = world.sceneLoads();
     forceRedraw_ = true;
+    CountLateTextures(true);
     Prewarm(world);
     trimSince_ = renderCount_;
     trimAt_ = renderCount_ + 120;
   }
   // from the scene's second frame on (its first draws what it shows);
   // headless, the one frame drawn must not depend on the clock
-  if (!warmQueue_.empty() && (headless_ || renderCount_ > trimSince_)) WarmSome(headless_);
+  if (warming() && (headless_ || renderCount_ > trimSince_)) {
+    if (uiPrewarm_.first) {
+      uiPrewarm_.first = false;
+      PrewarmUI(world, uiPrewarm_.second);
+    }
+    WarmSome(headless_);
+  }
+  CountLateTextures(false);
   if (trimAt_ != 0 && renderCount_ >= trimAt_) {
     graphics_->Trim(trimSince_);
     trimAt_ = 0;
@@ -449,6 +442,18 @@ void SdlPresenter::Render(engine::World& world) {
   for (int k = 0; k < static_cast<int>(engine::Key::Count) && !input; ++k)
     input = Input::GetKey(static_cast<engine::Key>(k));
   if (input) lastInputFrame_ = renderCount_;
+  // Idle: nobody has touched the game for a second and lately nothing but
+  // small changes were drawn (a hint's wobble, a figure breathing, the
+  // clock). Those are drawn at 15 frames a second, steadily, and the picture
+  // is looked at only as often: the frames between are left as they are
+  // without even listing their calls.
+  bool calm = renderCount_ - lastInputFrame_ > 60 && renderCount_ - lastBigFrame_ > 2 * kIdleFrames;
+  if (calm && renderCount_ - lastLookFrame_ < kIdleFrames && !forceRedraw_) {
+    drawn_ = false;
+    ++framesSkipped_;
+    return;
+  }
+  lastLookFrame_ = renderCount_;
 
   ops_.clear();
   engine::Camera* cam = engine::Camera::main();
@@ -462,33 +467,46 @@ void SdlPresenter::Render(engine::World& world) {
   CollectWorld(world);
   CollectUI();
 
-  uint64_t sig = Signature(ops_, pixelW_, pixelH_);
-  bool force = forceRedraw_ || graphics_->generation() != lastGeneration_;
+  // What was freed since the last frame drawn: the calls of that frame which
+  // drew from there are drawn again (a call alike may draw another picture
+  // now); what none of them drew from does not matter.
+  for (const Graphics::Freed& f : graphics_->TakeFreed()) freed_.push_back(f);
+  if (!freed_.empty() && std::none_of(lastOps_.begin(), lastOps_.end(),
+                                      [this](const DrawOp& op) { return DrewFromFreed(op); }))
+    freed_.clear();
+  bool force = forceRedraw_;
   drawn_ = false;
-  if (!force && sig == lastSignature_) {
-    ++framesSkipped_;
+  if (!force && freed_.empty() && ops_.size() == lastOps_.size() &&
+      std::memcmp(ops_.data(), lastOps_.data(), ops_.size() * sizeof(DrawOp)) == 0) {
+    ++framesSkipped_;  // the same calls draw the same picture
     return;
   }
   if (force) backKept_ = BackBuffer::Unknown;  // a new size or a lost window: asked again
-  bool partial = !force && ChangedAreas();
-  long long area = 0;
-  for (const SDL_Rect& r : dirty_) area += static_cast<long long>(r.w) * r.h;
-  // Nothing but idle animations move (no touch for a second, only small
-  // areas change: a hint's wobble, a figure breathing, the clock): they are
-  // drawn at 15 frames a second, steadily.
-  bool calm = renderCount_ - lastInputFrame_ > 60;
-  if (partial && calm && renderCount_ - lastDrawFrame_ < 4 &&
-      area * 100 <= static_cast<long long>(pixelW_) * pixelH_ * 8) {
+  if (backKept_ == BackBuffer::Marked) BackBufferKept();
+  // A window known to keep its last picture is drawn again only where the
+  // picture changed, however much that is short of the whole; a kept texture
+  // pays for itself only when the change is small.
+  bool direct = keepPicture_ && backKept_ == BackBuffer::Yes;
+  long long window = static_cast<long long>(pixelW_) * pixelH_;
+  bool partial = !force && ChangedAreas(direct ? window * 9 / 10 : window / 2);
+  bool small = partial && changedArea_ * 100 <= window * 8;
+  // and while calls only move by a pixel (a figure breathing), the picture
+  // waits a little longer: 7.5 frames a second
+  if (small && calm &&
+      (renderCount_ - lastDrawFrame_ < kIdleFrames ||
+       (renderCount_ - lastDrawFrame_ < kDriftFrames && OnlyNudged(lastOps_, ops_)))) {
     ++framesSkipped_;
     return;
   }
-  if (partial && Retained()) {
+  if (!small) lastBigFrame_ = renderCount_;
+  markWanted_ = false;
+  if (partial && direct) {
+    DrawChangesInWindow();
+  } else if (partial && Retained()) {
     // a small change: the picture is kept in a texture, only the changed
-    // rectangles are drawn there again, then it is copied to the window
-    // (after a frame drawn straight to the window, the texture is drawn whole)
-    // When the window is known to keep its last picture after a present,
-    // only those rectangles are copied; otherwise the whole texture is.
-    bool kept = frameValid_ && BackBufferKept();
+    // rectangles are drawn there again, then it is copied whole to the
+    // window (after a frame drawn straight to the window, the texture is
+    // drawn whole)
     SDL_SetRenderTarget(renderer_, frame_);
     if (frameValid_)
       for (const SDL_Rect& r : dirty_) Execute(&r);
@@ -496,33 +514,39 @@ void SdlPresenter::Render(engine::World& world) {
       Execute(nullptr);
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    if (kept) {
-      for (const SDL_Rect& r : dirty_) SDL_RenderCopy(renderer_, frame_, &r, &r);
-      if (cornerMarked_) {
-        SDL_Rect corner{0, 0, 1, 1};
-        SDL_RenderCopy(renderer_, frame_, &corner, &corner);
-        cornerMarked_ = false;
-      }
-      ++framesKept_;
-    } else {
-      SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
-      if (backKept_ == BackBuffer::Unknown || backKept_ == BackBuffer::Marked) MarkBackBuffer();
-    }
+    SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
     frameValid_ = true;
+    cornerMarked_ = false;
+    markWanted_ = backKept_ == BackBuffer::Unknown;
   } else {
     // much has changed: drawn straight to the window
     Execute(nullptr);
     frameValid_ = false;
-    if (backKept_ == BackBuffer::Marked) backKept_ = BackBuffer::Unknown;  // the mark is gone
+    cornerMarked_ = false;
+    markWanted_ = keepPicture_ && backKept_ == BackBuffer::Unknown;
   }
   std::swap(lastOps_, ops_);
-  lastSignature_ = sig;
-  lastGeneration_ = graphics_->generation();
+  freed_.clear();
   lastDrawFrame_ = renderCount_;
   forceRedraw_ = false;
   drawn_ = true;
   ++framesDrawn_;
-  if (partial && frameValid_) ++framesPartial_;
+  if (partial) ++framesPartial_;
+}
+
+void SdlPresenter::DrawChangesInWindow() {
+  // the window holds the last picture: the changed rectangles are drawn over
+  // it (and the corner marked to find that out is put right)
+  if (cornerMarked_) {
+    SDL_Rect corner{0, 0, 1, 1};
+    bool inside = false;
+    for (const SDL_Rect& r : dirty_) inside = inside || SDL_HasIntersection(&r, &corner);
+    if (!inside) dirty_.push_back(corner);
+    cornerMarked_ = false;
+  }
+  for (const SDL_Rect& r : dirty_) Execute(&r);
+  frameValid_ = false;  // the kept texture, if any, is behind now
+  ++framesKept_;
 }
 
 bool SdlPresenter::Retained() {
@@ -546,17 +570,15 @@ bool SdlPresenter::Retained() {
 
 // Whether the window still holds the picture last presented is up to the
 // driver (a copy keeps it, a flip between buffers does not). It is found out
-// without a visible probe: the window's corner pixel of a picture copied whole
-// is presented one step off its colour, and the next frame reads it back.
+// without a visible probe: the window's corner pixel of a picture drawn whole
+// is presented one step off its colour, and the next frame drawn reads it
+// back.
 // Only that exact value proves the window kept the last picture; either way
 // the corner is drawn again right away.
 void SdlPresenter::MarkBackBuffer() {
   Uint32 px = 0;
   SDL_Rect corner{0, 0, 1, 1};
-  SDL_SetRenderTarget(renderer_, frame_);
-  bool read = SDL_RenderReadPixels(renderer_, &corner, SDL_PIXELFORMAT_ARGB8888, &px, 4) == 0;
-  SDL_SetRenderTarget(renderer_, nullptr);
-  if (!read) {
+  if (SDL_RenderReadPixels(renderer_, &corner, SDL_PIXELFORMAT_ARGB8888, &px, 4) != 0) {
     backKept_ = BackBuffer::No;
     return;
   }
@@ -581,33 +603,18 @@ bool SdlPresenter::BackBufferKept() {
   return same;
 }
 
-bool SdlPresenter::ChangedAreas() {
-  dirty_.clear();
-  if (ops_.size() != lastOps_.size()) return false;
-  SDL_Rect window{0, 0, pixelW_, pixelH_};
-  long long area = 0;
-  for (size_t i = 0; i < ops_.size(); ++i) {
-    if (SameOp(ops_[i], lastOps_[i])) continue;
-    SDL_Rect a = Area(ops_[i]), b = Area(lastOps_[i]), u;
-    SDL_UnionRect(&a, &b, &u);
-    u = {u.x - 2, u.y - 2, u.w + 4, u.h + 4};  // a pixel of filtering either side
-    if (!SDL_IntersectRect(&u, &window, &u)) continue;
-    // merged with the rectangles it touches, so no pixel is drawn twice
-    for (bool merged = true; merged;) {
-      merged = false;
-      for (size_t k = 0; k < dirty_.size(); ++k)
-        if (SDL_HasIntersection(&dirty_[k], &u)) {
-          SDL_UnionRect(&dirty_[k], &u, &u);
-          dirty_.erase(dirty_.begin() + static_cast<long>(k));
-          merged = true;
-          break;
-        }
-    }
-    dirty_.push_back(u);
-    if (dirty_.size() > 8) return false;
-  }
-  for (const SDL_Rect& r : dirty_) area += static_cast<long long>(r.w) * r.h;
-  return area * 2 <= static_cast<long long>(pixelW_) * pixelH_;
+bool SdlPresenter::ChangedAreas(long long maxArea) {
+  changedArea_ = ChangedRects(lastOps_, ops_, {0, 0, pixelW_, pixelH_}, 8, &dirty_,
+                              [this](const DrawOp& op) { return DrewFromFreed(op); });
+  return changedArea_ <= maxArea;
+}
+
+bool SdlPresenter::DrewFromFreed(const DrawOp& op) const {
+  if (!op.texture) return false;
+  SDL_Rect from = op.hasSrc ? op.src : SDL_Rect{0, 0, 1 << 16, 1 << 16};
+  for (const Graphics::Freed& f : freed_)
+    if (f.texture == op.texture && SDL_HasIntersection(&f.rect, &from)) return true;
+  return false;
 }
 
 void SdlPresenter::Execute(const SDL_Rect* region) {
@@ -618,7 +625,7 @@ void SdlPresenter::Execute(const SDL_Rect* region) {
     SDL_Rect want = op.clip;
     bool wantClip = op.clipped;
     if (region) {
-      SDL_Rect area = Area(op), tmp;
+      SDL_Rect area = OpBounds(op), tmp;
       if (op.kind != DrawOp::Kind::Clear && !SDL_IntersectRect(&area, region, &tmp)) continue;
       if (!op.clipped) want = *region;
       if (!SDL_IntersectRect(&want, region, &want)) continue;
@@ -686,11 +693,16 @@ constexpr float kPrewarmSteps[] = {0.25f, 0.5f, 1.41421356f};
 }  // namespace
 
 void SdlPresenter::Prewarm(engine::World& world) {
+  uiPrewarm_ = {false, 0};
   warmQueue_.clear();
   warmNext_ = 0;
+  warmExtra_.clear();
+  warmExtraNext_ = 0;
   engine::Camera* cam = engine::Camera::main();
-  if (!cam || cam->orthographicSize <= 0) return;
-  float ppu = cam->pixelRect().h / (2 * cam->orthographicSize);
+  float ppu =
+      cam && cam->orthographicSize > 0 ? cam->pixelRect().h / (2 * cam->orthographicSize) : 0;
+  uiPrewarm_ = {true, ppu};  // listed with the first rasters, on the next frame
+  if (ppu <= 0) return;
   long long big = static_cast<long long>(pixelW_) * pixelH_ / 16;
   // pictures shown in the UI are rasterised at their rectangles' sizes instead
   std::set<const engine::Sprite*> ui, queued;
@@ -729,6 +741,14 @@ void SdlPresenter::WarmSome(bool all) {
   if (warmNext_ >= warmQueue_.size()) {
     warmQueue_.clear();
     warmNext_ = 0;
+  }
+  while (warmQueue_.empty() && warmExtraNext_ < warmExtra_.size()) {
+    WarmExtra(warmExtraNext_++);
+    if (!all && SDL_GetPerformanceCounter() - start > budget) break;
+  }
+  if (warmExtraNext_ >= warmExtra_.size()) {
+    warmExtra_.clear();
+    warmExtraNext_ = 0;
   }
 }
 
@@ -886,6 +906,7 @@ void SdlPresenter::CollectWorld(engine::World& world) {
       }
       DrawOp op = NewOp(rot == 0 ? DrawOp::Kind::Copy : DrawOp::Kind::CopyEx, &view);
       TintOp(op, t, {1, 1, 1, tm.color.a}, 1);
+      TextSrc(op, t);
       op.dst = dst;
       op.exact = rot == 0 && atSize;
       op.angle = -rot;
@@ -898,8 +919,7 @@ void SdlPresenter::CollectWorld(engine::World& world) {
 void SdlPresenter::CollectUI() {
   using Item = engine::UI::DrawItem;
   auto items = engine::UI::CollectDrawList();
-  std::swap(uiSizes_, lastUiSizes_);
-  uiSizes_.clear();
+  if (uiSizes_.size() > 4 * items.size() + 64) uiSizes_.clear();  // images long gone
   for (const Item& it : items) {
     SDL_Rect c{0, 0, 0, 0};
     if (it.clipped) {
@@ -911,21 +931,27 @@ void SdlPresenter::CollectUI() {
       const engine::Image& img = *it.image;
       float fu = std::max(1e-3f, it.u1 - it.u0), fv = std::max(1e-3f, it.v1 - it.v0);
       const CachedTexture* t = nullptr;
+      float groupAlpha = 1;
       if (img.sprite) {
         int w = static_cast<int>(std::ceil(it.rect.w / fu)),
             h = static_cast<int>(std::ceil(it.rect.h / fv));
-        // a picture at rest gets its exact raster; one whose size is changing
-        // (a pop, a pulse) is drawn from a near one
-        auto last = lastUiSizes_.find(&img);
-        bool resizing = last != lastUiSizes_.end() && last->second != std::make_pair(w, h);
-        uiSizes_[&img] = {w, h};
-        t = resizing ? graphics_->SvgNear(img.sprite->path, w, h)
-                     : graphics_->Svg(img.sprite->path, w, h);
+        // its exact raster (the scene prepared it at the size it rests at);
+        // one whose size is changing (a pop, a pulse) is drawn from the
+        // closest raster there is, and gets its own once it has rested at a
+        // size the scene did not prepare for half a second
+        auto& [size, still] = uiSizes_[&img];
+        still = size == std::make_pair(w, h) ? still + 1 : 0;
+        size = {w, h};
+        t = still >= 30 ? graphics_->Svg(img.sprite->path, w, h)
+                        : graphics_->SvgClosest(img.sprite->path, w, h);
       } else if (it.cornerRadiusPx >= 1) {
+        // its own alpha is in the picture; a fading group's is applied when drawn
+        float own = img.color.a;
+        groupAlpha = own > 0 ? std::min(1.0f, it.color.a / own) : 1;
         t = graphics_->RoundedRect(static_cast<int>(std::lround(it.rect.w / fu)),
                                    static_cast<int>(std::lround(it.rect.h / fv)),
                                    static_cast<int>(std::lround(it.cornerRadiusPx)),
-                                   Rgb(it.color) << 8 | Byte(it.color.a));
+                                   Rgb(it.color) << 8 | Byte(std::min(own, it.color.a)));
       } else {
         DrawOp op = NewOp(DrawOp::Kind::Fill, clip);
         op.r = Byte(it.color.r);
@@ -950,7 +976,7 @@ void SdlPresenter::CollectUI() {
       if (img.sprite)
         SpriteTint(op, t, it.color);
       else
-        TintOp(op, t, {1, 1, 1, 1}, 1);
+        TintOp(op, t, {1, 1, 1, 1}, groupAlpha);
       ops_.push_back(op);
     } else {
       const engine::Text& txt = *it.text;
@@ -983,6 +1009,7 @@ void SdlPresenter::CollectUI() {
         if (st) {
           DrawOp op = NewOp(DrawOp::Kind::Copy, clip);
           TintOp(op, st, {1, 1, 1, txt.shadowColor.a}, alpha);
+          TextSrc(op, st);
           op.dst = sd;
           op.exact = true;
           ops_.push_back(op);
@@ -990,6 +1017,7 @@ void SdlPresenter::CollectUI() {
       }
       DrawOp op = NewOp(DrawOp::Kind::Copy, clip);
       TintOp(op, t, {1, 1, 1, it.color.a}, 1);
+      TextSrc(op, t);
       op.dst = dst;
       op.exact = true;
       ops_.push_back(op);
@@ -999,6 +1027,8 @@ void SdlPresenter::CollectUI() {
 
 void SdlPresenter::Present() {
   if (!renderer_) return;
+  if (drawn_ && markWanted_) MarkBackBuffer();  // after any screenshot of this frame
+  markWanted_ = false;
   if (drawn_) SDL_RenderPresent(renderer_);  // an unchanged picture stays on the screen
   if (headless_ || !pacing_) return;
   Uint32 flags = SDL_GetWindowFlags(window_);
@@ -1026,7 +1056,7 @@ std::string SdlPresenter::Stats() const {
          "; textures made " + std::to_string(graphics_->texturesMade()) + " (" +
          std::to_string(graphics_->picturesMade()) + " pictures), held " +
          std::to_string(graphics_->textureCount()) + " (" +
-         std::to_string(graphics_->textureBytes() / 1024) + " KB)";
+         std::to_string(graphics_->textureBytes() / 1024) + " KB)" + LateTexturesText();
 }
 
 bool SdlPresenter::SaveScreenshot(const std::string& path) {

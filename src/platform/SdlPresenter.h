@@ -53,7 +53,9 @@ class SdlPresenter final : public engine::Presenter {
   int64_t framesKept() const { return framesKept_; }
   bool drewLastFrame() const { return drawn_; }
   // The scene's pictures are still being rasterised (its first frames).
-  bool warming() const { return !warmQueue_.empty(); }
+  bool warming() const { return uiPrewarm_.first || !warmQueue_.empty() || !warmExtra_.empty(); }
+  // Textures made after the first frames of the scenes so far.
+  int64_t texturesMadeLate() const;
   // The next Render draws even if the picture looks unchanged.
   void ForceRedraw() { forceRedraw_ = true; }
   // Off: Present returns at once instead of pacing to 60 frames a second (benchmarks).
@@ -90,14 +92,28 @@ class SdlPresenter final : public engine::Presenter {
   void Prewarm(engine::World& world);
   // and rasterises some of them (all of them if asked).
   void WarmSome(bool all);
-  // The rectangles that differ from the last frame drawn (into dirty_);
-  // false when too much has changed to redraw only them.
-  bool ChangedAreas();
+  // Queues what the UI may show (hidden panels and popups too: their
+  // pictures, rounded rectangles and texts) and the world's texts.
+  void PrewarmUI(engine::World& world, float ppu);
+  // Prepares one queued UI rectangle or text.
+  void WarmExtra(size_t i);
+  // Counts the textures made once a scene's first frames are over (its
+  // pictures and texts prepared); sceneChanged: a new scene begins.
+  void CountLateTextures(bool sceneChanged);
+  std::string LateTexturesText() const;
+  // The rectangles that differ from the last frame drawn (into dirty_, their
+  // area into changedArea_); false when they cover more than maxArea pixels.
+  bool ChangedAreas(long long maxArea);
+  // The call drew from a texture, or a place on one, freed since the last frame.
+  bool DrewFromFreed(const DrawOp& op) const;
+  // Draws the changed rectangles straight into the window (which has kept
+  // the last picture).
+  void DrawChangesInWindow();
   // The texture that keeps the picture (window mode), made at the window's size.
   bool Retained();
-  // Marks the window's corner in a picture copied whole, then (next frame)
-  // whether the window kept it: only then need changed rectangles alone be
-  // copied to it.
+  // Marks the window's corner in a picture drawn whole, then (next frame
+  // drawn) whether the window kept it: only then are changed rectangles alone
+  // drawn into it.
   void MarkBackBuffer();
   bool BackBufferKept();
   void SetPaused(bool paused);
@@ -120,14 +136,17 @@ class SdlPresenter final : public engine::Presenter {
   bool mouseDown_ = false;
   uint64_t nextFrameAt_ = 0;  // performance counter ticks
   int64_t renderCount_ = 0;
-  std::vector<DrawOp> ops_, lastOps_;  // this frame's calls, the last ones drawn
-  uint64_t lastSignature_ = 0;
-  uint64_t lastGeneration_ = 0;
+  std::vector<DrawOp> ops_, lastOps_;   // this frame's calls, the last ones drawn
+  std::vector<Graphics::Freed> freed_;  // since the last frame drawn
   bool forceRedraw_ = true;
   bool drawn_ = false;
   int64_t lastDrawFrame_ = 0, lastInputFrame_ = 0;
+  int64_t lastLookFrame_ = 0;  // the last frame whose calls were listed
+  int64_t lastBigFrame_ = 0;   // the last frame drawn with more than a small change
   int64_t framesDrawn_ = 0, framesSkipped_ = 0, framesPartial_ = 0;
   std::vector<SDL_Rect> dirty_;
+  long long changedArea_ = 0;
+  bool markWanted_ = false;       // mark the window's corner before this frame is presented
   SDL_Texture* frame_ = nullptr;  // the picture, kept
   int frameW_ = 0, frameH_ = 0;
   bool frameValid_ = false;  // frame_ holds the last picture drawn
@@ -146,9 +165,23 @@ class SdlPresenter final : public engine::Presenter {
     int w, h;
   };
   std::vector<WarmItem> warmQueue_;
+  struct WarmExtraItem {  // a rounded rectangle (text empty) or a text
+    std::string text;
+    int w = 0, h = 0, radius = 0;  // rectangle
+    uint32_t rgba = 0;             // rectangle 0xRRGGBBAA, text 0xRRGGBB
+    int px = 0, wrap = 0;          // text
+    bool bold = false;
+    Graphics::Align align = Graphics::Align::Center;
+  };
+  std::vector<WarmExtraItem> warmExtra_;
+  size_t warmExtraNext_ = 0;
+  std::pair<bool, float> uiPrewarm_{false, 0};  // the UI still to list, the world's pixels a unit
+  int64_t madeWhenWarm_ = -1;  // textures made when this scene's first frames ended
+  int64_t madeLate_ = 0;       // made after the first frames of the scenes before
   size_t warmNext_ = 0;
-  std::map<const void*, std::pair<int, int>> uiSizes_, lastUiSizes_;  // UI picture sizes
-  std::map<const void*, float> textScales_, lastTextScales_;          // world text scales
+  std::map<const void*, float> textScales_, lastTextScales_;  // world text scales
+  // UI pictures: the size each was last drawn at, and for how many frames
+  std::map<const void*, std::pair<std::pair<int, int>, int>> uiSizes_;
 };
 
 }  // namespace platform

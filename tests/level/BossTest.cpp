@@ -451,6 +451,12 @@ TEST(LevelBackground, TheRecordsBackgroundPicksThePicture) {
     w.Step(1.0f / 60);
     const int want = b >= 0 && b < 4 ? b : 0;  // an unknown value shows the first picture
     EXPECT_EQ(sr->sprite->path, "art/backgrounds/bg" + std::to_string(want) + ".svg");
+    // the pictures it did not choose are let go: nothing prepares them for the window
+    for (const engine::SpritePtr& held : engine::Sprite::InUse()) {
+      if (held->path.rfind("art/backgrounds/", 0) == 0) {
+        EXPECT_EQ(held->path, sr->sprite->path);
+      }
+    }
   }
   PLayerInfo::BACKGROUND = saved;
 }

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "../TestDir.h"
 #include "engine/Camera.h"
@@ -130,35 +131,52 @@ TEST_F(PresentFrameTest, APartlyRedrawnPictureIsTheWholePicture) {
   GameObject* mover = Picture("disc.svg", {-3, 1, 0}, 2);
   GameObject* spinner = Picture("disc.svg", {2, -2, 0}, 1);
   spinner->localScale = {0.5f, 0.5f, 1};
+  // a limb hanging from its shoulder (a pivot at its top), drawn scaled
+  GameObject* limb = w_.CreateObject("limb");
+  limb->localPosition = {-1, 3, 0};
+  limb->localScale = {0.7f, 0.7f, 1};
+  auto* lsr = limb->AddComponent<SpriteRenderer>();
+  lsr->sprite = Sprite::Get("art/square.svg", 0.6f, 2.4f, {0.5f, 1});
+  lsr->sortingOrder = 3;
+  GameObject* popup = Picture("disc.svg", {0.5f, 0.5f, 0}, 4);
+  popup->SetActive(false);
   Frame();
   struct Step {
     const char* what;
-    void (*change)(GameObject* mover, GameObject* spinner, int i);
+    void (*change)(GameObject* const* o, int i);  // mover, spinner, limb, popup
   };
   const Step steps[] = {
       {"a move under a picture on top",
-       [](GameObject* m, GameObject*, int i) {
-         m->localPosition = {m->localPosition.x + 0.37f, m->localPosition.y + 0.11f * i, 0};
+       [](GameObject* const* o, int i) {
+         o[0]->localPosition = {o[0]->localPosition.x + 0.37f, o[0]->localPosition.y + 0.11f * i,
+                                0};
        }},
-      {"a turn", [](GameObject*, GameObject* s, int i) { s->localEulerAngles.z = 13.0f * i; }},
+      {"a turn", [](GameObject* const* o, int i) { o[1]->localEulerAngles.z = 13.0f * i; }},
       {"a fade and a scale",
-       [](GameObject* m, GameObject* s, int i) {
-         m->GetComponent<SpriteRenderer>()->color.a = 1 - 0.07f * i;
-         s->localScale = {0.5f + 0.05f * i, 0.5f + 0.05f * i, 1};
+       [](GameObject* const* o, int i) {
+         o[0]->GetComponent<SpriteRenderer>()->color.a = 1 - 0.07f * i;
+         o[1]->localScale = {0.5f + 0.05f * i, 0.5f + 0.05f * i, 1};
        }},
+      {"a limb swinging about its shoulder",
+       [](GameObject* const* o, int i) { o[2]->localEulerAngles.z = 17.0f * i - 60; }},
+      {"a picture coming and going between others",
+       [](GameObject* const* o, int i) { o[3]->SetActive(i % 3 != 0); }},
   };
+  GameObject* const objects[] = {mover, spinner, limb, popup};
+  Input::PointerDown(1, 1);  // a finger is down: every frame is drawn, none left for later
   for (const Step& st : steps) {
     for (int i = 1; i <= 8; ++i) {
-      st.change(mover, spinner, i);
+      st.change(objects, i);
       Frame();
     }
     int64_t partial = presenter_->framesPartial();
     EXPECT_EQ(DifferFromWholeRedraw(), 0) << st.what;
     Frame();  // drawn whole by the screenshot: the next change is partial again
-    st.change(mover, spinner, 9);
+    st.change(objects, 9);
     Frame();
     EXPECT_GT(presenter_->framesPartial(), partial) << st.what << ": drawn only where it changed";
   }
+  Input::PointerUp(1, 1);
 }
 
 // Only the changed rectangles reach the window when it has kept the last
@@ -203,28 +221,47 @@ TEST_F(PresentFrameTest, TheWindowGetsOnlyTheChangeWhenItKeptThePicture) {
   }
 }
 
+// Idle (nobody touching, nothing big moving): a wobble is drawn at 15 frames
+// a second, a figure only breathing (moving a pixel to and fro) at 7.5; a
+// finger down, or a big change, is drawn every frame.
 TEST_F(PresentFrameTest, AnIdleAnimationIsDrawnAtAQuarterRateUntilATouch) {
   presenter_->SetKeepPicture(true);
-  Picture("square.svg", {0, 0, 0});
+  GameObject* back = Picture("square.svg", {0, 0, 0});
+  back->localScale = {3, 3, 1};
   GameObject* hint = Picture("disc.svg", {2, 2, 0}, 1);
   hint->localScale = {0.4f, 0.4f, 1};
+  GameObject* figure = Picture("disc.svg", {-2, 2, 0}, 1);
+  figure->localScale = {0.4f, 0.4f, 1};
   for (int i = 0; i < 70; ++i) Frame();  // a second without a touch
+  enum class Moves { Wobble, Breath, Big };
   struct Case {
     const char* name;
+    Moves moves;
     bool touching;
     int drawnMin, drawnMax;
   };
-  const Case cases[] = {{"nobody touches", false, 9, 11}, {"a finger is down", true, 40, 40}};
+  const Case cases[] = {{"nobody touches", Moves::Wobble, false, 9, 11},
+                        {"a figure breathing", Moves::Breath, false, 3, 5},
+                        {"a big picture moving", Moves::Big, false, 37, 40},
+                        {"a finger is down", Moves::Wobble, true, 40, 40}};
   for (const Case& c : cases) {
+    for (int i = 0; i < 20; ++i) Frame();  // settled
     if (c.touching) Input::PointerDown(10, 10);
     int64_t before = presenter_->framesDrawn();
     for (int i = 0; i < 40; ++i) {
-      hint->localEulerAngles.z = 9 * std::sin(static_cast<float>(i));  // wobbles every frame
+      float t = static_cast<float>(i);
+      if (c.moves == Moves::Wobble)
+        hint->localEulerAngles.z = 9 * std::sin(t);  // wobbles every frame
+      else if (c.moves == Moves::Breath)
+        figure->localPosition = {-2, 2 + 0.05f * static_cast<float>(i / 4 % 2), 0};  // a pixel
+      else
+        back->localPosition = {0.5f * std::sin(t), 0, 0};  // a third of the window
       Frame();
     }
     int64_t drawn = presenter_->framesDrawn() - before;
     EXPECT_GE(drawn, c.drawnMin) << c.name;
     EXPECT_LE(drawn, c.drawnMax) << c.name;
+    back->localPosition = {0, 0, 0};
   }
   Input::PointerUp(10, 10);
 }
