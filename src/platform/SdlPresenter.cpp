@@ -706,7 +706,10 @@ void SdlPresenter::Prewarm(engine::World& world) {
   long long big = static_cast<long long>(pixelW_) * pixelH_ / 16;
   // pictures shown in the UI are rasterised at their rectangles' sizes instead
   std::set<const engine::Sprite*> ui, queued;
-  world.ForEach<engine::Image>([&](const engine::Image& img) { ui.insert(img.sprite.get()); });
+  world.ForEach<engine::Image>([&](const engine::Image& img) {
+    ui.insert(img.sprite.get());
+    for (const engine::SpritePtr& other : img.alsoShows) ui.insert(other.get());
+  });
   auto add = [&](const engine::SpritePtr& sp) {
     if (!sp || ui.count(sp.get()) || !queued.insert(sp.get()).second) return;
     const engine::Sprite& s = *sp;
