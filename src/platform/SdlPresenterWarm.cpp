@@ -27,12 +27,12 @@ uint32_t ToRgb(engine::Color c) {
          ToByte(c.b);
 }
 
-// The whole pixels a size may come out as when drawn: one, or both next to
-// it when it lies about halfway (a bar that fills draws its whole size from
-// its filled part, a hair either side).
-std::vector<int> Roundings(float v) {
+// The whole pixels a size may come out as when drawn: one, or, for a size
+// computed anew each frame (a bar's whole from its filled part), both next
+// to it when it lies about halfway.
+std::vector<int> Roundings(float v, bool recomputed) {
   const float f = v - std::floor(v);
-  if (std::fabs(f - 0.5f) < 0.02f)
+  if (recomputed && std::fabs(f - 0.5f) < 0.02f)
     return {static_cast<int>(std::floor(v)), static_cast<int>(std::floor(v)) + 1};
   return {static_cast<int>(std::lround(v))};
 }
@@ -82,9 +82,11 @@ void SdlPresenter::PrewarmUI(engine::World& world, float ppu) {
           looks.push_back({{c.r * p.r, c.g * p.g, c.b * p.b, c.a * p.a}, b->pressedScale});
           if (face) looks.push_back({{c.r * d.r, c.g * d.g, c.b * d.b, c.a * d.a}, 1});
         }
+        // a bar that fills draws its whole size from its filled part
+        const bool fills = img.fillAmount < 1;
         for (const Look& look : looks)
-          for (int w : Roundings(it.rect.w * look.scale))
-            for (int h : Roundings(it.rect.h * look.scale)) {
+          for (int w : Roundings(it.rect.w * look.scale, fills))
+            for (int h : Roundings(it.rect.h * look.scale, fills)) {
               WarmExtraItem r;
               r.w = w;
               r.h = h;

@@ -1,8 +1,9 @@
 // What the house ads show later is prepared with the scene: a banner that
 // loads a moment into a level, the interstitial and the rewarded card shown
 // at its end, and a badge whose picture the code swaps, all drawn without a
-// texture made after the scene's first frames; and the scene's own copies of
-// the ads, kept for that, are never drawn nor touched.
+// texture made after the scene's first frames, nor by a pulse that stops
+// while a card is up; and the scene's own copies of the ads, kept for that,
+// are never drawn nor touched.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,6 +13,7 @@
 #include "engine/Input.h"
 #include "engine/InputScript.h"
 #include "engine/Sprite.h"
+#include "engine/Tween.h"
 #include "engine/UI.h"
 #include "engine/World.h"
 #include "platform/SdlPresenter.h"
@@ -74,7 +76,7 @@ class HouseAdsPreparedTest : public ::testing::Test {
   AdController* ad = nullptr;
 };
 
-TEST_F(HouseAdsPreparedTest, AdsShownLaterAndASwappedBadgeMakeNoTextureInPlay) {
+TEST_F(HouseAdsPreparedTest, AdsShownLaterASwappedBadgeAndAStoppedPulseMakeNoTextureInPlay) {
   using A = RectTransform::Anchor;
   // a booster's badge: "+" until the booster is ready, then "1"
   auto* hud = world.CreateObject("Hud");
@@ -86,6 +88,13 @@ TEST_F(HouseAdsPreparedTest, AdsShownLaterAndASwappedBadgeMakeNoTextureInPlay) {
   badge->sprite = Sprite::Get("art/boosters/badge_offer.svg", 0.48f, 0.48f);
   badge->preserveAspect = true;
   badge->alsoShows = {ready};
+  // an arrow that pulses while play runs, and stops mid-way while a card is up
+  auto* arrow = world.CreateObject("Arrow", hud);
+  arrow->AddComponent<RectTransform>()->Set(A::Center, {0, 60}, {26, 26});
+  auto* arrowImg = arrow->AddComponent<Image>();
+  arrowImg->sprite = Sprite::Get("art/boosters/arrow.svg", 0.64f, 0.64f);
+  arrowImg->preserveAspect = true;
+  Tween::ScaleLoop(arrow, {0.72f, 0.72f, 1}, 0.45f);
 
   Frames(3);  // the scene's first frames: what it may show is prepared
   EXPECT_FALSE(world.FindObject("Strip")) << "the ads' copies are not shown";
@@ -98,6 +107,7 @@ TEST_F(HouseAdsPreparedTest, AdsShownLaterAndASwappedBadgeMakeNoTextureInPlay) {
   Frames(40);  // resting at its size for more than half a second
 
   // the level ends: the interstitial, closed by the player
+  Frames(13);  // the arrow half-way through its pulse
   ad->ShowAdmobInterstitial();
   ASSERT_TRUE(house->card());
   Frames(40);
