@@ -6,9 +6,12 @@
 // are never drawn nor touched.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "../match/MatchScene.h"
+#include "../support/ClickButton.h"
 #include "engine/Camera.h"
 #include "engine/Input.h"
 #include "engine/InputScript.h"
@@ -16,8 +19,10 @@
 #include "engine/Tween.h"
 #include "engine/UI.h"
 #include "engine/World.h"
+#include "level/Timer.h"
 #include "platform/SdlPresenter.h"
 #include "shell/AdController.h"
+#include "shell/AdSdk.h"
 #include "shell/HouseAds.h"
 
 using namespace engine;
@@ -127,5 +132,55 @@ TEST_F(HouseAdsPreparedTest, AdsShownLaterASwappedBadgeAndAStoppedPulseMakeNoTex
 
   EXPECT_EQ(presenter->texturesMadeLate(), 0) << presenter->Stats();
 }
+
+// A level played to its end in the real play scene, won or lost: the banner
+// loads a moment in, the result panel and the interstitial come after the
+// ending's animation, the player closes the card.
+class LevelEndPreparedTest : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override { ads::SetProvider(ads::MakeProvider("house")); }
+  void TearDown() override { ads::SetProvider(nullptr); }
+};
+
+TEST_P(LevelEndPreparedTest, NoTextureIsMadeFromTheLevelsFirstFramesToItsEnd) {
+  matchtest::MatchScene::Options opt;
+  opt.settle = 1;  // drawn from the scene's first frame on, before the banner loads
+  opt.randomFill = true;
+  matchtest::MatchScene s(matchtest::Background(), {}, opt);
+  // the game's own pictures, beside the test's level map
+  for (const char* dir : {"art", "figures"}) {
+    std::error_code ec;
+    std::filesystem::create_symlink(std::filesystem::path(PELMORA_SOURCE_ASSETS) / dir,
+                                    std::filesystem::path(Resources::assetsDirectory()) / dir, ec);
+    ASSERT_FALSE(ec) << ec.message();
+  }
+  platform::SdlPresenter presenter(true, 540, 960);
+  ASSERT_TRUE(presenter.ok());
+  if (!presenter.graphics().fontsAvailable()) GTEST_SKIP() << "no font on this machine";
+  s.world().onRender = [&] { presenter.Render(s.world()); };
+  ASSERT_TRUE(AdController::controller);
+
+  s.Frames(3 * 60);
+  ASSERT_TRUE(s.world().FindObject("HouseBanner"));
+  auto* house = dynamic_cast<ads::HouseAdProvider*>(&ads::Provider());
+  ASSERT_TRUE(house);
+  if (GetParam())
+    Timer::timer->Win();
+  else
+    Timer::timer->TimeUp();
+  ASSERT_GE(s.FramesUntil([&] { return house->card() != nullptr; }, 10 * 60), 0);
+  const auto& panel = GetParam() ? Timer::timer->WinUI : Timer::timer->LoseUI;
+  EXPECT_TRUE(panel && panel->activeInHierarchy());
+  s.Frames(60);
+  testutil::ClickButton(s.world(), "AdClose");
+  s.Frames(60);
+  EXPECT_FALSE(house->card());
+  EXPECT_GT(presenter.graphics().picturesMade(), 100) << "the scene's pictures were drawn";
+  EXPECT_EQ(presenter.texturesMadeLate(), 0) << presenter.Stats();
+  s.world().onRender = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ending, LevelEndPreparedTest, ::testing::Values(true, false),
+                         [](const auto& p) { return p.param ? "Won" : "Lost"; });
 
 }  // namespace
