@@ -174,6 +174,8 @@ RewardedParts RewardedTree(World& w, const std::string& name, const std::string&
 void HouseAdProvider::KeepLooksKnown() {
   World* w = World::current();
   if (!w) return;
+  if (looksWorld_ != w) looks_.clear();  // those of another world stay with it
+  looksWorld_ = w;
   if (!looks_.empty() && std::all_of(looks_.begin(), looks_.end(),
                                      [](const engine::Ref<GameObject>& o) { return bool(o); }))
     return;

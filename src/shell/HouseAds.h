@@ -66,6 +66,7 @@ class HouseAdProvider : public AdProvider {
   engine::Ref<engine::GameObject> card_;
   size_t message_ = 0;
   std::vector<engine::Ref<engine::GameObject>> looks_;
+  const engine::World* looksWorld_ = nullptr;
 };
 
 // The card of an interstitial or a rewarded video: pauses the world while it
