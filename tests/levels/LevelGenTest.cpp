@@ -68,6 +68,31 @@ TEST(LevelGen, ElementsComeInOnTheirLevelsAndLayersDeepen) {
   EXPECT_GT(symmetric, levels::kLevelCount * 3 / 4) << "most boards are mirror symmetric";
 }
 
+// The fill leaves the cells below a column's highest lock empty, so a lock
+// high in a column would start the level with a hollow board.
+TEST(LevelGen, BoardsStartNearlyFull) {
+  for (int n = 1; n <= levels::kLevelCount; ++n)
+    EXPECT_TRUE(levels::FewEmptyAtStart(levels::GenerateLevel(n).codes))
+        << "level " << n << " starts with too many empty cells";
+}
+
+TEST(LevelGen, EmptyAtStartCountsTheCellsBelowEachColumnsHighestLock) {
+  levels::Codes c{};
+  for (auto& col : c) col.fill(1);
+  c[1][3] = 14;  // three cells below
+  c[1][1] = 14;  // a lower lock changes nothing
+  c[4][5] = 24;  // five rows below, two of them holes
+  c[4][0] = c[4][2] = 0;
+  c[6][0] = 14;  // nothing below the bottom row
+  EXPECT_EQ(levels::EmptyAtStart(c), (std::vector<int>{0, 3, 0, 0, 3, 0, 0}));
+  EXPECT_FALSE(levels::FewEmptyAtStart(c)) << "a column empty three cells deep";
+  c[1][3] = 1;
+  c[4][5] = 2;
+  c[4][3] = 24;
+  EXPECT_EQ(levels::EmptyAtStart(c), (std::vector<int>{0, 1, 0, 0, 1, 0, 0}));
+  EXPECT_TRUE(levels::FewEmptyAtStart(c));
+}
+
 TEST(LevelGen, LevelOneAndTwoAreOpenBoards) {
   for (int n : {1, 2}) {
     const levels::LevelMap m = levels::GenerateLevel(n);

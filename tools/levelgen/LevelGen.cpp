@@ -253,11 +253,38 @@ bool AnySealed(const Codes& c) {
   return false;
 }
 
+}  // namespace
+
+std::vector<int> EmptyAtStart(const Codes& c) {
+  std::vector<int> out(kWidth, 0);
+  for (int x = 0; x < kWidth; ++x) {
+    int highest = -1;
+    for (int y = 0; y < kHeight; ++y)
+      if (c[x][y] > 0 && EffectOf(c[x][y]) == 4) highest = y;
+    for (int y = 0; y < highest; ++y) out[static_cast<size_t>(x)] += c[x][y] > 0;
+  }
+  return out;
+}
+
+bool FewEmptyAtStart(const Codes& c) {
+  int cells = 0, empty = 0;
+  for (auto& col : c)
+    for (int code : col) cells += code > 0;
+  for (int e : EmptyAtStart(c)) {
+    if (e > kMaxEmptyInColumn) return false;
+    empty += e;
+  }
+  return empty * 100 <= kMaxEmptyPercent * cells;
+}
+
+namespace {
+
 // What a level is made of, from its hardness h (0 easy .. 1 hard).
 struct Plan {
   int holes;        // cells to leave out of the board
   int layerCells;   // cells with background layers wanted
   int depth;        // deepest background layer count (1..8)
+  int work;         // background layers to clear in all
   int locks, ices;  // obstacle pairs wanted
   bool symmetric;
 };
@@ -269,6 +296,7 @@ Plan MakePlan(int n, double h, Rng& rng) {
   p.layerCells =
       std::clamp(6 + static_cast<int>(std::lround(60.0 * h)) + rng.Between(-2, 2), 4, 63);
   p.depth = std::clamp(1 + static_cast<int>(std::floor(7.0 * h + rng.Unit() * 0.8)), 1, 8);
+  p.work = p.layerCells * p.depth;
   p.locks =
       n < 10 ? 0
              : std::clamp(static_cast<int>(std::lround(1 + 10.0 * h)) + rng.Between(-1, 1), 0, 11);
@@ -298,10 +326,10 @@ bool Showcase(int n, LevelMap& m) {
       for (int x = 0; x < kWidth; ++x) m.codes[x][3] = 2;
       m.codes[3][4] = m.codes[3][2] = 2;
       return true;
-    case 10:  // the first locks: a row of locks over cells to clear
+    case 10:  // the first locks: a row of locks under cells to clear
       fill(1);
-      for (int x = 1; x <= 5; x += 2) m.codes[x][5] = 14;
       for (int x = 1; x <= 5; ++x) m.codes[x][3] = 2;
+      for (int x = 1; x <= 5; x += 2) m.codes[x][1] = 14;
       m.codes[0][0] = m.codes[6][0] = 0;
       return true;
     case 20:  // the first ice: an iced frame around cells to clear
@@ -361,36 +389,55 @@ LevelMap Candidate(int n, double h, Rng& rng) {
     for (int x = 0; x < kWidth; ++x)
       for (int y = 0; y < kHeight; ++y) layer[x][y] = layer[x][y] || more[x][y];
   }
-  // depth: deepest in the middle, one less on the rim
+  // depth: deepest in the middle, one less on the rim; as deep as it takes
+  // to give the layers the plan wants, however many cells the patterns gave
+  auto layersAt = [&](int x, int y, int depth) {
+    int edge = std::min({x, kWidth - 1 - x, y, kHeight - 1 - y});
+    return std::clamp(depth - (edge == 0 && depth > 1 ? 1 : 0), 1, 8);
+  };
+  auto workAt = [&](int depth) {
+    int w = 0;
+    for (int x = 0; x < kWidth; ++x)
+      for (int y = 0; y < kHeight; ++y)
+        if (!hole[x][y] && layer[x][y]) w += layersAt(x, y, depth);
+    return w;
+  };
+  int depth = 1;
+  for (int d = 2; d <= 8; ++d)
+    if (std::abs(workAt(d) - p.work) < std::abs(workAt(depth) - p.work)) depth = d;
   for (int x = 0; x < kWidth; ++x)
     for (int y = 0; y < kHeight; ++y) {
-      if (hole[x][y]) {
+      if (hole[x][y])
         m.codes[x][y] = 0;
-        continue;
-      }
-      if (!layer[x][y]) {
-        m.codes[x][y] = 1;
-        continue;
-      }
-      int edge = std::min({x, kWidth - 1 - x, y, kHeight - 1 - y});
-      int layersHere = std::clamp(p.depth - (edge == 0 && p.depth > 1 ? 1 : 0), 1, 8);
-      m.codes[x][y] = layersHere + 1;
+      else
+        m.codes[x][y] = layer[x][y] ? layersAt(x, y, depth) + 1 : 1;
     }
-  // obstacles in mirrored pairs on cells
+  // obstacles in mirrored pairs on cells, tried in a shuffled order
+  std::vector<std::pair<int, int>> spots;
+  for (int x = 0; x <= 3; ++x)
+    for (int y = 0; y < kHeight; ++y) spots.emplace_back(x, y);
   auto place = [&](int count, int effect) {
-    for (int i = 0, guard = 0; i < count && guard < 80; ++guard) {
-      int x = rng.Between(0, 3), y = rng.Between(1, 8);
+    for (size_t i = spots.size(); i > 1; --i)
+      std::swap(spots[i - 1], spots[static_cast<size_t>(rng.Below(static_cast<int>(i)))]);
+    int placed = 0;
+    for (auto [x, y] : spots) {
+      if (placed >= count) break;
+      // ice stays off the bottom row
+      if (effect == 5 && y == 0) continue;
       if (m.codes[x][y] == 0 || EffectOf(m.codes[x][y]) != 0) continue;
       Codes before = m.codes;
       for (int cx : {x, kWidth - 1 - x}) {
         int t = CellTypeOf(m.codes[cx][y]);
         if (m.codes[cx][y] > 0) m.codes[cx][y] = t * 10 + effect;
       }
-      if (effect == 4 && AnySealed(m.codes)) {
-        m.codes = before;  // a lock never shuts a part of the board away
+      // a lock never shuts a part of the board away, and the board starts
+      // nearly full: the fill leaves the cells below a column's highest lock
+      // empty, so locks sit low in their columns or over holes
+      if (effect == 4 && (AnySealed(m.codes) || !FewEmptyAtStart(m.codes))) {
+        m.codes = before;
         continue;
       }
-      ++i;
+      ++placed;
     }
   };
   // at most a third of the board under obstacles, so the board keeps its moves
@@ -417,17 +464,23 @@ double TargetWinRate(int n) {
   return 0.95 - 0.4 * std::pow(std::min(n - 20, 700) / 700.0, 0.9);
 }
 
+double AimedWinRate(int n) {
+  if (n <= 20) return 0.95;
+  return 0.95 - 0.25 * std::pow(std::min(n - 20, 700) / 700.0, 0.9);
+}
+
 namespace {
 
-// The greedy bot's win rate at a hardness, measured over 136 levels with
-// three seeds each (ordinary and boss levels apart), rate falling with h.
+// The greedy bot's win rate at a hardness, measured with every level from 21
+// to 720 made at that hardness and played on two tuning seeds (ordinary and
+// boss levels apart), rate falling with h.
 struct Point {
   double h, rate;
 };
-constexpr Point kOrdinary[] = {{0.5, 0.99}, {0.6, 0.92}, {0.7, 0.80}, {0.8, 0.68},
-                               {0.9, 0.60}, {1.0, 0.52}, {1.2, 0.44}};
-constexpr Point kBoss[] = {{0.5, 0.90}, {0.6, 0.81}, {0.7, 0.73},
-                           {0.8, 0.52}, {0.9, 0.23}, {1.0, 0.16}};
+constexpr Point kOrdinary[] = {{0.4, 1.00}, {0.5, 0.99}, {0.6, 0.90}, {0.7, 0.73},
+                               {0.8, 0.59}, {0.9, 0.54}, {1.0, 0.46}, {1.1, 0.43}};
+constexpr Point kBoss[] = {{0.4, 0.99}, {0.5, 0.91}, {0.6, 0.75}, {0.7, 0.52},
+                           {0.8, 0.31}, {0.9, 0.13}, {1.0, 0.04}};
 
 template <size_t N>
 double HardnessFor(const Point (&table)[N], double rate) {
@@ -444,7 +497,7 @@ double HardnessFor(const Point (&table)[N], double rate) {
 }  // namespace
 
 double Difficulty(int n) {
-  const double rate = TargetWinRate(n);
+  const double rate = AimedWinRate(n);
   double h = n % 3 == 0 ? HardnessFor(kBoss, rate) : HardnessFor(kOrdinary, rate);
   // the first levels start easier still than the bot needs, and grow
   return std::min(h, 0.6 * n / 60.0);

@@ -167,6 +167,14 @@ def main():
         if window and r["rate"] < sum(window) / len(window) - 0.5:
             cliffs.append(r["level"])
     lines.append(f"cliffs (50 points below the neighbours): {len(cliffs)}" + (f" ({', '.join(map(str, cliffs[:30]))})" if cliffs else ""))
+    gaps = []
+    for i, r in enumerate(rows):
+        window = [x["rate"] for x in rows[max(0, i - 5):i + 6] if x is not r]
+        if window:
+            gaps.append((sum(window) / len(window) - r["rate"], r["level"]))
+    if gaps:
+        gap, level = max(gaps)
+        lines.append(f"deepest level under its neighbours: level {level}, {100 * gap:.0f} points")
     slow = max(rows, key=lambda r: r["wall"])
     lines.append(f"slowest run: level {slow['level']}, {slow['wall']:.2f} s of real time "
                  f"({slow['game_seconds']:.0f} s of game time)")

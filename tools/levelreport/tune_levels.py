@@ -1,10 +1,16 @@
 #!/usr/bin/env python3
-"""Tunes single levels towards the difficulty curve: plays the levels, and
-each level whose win rate lies far from the curve is made again from another
-draw with its hardness nudged; repeats for a few rounds. Writes
-tools/levelgen/Tuning.inc and the maps.
+"""Tunes single levels towards the aimed win rate: plays the levels, and
+each level whose win rate lies far from the aim is made again from another
+draw with its hardness nudged; repeats for a few rounds. A level still
+outside the band when the rounds run out goes back to the draw that played
+closest to it. Writes tools/levelgen/Tuning.inc and the maps.
 
-    tune_levels.py [--rounds 6] [--seeds 6] [--jobs 3] [--report DIR]
+    tune_levels.py [--rounds 4] [--seeds 32] [--jobs 3] [--report DIR]
+
+Every redraw kept because it passed on the same seeds is a little luckier
+on them than it will be elsewhere, so few rounds on many seeds keep the
+tuned levels honest; many rounds on a narrow band fit the seeds, not the
+levels.
 
 --report starts from a finished report's levels.tsv instead of playing
 every level first. The tuning plays seeds from 1001 on, so that the level
@@ -17,12 +23,21 @@ import re
 import subprocess
 import sys
 
-sys.path.insert(0, os.path.dirname(__file__))
-import level_report  # noqa: E402
-
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 TUNING = os.path.join(ROOT, "tools", "levelgen", "Tuning.inc")
 RELEASE = os.path.join(ROOT, "build", "release")
+# How far below and above the aimed rate a level may play before it is drawn
+# again. Below is the narrower side: a level far under its neighbours is a
+# wall to the player, one a little above is a breather.
+BELOW, ABOVE = 0.15, 0.2
+
+
+def aim(level):
+    """The rate the levels are made for (levels::AimedWinRate): the target's
+    fall held to 25 points."""
+    if level <= 20:
+        return 0.95
+    return 0.95 - 0.25 * (min(level - 20, 700) / 700.0) ** 0.9
 
 
 def load_tuning():
@@ -68,21 +83,41 @@ def regenerate():
 
 def verdict(level, rate):
     """-1 too hard, +1 too easy, 0 fine."""
-    t = level_report.target(level)
-    floor = 0.8 if level <= 20 else max(0.35, t - 0.25)
-    if rate < floor:
+    t = aim(level)
+    if level <= 20:
+        return -1 if rate < 0.8 else 0
+    # a band on both sides, so that the tuning moves the levels towards the
+    # curve and not only up
+    if rate < t - BELOW:
         return -1
-    if level > 20 and rate > t + 0.3:
+    if rate > t + ABOVE:
         return 1
     return 0
 
 
+def miss(level, rate):
+    """How far a rate lies outside the band around the curve (0 inside it)."""
+    t = aim(level)
+    if level <= 20:
+        return max(0.0, 0.8 - rate)
+    return max(0.0, t - BELOW - rate, rate - t - ABOVE)
+
+
+def save_rates(r, seeds, path):
+    """The last measured rate of every level, in the table form --report reads."""
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        f.write("level\twins\tof\n")
+        for l, x in sorted(r.items()):
+            f.write(f"{l}\t{round(x * seeds)}\t{seeds}\n")
+
+
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("--rounds", type=int, default=8)
-    ap.add_argument("--seeds", type=int, default=8)
+    ap.add_argument("--rounds", type=int, default=4)
+    ap.add_argument("--seeds", type=int, default=32)
     ap.add_argument("--jobs", type=int, default=3)
-    ap.add_argument("--report", default="")
+    ap.add_argument("--report", default="", help="a folder with levels.tsv of the maps as they are")
     ap.add_argument("--only-hard", action="store_true", help="redraw only the levels too hard")
     a = ap.parse_args()
     tuning = load_tuning()
@@ -92,6 +127,9 @@ def main():
         r = rates(os.path.join(a.report, "levels.tsv"))
     else:
         r = play(range(1, 721), a.seeds, a.jobs, os.path.join(work, "all"))
+    # the draw that played closest to the band so far, for the levels that
+    # are still outside it when the rounds run out
+    best = {l: (miss(l, x), list(tuning.get(l, [0, 0])), x) for l, x in r.items()}
     for rnd in range(a.rounds):
         flagged = {l: verdict(l, x) for l, x in r.items()
                    if verdict(l, x) < 0 or (verdict(l, x) > 0 and not a.only_hard)}
@@ -104,7 +142,16 @@ def main():
             tuning[l] = [variant + 1, max(-40, min(40, nudge + 4 * v))]
         save_tuning(tuning)
         regenerate()
-        r.update(play(sorted(flagged), a.seeds, a.jobs, os.path.join(work, f"round{rnd + 1}")))
+        played = play(sorted(flagged), a.seeds, a.jobs, os.path.join(work, f"round{rnd + 1}"))
+        for l, x in played.items():
+            if miss(l, x) < best[l][0]:
+                best[l] = (miss(l, x), list(tuning.get(l, [0, 0])), x)
+        r.update(played)
+    back = [l for l, x in r.items() if miss(l, x) > best[l][0]]
+    for l in back:
+        tuning[l], r[l] = best[l][1], best[l][2]
+    print(f"{len(back)} levels back to their best draw", flush=True)
+    save_rates(r, a.seeds, os.path.join(work, "last", "levels.tsv"))
     save_tuning(tuning)
     regenerate()
 
