@@ -662,18 +662,28 @@ std::vector<UI::DrawItem> UI::Collect(bool everything) {
     if (auto* img = dynamic_cast<const Image*>(v.graphic)) {
       d.kind = DrawItem::Kind::Image;
       d.image = img;
-      if (img->sprite && img->preserveAspect && img->sprite->width > 0 && img->sprite->height > 0) {
-        float a = img->sprite->width / img->sprite->height;
-        if (d.rect.w / d.rect.h > a) {
-          float nw = d.rect.h * a;
-          d.rect.x += (d.rect.w - nw) / 2;
-          d.rect.w = nw;
+      auto fit = [&](DrawItem& item, const Sprite* sp) {
+        if (!sp || !img->preserveAspect || sp->width <= 0 || sp->height <= 0) return;
+        float a = sp->width / sp->height;
+        if (item.rect.w / item.rect.h > a) {
+          float nw = item.rect.h * a;
+          item.rect.x += (item.rect.w - nw) / 2;
+          item.rect.w = nw;
         } else {
-          float nh = d.rect.w / a;
-          d.rect.y += (d.rect.h - nh) / 2;
-          d.rect.h = nh;
+          float nh = item.rect.w / a;
+          item.rect.y += (item.rect.h - nh) / 2;
+          item.rect.h = nh;
         }
-      }
+      };
+      if (everything && img->sprite)
+        for (const SpritePtr& other : img->alsoShows) {
+          if (!other || other == img->sprite) continue;
+          DrawItem o = d;
+          o.otherSprite = other.get();
+          fit(o, other.get());
+          out.push_back(o);
+        }
+      fit(d, img->sprite.get());
       float f = everything ? 1 : Clamp01(img->fillAmount);
       if (f <= 0) continue;
       if (f < 1) {

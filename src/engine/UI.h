@@ -112,6 +112,10 @@ class Image : public ComponentOf<Image, Graphic> {
   float fillAmount = 1;  // 0..1 of the picture shown
   bool preserveAspect = false;
   float cornerRadius = 0;  // canvas units, for a plain rectangle
+  // Other pictures the code puts into this image while the scene plays (a
+  // badge that turns from "+" to "1"): prepared with the scene at the size
+  // they are drawn at, as `sprite` is.
+  std::vector<SpritePtr> alsoShows;
 };
 
 enum class TextAnchor {
@@ -268,6 +272,9 @@ struct UI {
     float fontPx = 0;  // Text: line height in window pixels
     Vec2 shadowOffsetPx{0, 0};
     int canvasOrder = 0;
+    // Every item: the picture to prepare, when it is one of the image's
+    // `alsoShows` rather than its sprite.
+    const Sprite* otherSprite = nullptr;
   };
   static std::vector<DrawItem> CollectDrawList();
   // Every image and text of every canvas, shown or not, as it is drawn when

@@ -83,6 +83,12 @@ class Graphics {
     atlas_.Reserve();
     made_ += atlas_.pagesMade() - pages;
   }
+  // Room on the text atlas for a panel's texts, once a scene's are placed.
+  void ReserveTextRoom() {
+    int64_t pages = atlas_.pagesMade();
+    atlas_.ReserveRoom();
+    made_ += atlas_.pagesMade() - pages;
+  }
   size_t textureCount() const {
     return svgRefs_.size() + rects_.size() + static_cast<size_t>(atlas_.pages());
   }

@@ -16,6 +16,7 @@
 #include "engine/InputScript.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
+#include "engine/Time.h"
 #include "engine/UI.h"
 #include "engine/World.h"
 #include "platform/FrameChanges.h"
@@ -707,7 +708,10 @@ void SdlPresenter::Prewarm(engine::World& world) {
   long long big = static_cast<long long>(pixelW_) * pixelH_ / 16;
   // pictures shown in the UI are rasterised at their rectangles' sizes instead
   std::set<const engine::Sprite*> ui, queued;
-  world.ForEach<engine::Image>([&](const engine::Image& img) { ui.insert(img.sprite.get()); });
+  world.ForEach<engine::Image>([&](const engine::Image& img) {
+    ui.insert(img.sprite.get());
+    for (const engine::SpritePtr& other : img.alsoShows) ui.insert(other.get());
+  });
   auto add = [&](const engine::SpritePtr& sp) {
     if (!sp || ui.count(sp.get()) || !queued.insert(sp.get()).second) return;
     const engine::Sprite& s = *sp;
@@ -749,6 +753,7 @@ void SdlPresenter::WarmSome(bool all) {
     if (!all && SDL_GetPerformanceCounter() - start > budget) break;
   }
   if (warmExtraNext_ >= warmExtra_.size()) {
+    if (!warmExtra_.empty()) graphics_->ReserveTextRoom();
     warmExtra_.clear();
     warmExtraNext_ = 0;
   }
@@ -940,9 +945,10 @@ void SdlPresenter::CollectUI() {
         // its exact raster (the scene prepared it at the size it rests at);
         // one whose size is changing (a pop, a pulse) is drawn from the
         // closest raster there is, and gets its own once it has rested at a
-        // size the scene did not prepare for half a second
+        // size the scene did not prepare for half a second (a pulse frozen
+        // mid-way while the world is paused, an ad's card up, is not at rest)
         auto& [size, still] = uiSizes_[&img];
-        still = size == std::make_pair(w, h) ? still + 1 : 0;
+        still = size == std::make_pair(w, h) ? still + (engine::Time::timeScale() > 0 ? 1 : 0) : 0;
         size = {w, h};
         t = still >= 30 ? graphics_->Svg(img.sprite->path, w, h)
                         : graphics_->SvgClosest(img.sprite->path, w, h);

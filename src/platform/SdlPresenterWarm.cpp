@@ -27,6 +27,16 @@ uint32_t ToRgb(engine::Color c) {
          ToByte(c.b);
 }
 
+// The whole pixels a size may come out as when drawn: one, or, for a size
+// computed anew each frame (a bar's whole from its filled part), both next
+// to it when it lies about halfway.
+std::vector<int> Roundings(float v, bool recomputed) {
+  const float f = v - std::floor(v);
+  if (recomputed && std::fabs(f - 0.5f) < 0.02f)
+    return {static_cast<int>(std::floor(v)), static_cast<int>(std::floor(v)) + 1};
+  return {static_cast<int>(std::lround(v))};
+}
+
 }  // namespace
 
 void SdlPresenter::PrewarmUI(engine::World& world, float ppu) {
@@ -49,30 +59,41 @@ void SdlPresenter::PrewarmUI(engine::World& world, float ppu) {
     if (it.kind == Item::Kind::Image) {
       const engine::Image& img = *it.image;
       if (img.sprite) {  // as CollectUI asks for a picture at rest
+        const std::string& path = it.otherSprite ? it.otherSprite->path : img.sprite->path;
         int w = static_cast<int>(std::ceil(it.rect.w)), h = static_cast<int>(std::ceil(it.rect.h));
-        if (pictures.emplace(img.sprite->path, w, h).second)
-          warmQueue_.push_back({img.sprite->path, w, h});
+        if (pictures.emplace(path, w, h).second) warmQueue_.push_back({path, w, h});
       } else if (it.cornerRadiusPx >= 1) {
-        // in its colour, and as a button of it looks pressed (smaller) and disabled
+        // in its colour, and as the button it is part of looks pressed (it
+        // and all it holds smaller; the button's own face tinted) and
+        // disabled (the face tinted)
         struct Look {
           engine::Color c;
           float scale;
         };
         std::vector<Look> looks{{it.color, 1}};
-        if (auto* b = img.gameObject()->GetComponent<engine::Button>();
-            b && (!b->targetGraphic || b->targetGraphic.get() == &img)) {
-          engine::Color c = img.color, p = b->pressedColor, d = b->disabledColor;
+        const engine::Button* b = nullptr;
+        for (const engine::GameObject* o = img.gameObject(); o && !b; o = o->parent())
+          b = o->GetComponent<engine::Button>();
+        if (b) {
+          const bool face = b->targetGraphic ? b->targetGraphic.get() == &img
+                                             : b->gameObject() == img.gameObject();
+          engine::Color c = img.color, p = face ? b->pressedColor : engine::Color{1, 1, 1, 1},
+                        d = b->disabledColor;
           looks.push_back({{c.r * p.r, c.g * p.g, c.b * p.b, c.a * p.a}, b->pressedScale});
-          looks.push_back({{c.r * d.r, c.g * d.g, c.b * d.b, c.a * d.a}, 1});
+          if (face) looks.push_back({{c.r * d.r, c.g * d.g, c.b * d.b, c.a * d.a}, 1});
         }
-        for (const Look& look : looks) {
-          WarmExtraItem r;
-          r.w = static_cast<int>(std::lround(it.rect.w * look.scale));
-          r.h = static_cast<int>(std::lround(it.rect.h * look.scale));
-          r.radius = static_cast<int>(std::lround(it.cornerRadiusPx));
-          r.rgba = ToRgb(look.c) << 8 | ToByte(look.c.a);
-          warmExtra_.push_back(std::move(r));
-        }
+        // a bar that fills draws its whole size from its filled part
+        const bool fills = img.fillAmount < 1;
+        for (const Look& look : looks)
+          for (int w : Roundings(it.rect.w * look.scale, fills))
+            for (int h : Roundings(it.rect.h * look.scale, fills)) {
+              WarmExtraItem r;
+              r.w = w;
+              r.h = h;
+              r.radius = static_cast<int>(std::lround(it.cornerRadiusPx));
+              r.rgba = ToRgb(look.c) << 8 | ToByte(look.c.a);
+              warmExtra_.push_back(std::move(r));
+            }
       }
       continue;
     }

@@ -25,6 +25,12 @@ void TextAtlas::Reserve() {
   if (pages_.empty()) NewPage(kPageSize, kPageSize, false);
 }
 
+void TextAtlas::ReserveRoom() {
+  for (const auto& p : pages_)
+    if (!p->own && p->used <= p->h / 2) return;
+  NewPage(kPageSize, kPageSize, false);
+}
+
 TextAtlas::Page* TextAtlas::NewPage(int w, int h, bool own) {
   SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
   if (!t) return nullptr;

@@ -40,6 +40,10 @@ class TextAtlas {
   void Free(const Place& p);
   // Makes the first page now (a scene's first frames) if there is none.
   void Reserve();
+  // Makes a page now unless one has more than half its height free: once a
+  // scene's texts are placed, room for the many texts a panel brings at once
+  // (rows of one height leave gaps), so that it needs no page in play.
+  void ReserveRoom();
   void Clear();
 
   int pages() const { return static_cast<int>(pages_.size()); }

@@ -114,6 +114,7 @@ GameObject* BoosterButton(World& w, GameObject* bar, GameObject* controller,
   look->ready = engine::Sprite::Get("art/boosters/badge_ready.svg", 0.48f, 0.48f);
   look->offer = engine::Sprite::Get("art/boosters/badge_offer.svg", 0.48f, 0.48f);
   look->badge = Picture(badgeObj, "art/boosters/badge_offer.svg", {0.48f, 0.48f});
+  look->badge->alsoShows = {look->ready};
   engine::Text* t = ui::Label(w, badgeObj, "+", 15, {1, 1, 1, 1});
   t->shadowColor = {0.15f, 0.05f, 0.2f, 0.8f};
   t->shadowOffset = {1, -1};

@@ -25,7 +25,10 @@ bool AudioSwitches::SoundOn() {
 
 namespace {
 void ShowMusic(engine::Image* icon, bool on) {
-  if (icon) icon->sprite = AudioSwitches::ButtonSprite()[on ? 0 : 1];
+  if (icon) {
+    icon->sprite = AudioSwitches::ButtonSprite()[on ? 0 : 1];
+    icon->alsoShows = {AudioSwitches::ButtonSprite()[on ? 1 : 0]};  // a tap swaps them
+  }
   if (MusicController::Music) {
     if (on)
       MusicController::Music->MusicON();
@@ -34,7 +37,10 @@ void ShowMusic(engine::Image* icon, bool on) {
   }
 }
 void ShowSound(engine::Image* icon, bool on) {
-  if (icon) icon->sprite = AudioSwitches::ButtonSprite()[on ? 2 : 3];
+  if (icon) {
+    icon->sprite = AudioSwitches::ButtonSprite()[on ? 2 : 3];
+    icon->alsoShows = {AudioSwitches::ButtonSprite()[on ? 3 : 2]};
+  }
   if (SoundController::Sound) {
     if (on)
       SoundController::Sound->SoundON();

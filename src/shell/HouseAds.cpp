@@ -33,7 +33,6 @@ void Picture(World& w, GameObject* parent, const std::string& path, Vec2 pos, fl
 
 GameObject* CardCanvas(World& w, const std::string& name) {
   auto* root = w.CreateObject(name);
-  engine::DontDestroyOnLoad(root);
   root->AddComponent<engine::Canvas>()->sortingOrder = HouseAdProvider::CARD_ORDER;
   // The dimmed window takes every touch while the card is up.
   auto* dim = UIObject(w, "Dim", root, A::StretchAll, {0, 0}, {0, 0});
@@ -90,6 +89,7 @@ HouseAdProvider::ShownBanner* HouseAdProvider::Find(const BannerView* b) {
 }
 
 void HouseAdProvider::Tick() {
+  KeepLooksKnown();
   pending_.RunDue();
   // Forget banners that are gone.
   std::erase_if(banners_, [](const ShownBanner& s) { return s.ad.expired() || !s.obj; });
@@ -105,28 +105,99 @@ void HouseAdProvider::LoadBanner(const std::shared_ptr<BannerView>& banner) {
   });
 }
 
-GameObject* HouseAdProvider::MakeBanner(const std::shared_ptr<BannerView>& banner) {
-  World* w = World::current();
-  if (!w) return nullptr;
-  const bool top = banner->position() == AdPosition::Top;
-  auto* root = w->CreateObject(top ? "HouseBannerTop" : "HouseBanner");
-  engine::DontDestroyOnLoad(root);
-  root->AddComponent<engine::Canvas>()->sortingOrder = BANNER_ORDER;
-  auto* strip = UIObject(*w, "Strip", root, top ? A::StretchTop : A::StretchBottom, {0, 0},
-                         {0, BANNER_HEIGHT});
+namespace {
+
+// The banner's strip on a canvas of its own: the root and its strip.
+std::pair<GameObject*, GameObject*> BannerTree(World& w, const std::string& name, bool top,
+                                               const std::string& message) {
+  auto* root = w.CreateObject(name);
+  root->AddComponent<engine::Canvas>()->sortingOrder = HouseAdProvider::BANNER_ORDER;
+  auto* strip = UIObject(w, "Strip", root, top ? A::StretchTop : A::StretchBottom, {0, 0},
+                         {0, HouseAdProvider::BANNER_HEIGHT});
   Panel(strip, {0.1f, 0.05f, 0.22f, 0.97f}, 0);
-  auto* edge = UIObject(*w, "Edge", strip, top ? A::StretchBottom : A::StretchTop, {0, 0}, {0, 3});
+  auto* edge = UIObject(w, "Edge", strip, top ? A::StretchBottom : A::StretchTop, {0, 0}, {0, 3});
   Panel(edge, kGold, 0)->raycastTarget = false;
-  auto* icon = UIObject(*w, "Icon", strip, A::Left, {12, 0}, {38, 38});
+  auto* icon = UIObject(w, "Icon", strip, A::Left, {12, 0}, {38, 38});
   auto* iconImg = icon->AddComponent<engine::Image>();
   iconImg->sprite = engine::Sprite::Get("art/jewels/jewel_multi.svg");
   iconImg->preserveAspect = true;
   iconImg->raycastTarget = false;
-  auto* msg = UIObject(*w, "Message", strip, A::StretchAll, {10, 0}, {-140, 0});
-  Label(*w, msg, NextMessage(), 22, {1, 1, 1, 1});
-  auto* play = UIObject(*w, "Play", strip, A::Right, {-10, 0}, {80, 32});
+  auto* msg = UIObject(w, "Message", strip, A::StretchAll, {10, 0}, {-140, 0});
+  Label(w, msg, message, 22, {1, 1, 1, 1});
+  auto* play = UIObject(w, "Play", strip, A::Right, {-10, 0}, {80, 32});
   Panel(play, {0.2f, 0.62f, 0.38f, 1}, 16)->raycastTarget = false;
-  Label(*w, play, "PLAY", 18, {1, 1, 1, 1});
+  Label(w, play, "PLAY", 18, {1, 1, 1, 1});
+  return {root, strip};
+}
+
+// The interstitial's card: its canvas, "Play now" and the close button.
+struct InterstitialParts {
+  GameObject* root;
+  engine::Button* cta;
+  engine::Button* close;
+};
+InterstitialParts InterstitialTree(World& w, const std::string& name, const std::string& title) {
+  auto* root = CardCanvas(w, name);
+  auto* body = CardBody(w, root, "Sponsored", title, "New levels and bosses to beat.");
+  auto* cta =
+      MakeButton(w, body, "AdPlay", "Play now", {0, -130}, {240, 64}, {0.2f, 0.62f, 0.38f, 1});
+  auto* close = MakeButton(w, body, "AdClose", "X", {168, 248}, {52, 52}, {0.55f, 0.2f, 0.4f, 1});
+  return {root, cta, close};
+}
+
+// The rewarded video's card: its canvas, the countdown, its progress bar
+// and the close button.
+struct RewardedParts {
+  GameObject* root;
+  engine::Text* label;
+  engine::Image* fill;
+  engine::Button* close;
+};
+RewardedParts RewardedTree(World& w, const std::string& name, const std::string& title) {
+  auto* root = CardCanvas(w, name);
+  auto* body = CardBody(w, root, "Reward", title, "Watch to the end for your reward.");
+  auto* countObj = UIObject(w, "Countdown", body, A::Center, {0, -130}, {280, 64});
+  Panel(countObj, {1, 1, 1, 0.12f}, 30)->raycastTarget = false;
+  auto* label = Label(w, countObj, "Reward in 5", 30, kGold);
+  auto* track = UIObject(w, "Progress", body, A::Center, {0, -196}, {300, 12});
+  Panel(track, {1, 1, 1, 0.12f}, 6)->raycastTarget = false;
+  auto* fillObj = UIObject(w, "Fill", track, A::StretchAll, {0, 0}, {0, 0});
+  auto* fill = Panel(fillObj, kGold, 6);
+  fill->raycastTarget = false;
+  fill->fillAmount = 0;
+  auto* close = MakeButton(w, body, "AdClose", "X", {168, 248}, {52, 52}, {0.55f, 0.2f, 0.4f, 1});
+  return {root, label, fill, close};
+}
+
+}  // namespace
+
+void HouseAdProvider::KeepLooksKnown() {
+  World* w = World::current();
+  if (!w) return;
+  if (looksWorld_ != w) looks_.clear();  // those of another world stay with it
+  looksWorld_ = w;
+  if (!looks_.empty() && std::all_of(looks_.begin(), looks_.end(),
+                                     [](const engine::Ref<GameObject>& o) { return bool(o); }))
+    return;
+  for (auto& o : looks_)
+    if (o) engine::Destroy(o.get());
+  looks_.clear();
+  // Switched off and gone with the scene; never drawn, never touched: they
+  // only tell the scene's preparation what an ad may show. The texts differ
+  // from the ones shown, which cost no texture of their own.
+  const std::string& title = Messages().front();
+  looks_.push_back(BannerTree(*w, "HouseBannerLooks", false, title).first);
+  looks_.push_back(InterstitialTree(*w, "HouseInterstitialLooks", title).root);
+  looks_.push_back(RewardedTree(*w, "HouseRewardedVideoLooks", title).root);
+  for (auto& o : looks_) o->SetActive(false);
+}
+
+GameObject* HouseAdProvider::MakeBanner(const std::shared_ptr<BannerView>& banner) {
+  World* w = World::current();
+  if (!w) return nullptr;
+  const bool top = banner->position() == AdPosition::Top;
+  auto [root, strip] = BannerTree(*w, top ? "HouseBannerTop" : "HouseBanner", top, NextMessage());
+  engine::DontDestroyOnLoad(root);
   // A tap on the banner opens and closes it, as a real banner reports.
   std::weak_ptr<BannerView> weak = banner;
   auto* button = strip->AddComponent<engine::Button>();
@@ -163,11 +234,8 @@ void HouseAdProvider::LoadInterstitial(const std::shared_ptr<InterstitialAd>& ad
 void HouseAdProvider::ShowInterstitial(const std::shared_ptr<InterstitialAd>& ad) {
   World* w = World::current();
   if (!w || card()) return;
-  auto* root = CardCanvas(*w, "HouseInterstitial");
-  auto* body = CardBody(*w, root, "Sponsored", NextMessage(), "New levels and bosses to beat.");
-  auto* cta =
-      MakeButton(*w, body, "AdPlay", "Play now", {0, -130}, {240, 64}, {0.2f, 0.62f, 0.38f, 1});
-  auto* close = MakeButton(*w, body, "AdClose", "X", {168, 248}, {52, 52}, {0.55f, 0.2f, 0.4f, 1});
+  auto [root, cta, close] = InterstitialTree(*w, "HouseInterstitial", NextMessage());
+  engine::DontDestroyOnLoad(root);
   auto* card = root->AddComponent<HouseAdCard>();
   card->closeButton = close->gameObject();
   std::weak_ptr<InterstitialAd> weak = ad;
@@ -191,18 +259,8 @@ void HouseAdProvider::LoadRewardedVideo(RewardBasedVideoAd& video) {
 void HouseAdProvider::ShowRewardedVideo(RewardBasedVideoAd& video) {
   World* w = World::current();
   if (!w || card()) return;
-  auto* root = CardCanvas(*w, "HouseRewardedVideo");
-  auto* body = CardBody(*w, root, "Reward", NextMessage(), "Watch to the end for your reward.");
-  auto* countObj = UIObject(*w, "Countdown", body, A::Center, {0, -130}, {280, 64});
-  Panel(countObj, {1, 1, 1, 0.12f}, 30)->raycastTarget = false;
-  auto* label = Label(*w, countObj, "Reward in 5", 30, kGold);
-  auto* track = UIObject(*w, "Progress", body, A::Center, {0, -196}, {300, 12});
-  Panel(track, {1, 1, 1, 0.12f}, 6)->raycastTarget = false;
-  auto* fillObj = UIObject(*w, "Fill", track, A::StretchAll, {0, 0}, {0, 0});
-  auto* fill = Panel(fillObj, kGold, 6);
-  fill->raycastTarget = false;
-  fill->fillAmount = 0;
-  auto* close = MakeButton(*w, body, "AdClose", "X", {168, 248}, {52, 52}, {0.55f, 0.2f, 0.4f, 1});
+  auto [root, label, fill, close] = RewardedTree(*w, "HouseRewardedVideo", NextMessage());
+  engine::DontDestroyOnLoad(root);
   auto* card = root->AddComponent<HouseAdCard>();
   card->countdown = static_cast<float>(REWARD_SECONDS);
   card->label = label;

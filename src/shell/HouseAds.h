@@ -56,11 +56,17 @@ class HouseAdProvider : public AdProvider {
   engine::GameObject* MakeBanner(const std::shared_ptr<BannerView>& banner);
   ShownBanner* Find(const BannerView* b);
   const std::string& NextMessage();
+  // Keeps a switched-off copy of the banner and of both cards in the current
+  // scene, so that the scene prepares their pictures when it loads and an ad
+  // that shows later makes no texture in the middle of play.
+  void KeepLooksKnown();
 
   NextFrameWork pending_;
   std::vector<ShownBanner> banners_;
   engine::Ref<engine::GameObject> card_;
   size_t message_ = 0;
+  std::vector<engine::Ref<engine::GameObject>> looks_;
+  const engine::World* looksWorld_ = nullptr;
 };
 
 // The card of an interstitial or a rewarded video: pauses the world while it
