@@ -10,7 +10,9 @@
 //                         (update and draw, wall time, each frame's best run),
 //                         p99, median and mean after the scene's first frames
 //                         (those that rasterise its pictures, a few
-//                         milliseconds a frame), textures made after them
+//                         milliseconds a frame), textures made after them;
+//                         cascade_worst_ms and cascade_p99_ms from the swap
+//                         (frame 110) on, without the level's opening bursts
 //   BM_BossFrame          one frame of level 3 (a boss level) after 5 s, its
 //                         figure animating
 //   BM_MapBuildFrame      the map scene's 720 buttons built and drawn once
@@ -152,6 +154,7 @@ BENCHMARK(BM_IdlePlayFrame)->Arg(0)->Arg(1)->MeasureProcessCPUTime()->Unit(bench
 void BM_BusyCascadeFrame(benchmark::State& state) {
   const char* driver = kDrivers[state.range(0)];
   constexpr int kFrames = 300;
+  constexpr int kSwapFrame = 110;            // the fixture's drag starts here
   std::vector<double> best(kFrames + 1, 0);  // each frame's best run: without other
                                              // processes' interruptions
   double worst = 0, sum = 0;
@@ -184,15 +187,22 @@ void BM_BusyCascadeFrame(benchmark::State& state) {
     total = g.presenter().graphics().texturesMade();
     warmFrames = std::max(warmFrames, warm);
   }
-  std::vector<double> steady;
-  for (double b : best)
-    if (b > 0) steady.push_back(b);
-  if (steady.empty()) steady.push_back(0);
-  std::sort(steady.begin(), steady.end());
+  std::vector<double> steady, cascade;
+  for (size_t f = 0; f < best.size(); ++f) {
+    if (best[f] <= 0) continue;
+    steady.push_back(best[f]);
+    if (static_cast<int>(f) >= kSwapFrame) cascade.push_back(best[f]);
+  }
+  for (auto* v : {&steady, &cascade}) {
+    if (v->empty()) v->push_back(0);
+    std::sort(v->begin(), v->end());
+  }
   state.SetLabel(driver);
   state.counters["worst_ms"] = steady.back();  // the slowest frame (its best run)
   state.counters["p99_ms"] = steady[steady.size() * 99 / 100];
   state.counters["median_ms"] = steady[steady.size() / 2];
+  state.counters["cascade_worst_ms"] = cascade.back();
+  state.counters["cascade_p99_ms"] = cascade[cascade.size() * 99 / 100];
   state.counters["worst_any_run_ms"] = worst;
   state.counters["mean_ms"] = frames ? sum / static_cast<double>(frames) : 0;
   state.counters["textures_after_first_frames"] =
