@@ -95,7 +95,7 @@ void Graphics::BeginFrame(int64_t frame) {
   frame_ = frame;
   if (frame % 60 != 0) return;
   // a text that changes (a timer) leaves its old strings behind
-  if (EvictTexts(kKeepFrames)) ++generation_;
+  EvictTexts(kKeepFrames);
 }
 
 bool Graphics::EvictSvgs(int64_t keep) {
@@ -140,10 +140,8 @@ CachedTexture Graphics::ToAtlas(SDL_Surface* s) {
   ++textsRendered_;
   TextAtlas::Place place;
   bool ok = atlas_.Add(s, false, &place);
-  if (!ok && EvictTexts(0)) {  // room made by the texts not drawn this frame
-    ++generation_;
+  if (!ok && EvictTexts(0))  // room made by the texts not drawn this frame
     ok = atlas_.Add(s, false, &place);
-  }
   if (!ok) {
     int64_t pages = atlas_.pagesMade();
     ok = atlas_.Add(s, true, &place);
@@ -163,10 +161,9 @@ CachedTexture Graphics::ToAtlas(SDL_Surface* s) {
 
 void Graphics::Trim(int64_t since) {
   int64_t keep = frame_ - since;
-  bool any = EvictSvgs(keep);
-  any = Evict(rects_, frame_, keep, &freed_) || any;
-  any = EvictTexts(keep) || any;
-  if (any) ++generation_;
+  EvictSvgs(keep);
+  Evict(rects_, frame_, keep, &freed_);
+  EvictTexts(keep);
 }
 
 void Graphics::Note(const std::string& what, int w, int h) {

@@ -101,9 +101,6 @@ class Graphics {
   // Textures made since the start, and how many of them are pictures (not text).
   int64_t texturesMade() const { return made_; }
   int64_t picturesMade() const { return picturesMade_; }
-  // Changes whenever a texture is freed (its address may come back for
-  // another picture; a texture only made changes no earlier drawing call).
-  uint64_t generation() const { return generation_; }
   // A texture freed, or a place on a page of texts given up, since the last
   // call: a drawing call that drew from there must be drawn again (the same
   // address or place may hold another picture now).
@@ -148,7 +145,6 @@ class Graphics {
   bool noting_ = false;
   std::vector<std::string> noted_;
   int64_t made_ = 0, picturesMade_ = 0, textsRendered_ = 0;
-  uint64_t generation_ = 0;
   std::vector<Freed> freed_;
   std::set<std::string> missing_;
 };
