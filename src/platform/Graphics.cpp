@@ -278,17 +278,24 @@ const CachedTexture* Graphics::Svg(const std::string& path, int w, int h) {
   return slot.texture ? &slot : nullptr;
 }
 
-const CachedTexture* Graphics::SvgNear(const std::string& path, int w, int h) {
+const CachedTexture* Graphics::SvgFromCached(const std::string& path, int w, int h,
+                                             int (*cost)(int haveW, int haveH, int w, int h)) {
   w = std::clamp(w, 1, 4096);
   h = std::clamp(h, 1, 4096);
-  auto exact = svgs_.find(std::make_tuple(path, w, h));
-  if (exact == svgs_.end()) {
+  if (svgs_.find(std::make_tuple(path, w, h)) == svgs_.end()) {
+    // the cached raster of the picture that costs least (a negative cost: unfit)
     CachedTexture* best = nullptr;
+    int bestCost = 0;
     for (auto it = svgs_.lower_bound(std::make_tuple(path, 0, 0));
          it != svgs_.end() && std::get<0>(it->first) == path; ++it) {
       CachedTexture& t = it->second;
-      if (!t.texture || t.w * 8 < w * 7 || t.h * 8 < h * 7 || t.w > 2 * w || t.h > 2 * h) continue;
-      if (!best || std::abs(t.w - w) < std::abs(best->w - w)) best = &t;
+      if (!t.texture) continue;
+      int c = cost(t.w, t.h, w, h);
+      if (c < 0) continue;
+      if (!best || c < bestCost) {
+        best = &t;
+        bestCost = c;
+      }
     }
     if (best) {
       best->lastUsed = frame_;
@@ -298,30 +305,18 @@ const CachedTexture* Graphics::SvgNear(const std::string& path, int w, int h) {
   return Svg(path, w, h);
 }
 
+const CachedTexture* Graphics::SvgNear(const std::string& path, int w, int h) {
+  return SvgFromCached(path, w, h, [](int tw, int th, int ww, int wh) {
+    if (tw * 8 < ww * 7 || th * 8 < wh * 7 || tw > 2 * ww || th > 2 * wh) return -1;
+    return std::abs(tw - ww);
+  });
+}
+
 const CachedTexture* Graphics::SvgClosest(const std::string& path, int w, int h) {
-  w = std::clamp(w, 1, 4096);
-  h = std::clamp(h, 1, 4096);
-  auto exact = svgs_.find(std::make_tuple(path, w, h));
-  if (exact == svgs_.end()) {
-    // the closest in width, a larger one before a smaller one as far off
-    CachedTexture* best = nullptr;
-    int bestOff = 0;
-    for (auto it = svgs_.lower_bound(std::make_tuple(path, 0, 0));
-         it != svgs_.end() && std::get<0>(it->first) == path; ++it) {
-      CachedTexture& t = it->second;
-      if (!t.texture) continue;
-      int off = t.w >= w ? 2 * (t.w - w) : 2 * (w - t.w) + 1;
-      if (!best || off < bestOff) {
-        best = &t;
-        bestOff = off;
-      }
-    }
-    if (best) {
-      best->lastUsed = frame_;
-      return best;
-    }
-  }
-  return Svg(path, w, h);
+  // the closest in width, a larger one before a smaller one as far off
+  return SvgFromCached(path, w, h, [](int tw, int, int ww, int) {
+    return tw >= ww ? 2 * (tw - ww) : 2 * (ww - tw) + 1;
+  });
 }
 
 const CachedTexture* Graphics::RoundedRect(int w, int h, int radius, uint32_t rgba) {

@@ -116,6 +116,9 @@ class Graphics {
   const TextAtlas& textAtlas() const { return atlas_; }
 
  private:
+  // Svg, or a cached raster of the same picture chosen by `cost`.
+  const CachedTexture* SvgFromCached(const std::string& path, int w, int h,
+                                     int (*cost)(int haveW, int haveH, int w, int h));
   TTF_Font* Font(int px, bool bold);
   // Frees the pictures not drawn for more than `keep` frames; true if any.
   bool EvictSvgs(int64_t keep);
