@@ -29,6 +29,18 @@ using matchtest::MatchScene;
 using matchtest::Put;
 using matchtest::Rows;
 
+// The cell map of a board: a plain cell where it has a jewel, a hole at "#".
+Rows PlainCellsOf(const Rows& board) {
+  Rows cells;
+  for (auto& row : board) {
+    std::string r;
+    for (auto& t : matchtest::Split(row))
+      r += (r.empty() ? "" : " ") + std::string(t == "#" ? "0" : "1");
+    cells.push_back(r);
+  }
+  return cells;
+}
+
 bool Shown(const engine::Ref<engine::GameObject>& o) {
   return o && o->activeInHierarchy();
 }
@@ -225,13 +237,7 @@ TEST(FlowStar, TheLastLayerReleasesTheStarInTheTopRowItsIntroRevealsItAndTheInst
   // the top row has cells only at x 2 and 4; (0,0) carries the last layer
   Rows b = LineOfThree();
   for (int x : {0, 1, 3, 5, 6}) Put(b, x, 8, "#");
-  Rows cells;
-  for (auto& row : b) {
-    std::string r;
-    for (auto& t : matchtest::Split(row))
-      r += (r.empty() ? "" : " ") + std::string(t == "#" ? "0" : "1");
-    cells.push_back(r);
-  }
+  Rows cells = PlainCellsOf(b);
   Put(cells, 0, 0, "2");
   MatchScene s(b, cells);
   ASSERT_EQ(s.gc().CellNotEmpty, 1);
@@ -273,13 +279,7 @@ TEST(FlowStar, AStarPlacedOnTheOnlyCellOfItsColumnWinsAtOnce) {
   for (int x = 0; x < kBoardWidth; ++x)
     if (x != 3) Put(b, x, 8, "#");
   for (int y = 0; y < 8; ++y) Put(b, 3, y, "#");
-  Rows cells;
-  for (auto& row : b) {
-    std::string r;
-    for (auto& t : matchtest::Split(row))
-      r += (r.empty() ? "" : " ") + std::string(t == "#" ? "0" : "1");
-    cells.push_back(r);
-  }
+  Rows cells = PlainCellsOf(b);
   Put(cells, 0, 0, "2");
   MatchScene s(b, cells);
   ASSERT_EQ(s.gc().CellNotEmpty, 1);
