@@ -11,10 +11,6 @@ void Component::set_enabled(bool on) {
   if (gameObject_ && gameObject_->world()) gameObject_->world()->OnEnabledChanged(this);
 }
 
-bool Component::isActiveAndEnabled() const {
-  return enabled_ && gameObject_ && gameObject_->activeInHierarchy();
-}
-
 SequenceHandle Component::StartCoroutine(Sequence seq) {
   if (!gameObject_ || !gameObject_->world()) return {};
   if (!gameObject_->activeInHierarchy()) {

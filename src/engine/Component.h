@@ -36,13 +36,18 @@ class Component : public Object {
   bool enabled() const { return enabled_; }
   void set_enabled(bool on);
   // Enabled and on an object active in the hierarchy.
-  bool isActiveAndEnabled() const;
+  bool isActiveAndEnabled() const {
+    return enabled_ && gameObject_ && gameObject_->activeInHierarchy();
+  }
 
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The base forms do nothing, and say so: a component whose class does not
+  // override them is not called for them again (the world drops it from that
+  // frame list). So an override must never call them (none does).
+  virtual void Update() { wantsUpdate_ = false; }
+  virtual void LateUpdate() { wantsLateUpdate_ = false; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool paused) {}
@@ -80,7 +85,10 @@ class Component : public Object {
   bool awoken_ = false;
   bool started_ = false;
   bool onEnableCalled_ = false;  // OnEnable ran and OnDisable has not yet
+  bool wantsUpdate_ = true;      // false once the base Update ran: the class has none
+  bool wantsLateUpdate_ = true;  // the same for LateUpdate
   int64_t createdFrame_ = 0;
+  uint64_t order_ = 0;  // registration order in its world
 };
 
 template <class Derived, class Base = Component>

@@ -149,6 +149,7 @@ GameObject* World::Instantiate(const GameObject* original, GameObject* parent) {
 }
 
 void World::AwakeAndEnable(Component* c) {
+  startScanDue_ = true;
   if (!c || !c->control()->ptr || !c->gameObject_->activeInHierarchy()) return;
   Ref<Component> keep(c);
   if (!c->awoken_) {
@@ -164,6 +165,8 @@ void World::AwakeAndEnable(Component* c) {
 void World::Register(Component* c) {
   registry_.emplace_back(c);
   startList_.emplace_back(c);
+  c->order_ = nextOrder_++;
+  startScanDue_ = true;
   if (dynamic_cast<SpriteRenderer*>(c) || dynamic_cast<TextMesh*>(c)) drawables_.emplace_back(c);
   c->createdFrame_ = frameCount;
 }
@@ -198,6 +201,7 @@ void World::DeactivateTree(GameObject* obj) {
 }
 
 void World::OnActivationChanged(GameObject* obj) {
+  startScanDue_ = true;
   if (building_) return;  // the build's end wakes everything that is active
   if (obj->activeInHierarchy())
     ActivateTree(obj);
@@ -206,6 +210,7 @@ void World::OnActivationChanged(GameObject* obj) {
 }
 
 void World::OnEnabledChanged(Component* c) {
+  startScanDue_ = true;
   if (building_ || !c->gameObject_->activeInHierarchy()) return;
   if (c->enabled_) {
     AwakeAndEnable(c);
@@ -243,6 +248,7 @@ void World::EndComponent(Component* c) {
 }
 
 void World::DestroyTreeNow(GameObject* obj) {
+  compactDue_ = true;
   // OnDisable / OnDestroy for the whole tree, children first
   for (size_t i = 0; i < obj->children_.size(); ++i) DestroyTreeNow(obj->children_[i].get());
   for (size_t i = 0; i < obj->components_.size(); ++i) {
@@ -414,28 +420,63 @@ void World::Step(float dt) {
 }
 
 void World::RunStarts() {
+  // The list is scanned only when something could start. A Start that adds,
+  // wakes or switches on a component marks the scan due again: one later in
+  // the list starts in this pass, one before it on the next frame's scan.
+  if (!startScanDue_) return;
+  startScanDue_ = false;
   // components made during a Start join the list and start in this pass too
   for (size_t i = 0; i < startList_.size(); ++i) {
     Component* c = startList_[i].get();
     if (!c || c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
     c->started_ = true;
+    JoinFrameLists(c);
     c->Start();
   }
   // the ones still waiting (switched off, or not yet awake) stay
   std::erase_if(startList_, [](const Ref<Component>& r) { return !r || r->started_; });
 }
 
+void World::JoinFrameLists(Component* c) {
+  // in registration order; a component that starts is most often the newest
+  for (auto* list : {&updateList_, &lateList_}) {
+    auto at = list->end();
+    if (!list->empty() && list->back().order > c->order_)
+      at = std::upper_bound(list->begin(), list->end(), c->order_,
+                            [](uint64_t o, const FrameEntry& e) { return o < e.order; });
+    list->insert(at, FrameEntry{c->order_, Ref<Component>(c)});
+  }
+}
+
 void World::RunUpdates(bool late) {
-  size_t n = registry_.size();  // components added during the loop wait a frame
+  std::vector<FrameEntry>& list = late ? lateList_ : updateList_;
+  // Only started components are on the list, and components start before
+  // the updates: the ones added during the loop are not on it and wait a frame.
+  size_t n = list.size();
+  bool drop = false;
   for (size_t i = 0; i < n; ++i) {
-    Component* c = registry_[i].get();
-    if (!c || !c->started_ || c->destroyPending_ || !c->isActiveAndEnabled()) continue;
+    Component* c = list[i].ref.get();
+    if (!c) {
+      drop = true;
+      continue;
+    }
+    if (!c->started_ || c->destroyPending_ || !c->isActiveAndEnabled()) continue;
     if (c->gameObject_->destroyPending_) continue;
     if (late)
       c->LateUpdate();
     else
       c->Update();
+    // read through the list: the call may have added components (the list
+    // moves) or destroyed this one
+    if (Component* after = list[i].ref.get();
+        after && !(late ? after->wantsLateUpdate_ : after->wantsUpdate_))
+      drop = true;
   }
+  if (drop)
+    std::erase_if(list, [late](const FrameEntry& e) {
+      Component* c = e.ref.get();
+      return !c || !(late ? c->wantsLateUpdate_ : c->wantsUpdate_);
+    });
 }
 
 void World::RunTimedSteps() {
@@ -508,14 +549,18 @@ void World::RunDestroys() {
       auto& v = o->components_;
       auto it = std::find_if(v.begin(), v.end(), [&](auto& p) { return p.get() == c; });
       if (it != v.end()) v.erase(it);
+      compactDue_ = true;
     }
     auto objs = std::move(destroyObjects_);
     destroyObjects_.clear();
     for (auto& r : objs)
       if (GameObject* o = r.get()) DestroyImmediate(o);
   }
-  std::erase_if(registry_, [](const Ref<Component>& r) { return !r; });
-  std::erase_if(drawables_, [](const Ref<Component>& r) { return !r; });
+  if (compactDue_) {  // the lists hold no destroyed component past the frame
+    compactDue_ = false;
+    std::erase_if(registry_, [](const Ref<Component>& r) { return !r; });
+    std::erase_if(drawables_, [](const Ref<Component>& r) { return !r; });
+  }
   CompactSequences();
 }
 
@@ -546,6 +591,10 @@ void World::UnloadScene() {
                  invokes_.end());
   std::erase_if(registry_, [](const Ref<Component>& r) { return !r; });
   std::erase_if(drawables_, [](const Ref<Component>& r) { return !r; });
+  std::erase_if(startList_, [](const Ref<Component>& r) { return !r; });
+  for (auto* list : {&updateList_, &lateList_})
+    std::erase_if(*list, [](const FrameEntry& e) { return !e.ref; });
+  compactDue_ = false;
   delayedDestroys_.clear();
   CompactSequences();
 }

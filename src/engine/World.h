@@ -6,7 +6,8 @@
 //
 //   1. input           (the driver has filled Input for this frame)
 //   2. Start           (components that have not started yet)
-//   3. Update          (every active, enabled component, in creation order)
+//   3. Update          (every active, enabled component, in creation order;
+//                       one whose class has no Update is skipped)
 //   4. sequences       (delayed calls and delayed destroys that are due, then
 //                       sequences resumed by time or next-frame waits)
 //   5. LateUpdate
@@ -133,7 +134,8 @@ class World {
   void DestroyTreeNow(GameObject* obj);
   void EndComponent(Component* c);  // OnDisable, OnDestroy, its sequences and calls stop
   void AwakeAndEnable(Component* c);
-  void Register(Component* c);  // into the registry, the start list and the drawables
+  void JoinFrameLists(Component* c);  // a component that starts
+  void Register(Component* c);        // into the registry, the start and frame lists, the drawables
   void UnloadScene();
 
   static World* current_;
@@ -143,6 +145,21 @@ class World {
   std::vector<std::unique_ptr<GameObject>> templates_;
   std::vector<Ref<Component>> registry_;
   std::vector<Ref<Component>> startList_;  // not started yet
+  // Something may have become startable since the start list was last
+  // scanned: a component was added or woken, or switched on, or an object's
+  // activity changed. Nothing else can start a component on the list.
+  bool startScanDue_ = false;
+  // The started components that may still want Update / LateUpdate (a
+  // class without one is seen when the base form runs, and leaves the list),
+  // in registration order.
+  struct FrameEntry {
+    uint64_t order;  // the component's place in the registry
+    Ref<Component> ref;
+  };
+  std::vector<FrameEntry> updateList_;
+  std::vector<FrameEntry> lateList_;
+  uint64_t nextOrder_ = 0;
+  bool compactDue_ = false;  // something was destroyed since the lists were compacted
   std::vector<Ref<Component>> drawables_;
   std::vector<Ref<Component>> pendingAwake_;
   std::vector<std::unique_ptr<SeqEntry>> sequences_;
