@@ -62,9 +62,8 @@ struct Frame {
   float x = 0, y = 0, w = 0, h = 0;  // local rectangle, min corner (y up)
 };
 
-Frame ChildFrame(const Frame& parent, const GameObject* obj, float extraScale,
-                 bool unitIfCollapsed = false) {
-  auto* rt = obj->GetComponent<RectTransform>();
+Frame ChildFrameOf(const Frame& parent, const GameObject* obj, const RectTransform* rt,
+                   float extraScale, bool unitIfCollapsed) {
   if (!rt) return parent;  // an object without a rectangle takes its parent's
   Vec2 aMin{parent.x + rt->anchorMin.x * parent.w, parent.y + rt->anchorMin.y * parent.h};
   Vec2 aMax{parent.x + rt->anchorMax.x * parent.w, parent.y + rt->anchorMax.y * parent.h};
@@ -82,6 +81,11 @@ Frame ChildFrame(const Frame& parent, const GameObject* obj, float extraScale,
   f.w = size.x;
   f.h = size.y;
   return f;
+}
+
+Frame ChildFrame(const Frame& parent, const GameObject* obj, float extraScale,
+                 bool unitIfCollapsed = false) {
+  return ChildFrameOf(parent, obj, obj->GetComponent<RectTransform>(), extraScale, unitIfCollapsed);
 }
 
 struct CanvasSpace {
@@ -146,7 +150,7 @@ struct Walker {
   void Prepare() {
     World* w = World::current();
     if (!w) return;
-    w->ForEach<Selectable>([&](Selectable& s) {
+    w->ForEachKept<Selectable>([&](Selectable& s) {
       if (!s.isActiveAndEnabled()) return;
       const Graphic* g = s.targetGraphic.get();
       if (!g) g = s.gameObject()->GetComponent<Graphic>();
@@ -166,11 +170,51 @@ struct Walker {
     });
   }
 
+  // What the walk needs of one object's components, found in one pass: the
+  // first of each kind as GetComponent (or Enabled) finds it, and its graphics.
+  struct Parts {
+    const Canvas* canvas = nullptr;
+    const RectTransform* rect = nullptr;
+    const CanvasGroup* group = nullptr;  // the first enabled one
+    const ScrollView* scroll = nullptr;  // the first enabled one
+  };
+  Parts Sort(const GameObject* obj) {
+    Parts p;
+    graphics.clear();
+    for (auto& c : obj->components()) {
+      const Component* comp = c.get();
+      if (auto* g = dynamic_cast<const Graphic*>(comp)) {
+        graphics.push_back(g);
+        continue;  // a graphic is none of the others
+      }
+      if (!comp->control()->ptr) continue;  // gone, though still listed
+      if (!p.rect)
+        if (auto* rt = dynamic_cast<const RectTransform*>(comp)) {
+          p.rect = rt;
+          continue;
+        }
+      if (!p.canvas)
+        if (auto* cv = dynamic_cast<const Canvas*>(comp)) {
+          p.canvas = cv;
+          continue;
+        }
+      if (!p.group)
+        if (auto* g = dynamic_cast<const CanvasGroup*>(comp); g && g->enabled()) {
+          p.group = g;
+          continue;
+        }
+      if (!p.scroll)
+        if (auto* sv = dynamic_cast<const ScrollView*>(comp); sv && sv->enabled()) p.scroll = sv;
+    }
+    return p;
+  }
+
   void Walk(const GameObject* obj, const Frame& parent, const CanvasSpace& space, float alpha,
             bool blocks, UIRect clip, bool clipped, int canvasOrder, bool isRoot) {
     if (!obj->activeSelf() && !everything) return;
-    if (!isRoot && obj->GetComponent<Canvas>()) return;  // drawn as a canvas of its own
-    if (auto* g = Enabled<CanvasGroup>(obj)) {
+    Parts parts = Sort(obj);
+    if (!isRoot && parts.canvas) return;  // drawn as a canvas of its own
+    if (auto* g = parts.group) {
       if (g->ignoreParentGroups) {
         alpha = g->alpha;
         blocks = g->blocksRaycasts;
@@ -181,16 +225,15 @@ struct Walker {
     }
     float extra = 1;
     if (auto it = pressScale.find(obj); it != pressScale.end()) extra = it->second;
-    Frame f = isRoot ? parent : ChildFrame(parent, obj, extra, everything);
+    Frame f = isRoot ? parent : ChildFrameOf(parent, obj, parts.rect, extra, everything);
     UIRect r = space.ToScreen(f);
-    for (auto& c : obj->components()) {
-      auto* g = dynamic_cast<const Graphic*>(c.get());
-      if (!g || (!g->enabled() && !everything) || g->IsDestroyed()) continue;
+    for (const Graphic* g : graphics) {
+      if ((!g->enabled() && !everything) || g->IsDestroyed()) continue;
       Color tint{1, 1, 1, 1};
       if (auto it = tints.find(g); it != tints.end()) tint = it->second;
       out->push_back({g, r, clip, clipped, alpha, blocks, canvasOrder, &space, tint});
     }
-    if (auto* sv = Enabled<ScrollView>(obj); sv && sv->clip) {
+    if (auto* sv = parts.scroll; sv && sv->clip) {
       clip = clipped ? clip.Intersect(r) : r;
       clipped = true;
     }
@@ -210,6 +253,9 @@ struct Walker {
 
   // Every graphic of every canvas, in drawing order.
   std::vector<CanvasSpace> spaces;
+  // The graphics of the object being walked, found by Sort (one list for the
+  // whole walk: each object's are used before its children are walked).
+  std::vector<const Graphic*> graphics;
   void Run() {
     Prepare();
     auto canvases = everything ? AllCanvases() : UI::Canvases();
@@ -498,7 +544,7 @@ std::vector<Canvas*> UI::Canvases() {
 
 Graphic* UI::Raycast(Vec2 p) {
   std::vector<Visit> visits;
-  Walker w{false, {}, {}, &visits, false, {}};
+  Walker w{false, {}, {}, &visits, false, {}, {}};
   w.Run();
   for (auto it = visits.rbegin(); it != visits.rend(); ++it) {
     if (!it->graphic->raycastTarget || !it->blocks) continue;
@@ -641,7 +687,7 @@ std::vector<UI::DrawItem> UI::CollectEveryItem() {
 
 std::vector<UI::DrawItem> UI::Collect(bool everything) {
   std::vector<Visit> visits;
-  Walker w{!everything, {}, {}, &visits, everything, {}};
+  Walker w{!everything, {}, {}, &visits, everything, {}, {}};
   w.Run();
   std::vector<DrawItem> out;
   out.reserve(visits.size());

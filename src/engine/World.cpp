@@ -171,6 +171,20 @@ void World::Register(Component* c) {
   c->createdFrame_ = frameCount;
 }
 
+const std::vector<World::KeptItem>& World::Kept(std::type_index kind,
+                                                void* (*cast)(Component*)) const {
+  KeptList& list = kept_[kind];
+  if (list.registrations != nextOrder_) {
+    // made again after a registration (a destroyed one just reads as none)
+    list.registrations = nextOrder_;
+    list.items.clear();
+    for (const Ref<Component>& r : registry_)
+      if (Component* c = r.get())
+        if (void* as = cast(c)) list.items.push_back({r, as});
+  }
+  return list.items;
+}
+
 void World::OnComponentAttached(Component* c) {
   Register(c);
   if (building_) {

@@ -21,6 +21,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Component.h"
@@ -64,6 +66,16 @@ class World {
       if (auto* c = registry_[i].get())
         if (auto* t = dynamic_cast<T*>(c)) fn(*t);
   }
+  // The same visits, from a list of the T components kept between calls and
+  // made again only after a component was added: for a walk that runs every
+  // frame and adds no component on the way (one added then is not visited).
+  template <class T, class F>
+  void ForEachKept(F&& fn) const {
+    const std::vector<KeptItem>& items =
+        Kept(typeid(T), [](Component* c) -> void* { return dynamic_cast<T*>(c); });
+    for (size_t i = 0; i < items.size(); ++i)
+      if (items[i].ref) fn(*static_cast<T*>(items[i].as));
+  }
 
   // --- scenes ---
   using SceneBuilder = std::function<void(World&)>;
@@ -101,6 +113,15 @@ class World {
   void OnEnabledChanged(Component* c);
 
  private:
+  struct KeptItem {
+    Ref<Component> ref;
+    void* as;  // the component as the kind the list is of
+  };
+  struct KeptList {
+    uint64_t registrations = 0;
+    std::vector<KeptItem> items;
+  };
+  const std::vector<KeptItem>& Kept(std::type_index kind, void* (*cast)(Component*)) const;
   struct SeqEntry {
     uint64_t id;
     Ref<Component> owner;
@@ -158,7 +179,8 @@ class World {
   };
   std::vector<FrameEntry> updateList_;
   std::vector<FrameEntry> lateList_;
-  uint64_t nextOrder_ = 0;
+  uint64_t nextOrder_ = 0;                                      // components registered so far
+  mutable std::unordered_map<std::type_index, KeptList> kept_;  // see ForEachKept
   bool compactDue_ = false;  // something was destroyed since the lists were compacted
   std::vector<Ref<Component>> drawables_;
   std::vector<Ref<Component>> pendingAwake_;

@@ -252,3 +252,36 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> KeptTags(const World& w) {
+  std::vector<std::string> tags;
+  w.ForEachKept<Both>([&](Both& b) { tags.push_back(b.tag); });
+  return tags;
+}
+
+// The kept lists give what ForEach gives: every live component of the kind,
+// in creation order, with the ones made since the last call.
+TEST_F(FrameListsTest, KeptListsFollowNewAndDestroyedComponents) {
+  Both* a = MakeBoth("a");
+  w.CreateObject("u")->AddComponent<OnlyUpdate>();
+  MakeBoth("b");
+  EXPECT_EQ(KeptTags(w), (Calls{"a", "b"}));
+  Both* c = MakeBoth("c");
+  a->gameObject()->SetActive(false);  // switched off still counts, as with ForEach
+  EXPECT_EQ(KeptTags(w), (Calls{"a", "b", "c"}));
+  Destroy(c->gameObject());
+  EXPECT_EQ(KeptTags(w), (Calls{"a", "b", "c"})) << "destroyed at the end of the frame";
+  w.Step(kStep);
+  EXPECT_EQ(KeptTags(w), (Calls{"a", "b"}));
+  MakeBoth("d");
+  int onlyUpdates = 0;
+  w.ForEachKept<OnlyUpdate>([&](OnlyUpdate&) { ++onlyUpdates; });
+  EXPECT_EQ(onlyUpdates, 1);
+  std::vector<std::string> all;
+  w.ForEach<Both>([&](Both& b) { all.push_back(b.tag); });
+  EXPECT_EQ(KeptTags(w), all);
+}
+
+}  // namespace
