@@ -174,14 +174,21 @@ void World::Register(Component* c) {
 const std::vector<World::KeptItem>& World::Kept(std::type_index kind,
                                                 void* (*cast)(Component*)) const {
   KeptList& list = kept_[kind];
-  if (list.registrations != nextOrder_) {
-    // made again after a registration (a destroyed one just reads as none)
-    list.registrations = nextOrder_;
-    list.items.clear();
-    for (const Ref<Component>& r : registry_)
-      if (Component* c = r.get())
-        if (void* as = cast(c)) list.items.push_back({r, as});
+  if (list.registrations == nextOrder_) return list.items;
+  // The registry only grows at its end: the components registered since the
+  // last call are its last live entries of a later order (destroyed ones,
+  // wherever they are, read as none and are left out).
+  size_t from = registry_.size();
+  while (from > 0) {
+    const Component* c = registry_[from - 1].get();
+    if (c && c->order_ < list.registrations) break;
+    --from;
   }
+  std::erase_if(list.items, [](const KeptItem& k) { return !k.ref; });
+  for (size_t i = from; i < registry_.size(); ++i)
+    if (Component* c = registry_[i].get())
+      if (void* as = cast(c)) list.items.push_back({registry_[i], as});
+  list.registrations = nextOrder_;
   return list.items;
 }
 
