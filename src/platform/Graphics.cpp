@@ -3,8 +3,11 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 
 #include "engine/Log.h"
 #include "engine/Platform.h"
@@ -251,24 +254,26 @@ const CachedTexture* Graphics::Svg(const std::string& path, int w, int h) {
   }
   if (missing_.count(path)) return nullptr;
   std::string full = engine::Resources::Path(path);
+  // the picture keeps its shape: another size asked may come out the same
+  auto known = svgSizes_.find(path);
+  if (known == svgSizes_.end()) known = svgSizes_.emplace(path, FileSvgSize(full)).first;
+  if (auto [iw, ih] = known->second; iw > 0 && ih > 0) {
+    auto [fw, fh] = FittedSvgSize(iw, ih, w, h);
+    if (const CachedTexture* t = SharedSvg(path, fw, fh, key)) return t;
+  }
   SDL_RWops* rw = SDL_RWFromFile(full.c_str(), "rb");
   SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
   if (rw) SDL_RWclose(rw);
+  ++rasterised_;
   if (!s) {
     engine::Debug::Log("Picture not found: " + path);
     missing_.insert(path);
     return nullptr;
   }
-  // the picture keeps its shape: another size asked may have come out the same
-  for (auto it = svgs_.lower_bound(std::make_tuple(path, 0, 0));
-       it != svgs_.end() && std::get<0>(it->first) == path; ++it)
-    if (it->second.texture && it->second.w == s->w && it->second.h == s->h) {
-      SDL_FreeSurface(s);
-      CachedTexture& slot = svgs_[key] = it->second;
-      slot.lastUsed = frame_;
-      ++svgRefs_[slot.texture];
-      return &slot;
-    }
+  if (const CachedTexture* t = SharedSvg(path, s->w, s->h, key)) {
+    SDL_FreeSurface(s);
+    return t;
+  }
   Note(path, w, h);
   auto& slot = svgs_[key] = trimBorders_ ? TrimmedFromSurface(s) : FromSurface(s);
   if (slot.texture) {
@@ -276,6 +281,55 @@ const CachedTexture* Graphics::Svg(const std::string& path, int w, int h) {
     svgRefs_[slot.texture] = 1;
   }
   return slot.texture ? &slot : nullptr;
+}
+
+std::pair<float, float> FileSvgSize(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::string head(4096, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<size_t>(in.gcount()));
+  size_t open = head.find("<svg");
+  size_t close = open == std::string::npos ? open : head.find('>', open);
+  if (close == std::string::npos) return {0, 0};
+  const std::string root = head.substr(open, close - open);
+  auto attribute = [&](const char* name) -> float {
+    const std::string want = std::string(name) + "=";
+    for (size_t at = root.find(want); at != std::string::npos; at = root.find(want, at + 1)) {
+      if (!std::isspace(static_cast<unsigned char>(root[at - 1]))) continue;  // stroke-width
+      size_t q = at + want.size();
+      if (q >= root.size() || (root[q] != '"' && root[q] != '\'')) return 0;
+      size_t end = root.find(root[q], q + 1);
+      if (end == std::string::npos) return 0;
+      std::string v = root.substr(q + 1, end - q - 1);
+      if (v.size() > 2 && v.compare(v.size() - 2, 2, "px") == 0) v.resize(v.size() - 2);
+      if (v.empty() || v.find_first_not_of("0123456789.") != std::string::npos) return 0;
+      char* rest = nullptr;
+      float f = std::strtof(v.c_str(), &rest);
+      return rest && *rest == '\0' && f > 0 ? f : 0;
+    }
+    return 0;
+  };
+  float w = attribute("width"), h = attribute("height");
+  if (w <= 0 || h <= 0) return {0, 0};
+  return {w, h};
+}
+
+std::pair<int, int> FittedSvgSize(float iw, float ih, int w, int h) {
+  float scale = std::min(static_cast<float>(w) / iw, static_cast<float>(h) / ih);
+  return {static_cast<int>(std::ceil(iw * scale)), static_cast<int>(std::ceil(ih * scale))};
+}
+
+const CachedTexture* Graphics::SharedSvg(const std::string& path, int w, int h,
+                                         const std::tuple<std::string, int, int>& key) {
+  for (auto it = svgs_.lower_bound(std::make_tuple(path, 0, 0));
+       it != svgs_.end() && std::get<0>(it->first) == path; ++it)
+    if (it->second.texture && it->second.w == w && it->second.h == h) {
+      CachedTexture& slot = svgs_[key] = it->second;
+      slot.lastUsed = frame_;
+      ++svgRefs_[slot.texture];
+      return &slot;
+    }
+  return nullptr;
 }
 
 const CachedTexture* Graphics::SvgFromCached(const std::string& path, int w, int h,

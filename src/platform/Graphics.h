@@ -100,6 +100,8 @@ class Graphics {
   int64_t textsRendered() const { return textsRendered_; }
   // Textures made since the start, and how many of them are pictures (not text).
   int64_t texturesMade() const { return made_; }
+  // SVG files rasterised (a size that fits to a raster already made costs none).
+  int64_t svgsRasterised() const { return rasterised_; }
   int64_t picturesMade() const { return picturesMade_; }
   // A texture freed, or a place on a page of texts given up, since the last
   // call: a drawing call that drew from there must be drawn again (the same
@@ -139,6 +141,12 @@ class Graphics {
   // Sizes asked of a picture that come out the same (its shape is kept) share
   // one texture: how many entries of svgs_ hold each.
   std::map<SDL_Texture*, int> svgRefs_;
+  // The size a picture's file gives itself (0 x 0: not known), read once, so
+  // that a size asked that fits to a raster already made is not rasterised.
+  std::map<std::string, std::pair<float, float>> svgSizes_;
+  // The raster of `path` already made at w x h pixels (shared under `key`).
+  const CachedTexture* SharedSvg(const std::string& path, int w, int h,
+                                 const std::tuple<std::string, int, int>& key);
   std::map<std::tuple<int, int, int, uint32_t>, CachedTexture> rects_;
   std::map<std::tuple<std::string, int, bool, int, int, uint32_t>, CachedTexture> texts_;
   std::map<std::pair<int, bool>, TTF_Font*> fonts_;
@@ -147,9 +155,18 @@ class Graphics {
   TextAtlas atlas_;
   bool noting_ = false;
   std::vector<std::string> noted_;
-  int64_t made_ = 0, picturesMade_ = 0, textsRendered_ = 0;
+  int64_t made_ = 0, picturesMade_ = 0, textsRendered_ = 0, rasterised_ = 0;
   std::vector<Freed> freed_;
   std::set<std::string> missing_;
 };
+
+// The size a picture's own file gives it (the width and height of its root,
+// plain numbers or pixels); 0 x 0 when the file says it otherwise or cannot
+// be read.
+std::pair<float, float> FileSvgSize(const std::string& file);
+// The raster size SDL_image gives a picture of that size asked to fit w x h:
+// scaled by the smaller of the two ratios (its shape kept), each side
+// rounded up, in single precision as the loader counts.
+std::pair<int, int> FittedSvgSize(float iw, float ih, int w, int h);
 
 }  // namespace platform

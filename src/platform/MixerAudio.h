@@ -4,6 +4,8 @@
 // decoded whole into memory (a minute of music is 11 MB of samples).
 // When no sound device can be opened the dummy driver is used (nothing is
 // heard, everything else works); if even that fails the engine stays silent.
+// On the dummy driver the music is opened but not decoded: nobody hears it,
+// and it plays (for whoever asks) until it is stopped, as a looping one does.
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -46,6 +48,7 @@ class MixerAudio final : public engine::AudioBackend {
   Mix_Music* music_ = nullptr;  // the streamed music, its file and voice
   std::string musicPath_;
   uint64_t musicVoice_ = 0;
+  bool musicUnheard_ = false;  // playing on the dummy driver, not decoded
   bool paused_ = false;
 };
 

@@ -29,9 +29,10 @@ using engine::Color;
 using engine::Vec2;
 using engine::Vec3;
 
-// Idle animations are drawn every this many frames (15 a second).
+// Idle animations are drawn every this many frames (15 a second), calls
+// only nudged by a pixel every kDriftFrames (3.75 a second).
 constexpr int64_t kIdleFrames = 4;
-constexpr int64_t kDriftFrames = 8;
+constexpr int64_t kDriftFrames = 16;
 // A call joins the static layer once it has stayed the same this many frames
 // (the first ones sooner); a region smaller than this is drawn as it is (a
 // copy does not pay).
@@ -463,7 +464,8 @@ void SdlPresenter::Render(engine::World& world) {
   // clock). Those are drawn at 15 frames a second, steadily, and the picture
   // is looked at only as often: the frames between are left as they are
   // without even listing their calls.
-  bool calm = renderCount_ - lastInputFrame_ > 60 && renderCount_ - lastBigFrame_ > 2 * kIdleFrames;
+  bool quiet = renderCount_ - lastInputFrame_ > 60;  // before any touch too
+  bool calm = quiet && renderCount_ > 60 && renderCount_ - lastBigFrame_ > 2 * kIdleFrames;
   if (calm && renderCount_ - lastLookFrame_ < kIdleFrames && !forceRedraw_) {
     drawn_ = false;
     ++framesSkipped_;
@@ -506,11 +508,13 @@ void SdlPresenter::Render(engine::World& world) {
   long long window = static_cast<long long>(pixelW_) * pixelH_;
   bool partial = !force && ChangedAreas(direct ? window * 9 / 10 : window / 2);
   bool small = partial && changedArea_ * 100 <= window * 8;
-  // and while calls only move by a pixel (a figure breathing), the picture
-  // waits a little longer: 7.5 frames a second
-  if (small && calm &&
-      (renderCount_ - lastDrawFrame_ < kIdleFrames ||
-       (renderCount_ - lastDrawFrame_ < kDriftFrames && OnlyNudged(lastOps_, ops_)))) {
+  // and while calls only move by a pixel since the picture was last drawn (a
+  // figure breathing, the last steps of a landing), nobody touching the game,
+  // the picture waits a little longer, even just after a big change: no call
+  // is ever more than a pixel off
+  if (small &&
+      ((calm && renderCount_ - lastDrawFrame_ < kIdleFrames) ||
+       (quiet && renderCount_ - lastDrawFrame_ < kDriftFrames && OnlyNudged(lastOps_, ops_)))) {
     ++framesSkipped_;
     return;
   }

@@ -145,9 +145,10 @@ class SdlPresenter final : public engine::Presenter {
   std::vector<Graphics::Freed> freed_;  // since the last frame drawn
   bool forceRedraw_ = true;
   bool drawn_ = false;
-  int64_t lastDrawFrame_ = 0, lastInputFrame_ = 0;
-  int64_t lastLookFrame_ = 0;  // the last frame whose calls were listed
-  int64_t lastBigFrame_ = 0;   // the last frame drawn with more than a small change
+  int64_t lastDrawFrame_ = 0;
+  int64_t lastInputFrame_ = -1000;  // nobody has touched the game yet
+  int64_t lastLookFrame_ = 0;       // the last frame whose calls were listed
+  int64_t lastBigFrame_ = 0;        // the last frame drawn with more than a small change
   int64_t framesDrawn_ = 0, framesSkipped_ = 0, framesPartial_ = 0;
   std::vector<SDL_Rect> dirty_;
   long long changedArea_ = 0;

@@ -156,7 +156,8 @@ TEST(PresentMixerTest, TheDummyDeviceDecodesAndPlaysRealFiles) {
 }
 
 // The music streams from its file (one at a time: the next ends the last)
-// while the sounds play on channels beside it.
+// while the sounds play on channels beside it; on the dummy driver it is
+// opened (a broken file is told) but not decoded.
 TEST(PresentMixerTest, MusicStreamsOneAtATimeBesideTheSounds) {
   platform::MixerAudio mixer;
   ASSERT_TRUE(mixer.Open(true));
@@ -173,6 +174,7 @@ TEST(PresentMixerTest, MusicStreamsOneAtATimeBesideTheSounds) {
   EXPECT_EQ(mixer.streamedVoice(), second);
   EXPECT_FALSE(mixer.IsPlaying(first)) << "the next music ends the last";
   EXPECT_TRUE(mixer.IsPlaying(second));
+  EXPECT_FALSE(Mix_PlayingMusic()) << "music nobody hears is not decoded";
   EXPECT_TRUE(mixer.IsPlaying(sound));
   mixer.Stop(first);  // an ended music's voice stops nothing
   EXPECT_TRUE(mixer.IsPlaying(second));

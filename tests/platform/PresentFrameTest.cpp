@@ -222,8 +222,9 @@ TEST_F(PresentFrameTest, TheWindowGetsOnlyTheChangeWhenItKeptThePicture) {
 }
 
 // Idle (nobody touching, nothing big moving): a wobble is drawn at 15 frames
-// a second, a figure only breathing (moving a pixel to and fro) at 7.5; a
-// finger down, or a big change, is drawn every frame.
+// a second, a figure only breathing (moving a pixel to and fro) at 3.75, even
+// just after a big change; a finger down, or a big change, is drawn every
+// frame.
 TEST_F(PresentFrameTest, AnIdleAnimationIsDrawnAtAQuarterRateUntilATouch) {
   presenter_->SetKeepPicture(true);
   GameObject* back = Picture("square.svg", {0, 0, 0});
@@ -233,17 +234,20 @@ TEST_F(PresentFrameTest, AnIdleAnimationIsDrawnAtAQuarterRateUntilATouch) {
   GameObject* figure = Picture("disc.svg", {-2, 2, 0}, 1);
   figure->localScale = {0.4f, 0.4f, 1};
   for (int i = 0; i < 70; ++i) Frame();  // a second without a touch
-  enum class Moves { Wobble, Breath, Big };
+  enum class Moves { Wobble, Breath, BigThenBreath, Big };
   struct Case {
     const char* name;
     Moves moves;
     bool touching;
     int drawnMin, drawnMax;
   };
-  const Case cases[] = {{"nobody touches", Moves::Wobble, false, 9, 11},
-                        {"a figure breathing", Moves::Breath, false, 3, 5},
-                        {"a big picture moving", Moves::Big, false, 37, 40},
-                        {"a finger is down", Moves::Wobble, true, 40, 40}};
+  const Case cases[] = {
+      {"nobody touches", Moves::Wobble, false, 9, 11},
+      {"a figure breathing", Moves::Breath, false, 2, 3},
+      {"a figure breathing after a big change", Moves::BigThenBreath, false, 2, 3},
+      {"a big picture moving", Moves::Big, false, 37, 40},
+      {"a finger is down", Moves::Wobble, true, 40, 40},
+      {"a figure breathing, a finger down", Moves::Breath, true, 9, 10}};
   for (const Case& c : cases) {
     for (int i = 0; i < 20; ++i) Frame();  // settled
     if (c.touching) Input::PointerDown(10, 10);
@@ -252,18 +256,38 @@ TEST_F(PresentFrameTest, AnIdleAnimationIsDrawnAtAQuarterRateUntilATouch) {
       float t = static_cast<float>(i);
       if (c.moves == Moves::Wobble)
         hint->localEulerAngles.z = 9 * std::sin(t);  // wobbles every frame
-      else if (c.moves == Moves::Breath)
+      else if (c.moves == Moves::Breath || c.moves == Moves::BigThenBreath)
         figure->localPosition = {-2, 2 + 0.05f * static_cast<float>(i / 4 % 2), 0};  // a pixel
       else
         back->localPosition = {0.5f * std::sin(t), 0, 0};  // a third of the window
+      if (c.moves == Moves::BigThenBreath && i == 0) back->localPosition = {0.5f, 0, 0};
       Frame();
     }
     int64_t drawn = presenter_->framesDrawn() - before;
     EXPECT_GE(drawn, c.drawnMin) << c.name;
     EXPECT_LE(drawn, c.drawnMax) << c.name;
     back->localPosition = {0, 0, 0};
+    figure->localPosition = {-2, 2, 0};
+    if (c.touching) Input::PointerUp(10, 10);
+    for (int i = 0; i < 70; ++i) Frame();  // a second without a touch again
   }
-  Input::PointerUp(10, 10);
+}
+
+// Before anyone has touched the game, its first second is as quiet as any
+// other: a figure breathing from the first frame is not drawn every frame.
+TEST_F(PresentFrameTest, TheFirstSecondIsQuietUntilATouch) {
+  presenter_->SetKeepPicture(true);
+  GameObject* back = Picture("square.svg", {0, 0, 0});
+  back->localScale = {3, 3, 1};
+  GameObject* figure = Picture("disc.svg", {-2, 2, 0}, 1);
+  figure->localScale = {0.4f, 0.4f, 1};
+  for (int i = 0; i < 3; ++i) Frame();  // the window learns whether it keeps its picture
+  int64_t before = presenter_->framesDrawn();
+  for (int i = 0; i < 48; ++i) {
+    figure->localPosition = {-2, 2 + 0.05f * static_cast<float>(i / 2 % 2), 0};
+    Frame();
+  }
+  EXPECT_LE(presenter_->framesDrawn() - before, 4);
 }
 
 TEST_F(PresentFrameTest, ScalingFadingAndTurningAPictureMakesNoNewTexture) {
