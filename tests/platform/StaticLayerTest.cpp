@@ -355,9 +355,9 @@ class StaticLayerPictureTest : public ::testing::Test {
 
 TEST_F(StaticLayerPictureTest, APictureDrawnThroughTheLayerIsThePictureDrawnWithoutIt) {
   Picture("back.svg", {0, 0, 0}, 10, -10);  // over the whole window
-  // a figure behind the cells, breathing: the rows it shares with them are
-  // never copied from the layer
-  engine::GameObject* figure = Picture("disc.svg", {-3, 3.2f, 0}, 2.5f, -5);
+  // a picture behind the cells, not in the layer: the rows it shares with
+  // them are never copied from the layer
+  engine::GameObject* figure = Picture("disc.svg", {0.4f, 0.3f, 0}, 1.5f, -5);
   std::vector<engine::GameObject*> cells;
   for (int i = 0; i < 16; ++i)
     cells.push_back(
@@ -392,7 +392,8 @@ TEST_F(StaticLayerPictureTest, APictureDrawnThroughTheLayerIsThePictureDrawnWith
   for (const Step& st : steps) {
     for (int i = 1; i <= st.frames; ++i) {
       st.change(jewel, figure, cells, i);
-      figure->localPosition = {-3, 3.2f + 0.1f * static_cast<float>(i % 2), 0};
+      // it comes in the last frames (too young to join), under the jewel's region
+      figure->SetActive(i > st.frames - 3);
       Frame();
     }
     EXPECT_EQ(DifferFromDrawingWithoutLayer(), 0) << st.what;
