@@ -40,7 +40,7 @@ constexpr int64_t kLayerFirstAge = 8, kLayerAge = 150;
 constexpr long long kLayerMinArea = 128 * 128;
 constexpr size_t kLayerMaxPieces = 3;
 // Tiles of the layer filled at most in a frame that draws little.
-constexpr int kLayerFillTiles = 48;
+constexpr int kLayerFillTiles = 160;
 
 Uint8 Byte(float v) {
   return static_cast<Uint8>(std::clamp(std::lround(v * 255.0f), 0L, 255L));
@@ -557,7 +557,8 @@ void SdlPresenter::Render(engine::World& world) {
     cornerMarked_ = false;
     markWanted_ = keepPicture_ && backKept_ == BackBuffer::Unknown;
   }
-  if (layerTex_ && !layer_.empty() && small) FillLayerSome();
+  // (before the scene is first touched, the regions drawn fill it)
+  if (layerTex_ && !layer_.empty() && small && lastInputFrame_ >= trimSince_) FillLayerSome();
   std::swap(lastOps_, ops_);
   if (layerTex_) std::swap(since_, nowSince_);
   freed_.clear();
@@ -699,20 +700,28 @@ bool SdlPresenter::ExecuteThroughLayer(const SDL_Rect* region) {
     if (p.fromLayer) copied += static_cast<long long>(p.rect.w) * p.rect.h;
   if (pieces.size() > kLayerMaxPieces || copied * 4 < static_cast<long long>(r.w) * r.h * 3)
     return false;
-  SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+  // the layer's calls drawn into its picture first where it lacks them (one
+  // change of target: each costs the GL driver a flush)
+  SDL_Texture* target = SDL_GetRenderTarget(renderer_);  // the window, or the kept picture
+  bool filling = false;
+  for (const StaticLayer::Piece& p : pieces) {
+    if (!p.fromLayer || p.fill.w <= 0 || p.fill.h <= 0) continue;
+    if (!filling) SDL_SetRenderTarget(renderer_, layerTex_);
+    filling = true;
+    DrawCalls(&p.fill, Calls::Layer);
+  }
+  if (filling) SDL_SetRenderTarget(renderer_, target);
+  for (const StaticLayer::Piece& p : pieces) {
+    if (p.fromLayer && p.fill.w > 0 && p.fill.h > 0) {
+      int before = layer_.validTiles();
+      layer_.MarkValid(p.fill);
+      layerTilesFilled_ += layer_.validTiles() - before;
+    }
+  }
   for (const StaticLayer::Piece& p : pieces) {
     if (!p.fromLayer) {
       DrawCalls(&p.rect, Calls::All);
       continue;
-    }
-    if (p.fill.w > 0 && p.fill.h > 0) {
-      // the layer's calls drawn into its picture here first
-      SDL_SetRenderTarget(renderer_, layerTex_);
-      DrawCalls(&p.fill, Calls::Layer);
-      SDL_SetRenderTarget(renderer_, target);
-      int before = layer_.validTiles();
-      layer_.MarkValid(p.fill);
-      layerTilesFilled_ += layer_.validTiles() - before;
     }
     SDL_RenderSetClipRect(renderer_, &p.rect);
     SDL_RenderCopy(renderer_, layerTex_, &p.rect, &p.rect);
