@@ -39,8 +39,6 @@ constexpr int64_t kDriftFrames = 16;
 constexpr int64_t kLayerFirstAge = 8, kLayerAge = 150;
 constexpr long long kLayerMinArea = 128 * 128;
 constexpr size_t kLayerMaxPieces = 3;
-// Tiles of the layer filled at most in a frame that draws little.
-constexpr int kLayerFillTiles = 160;
 
 Uint8 Byte(float v) {
   return static_cast<Uint8>(std::clamp(std::lround(v * 255.0f), 0L, 255L));
@@ -530,7 +528,12 @@ void SdlPresenter::Render(engine::World& world) {
     // the first calls join soon (the background and the board in a level's
     // opening); later ones only when they have rested a while, so what
     // changes every second or so (a clock, a hint) does not fill tiles in vain
-    layer_.Update(ops_, ages_, layer_.empty() ? kLayerFirstAge : kLayerAge, stale);
+    // once the scene has been touched, nothing joins: the tiles a call
+    // joining makes invalid would be filled in vain while jewels keep moving
+    int64_t minAge = lastInputFrame_ >= trimSince_ ? INT64_MAX
+                     : layer_.empty()              ? kLayerFirstAge
+                                                   : kLayerAge;
+    layer_.Update(ops_, ages_, minAge, stale);
   }
   if (partial && direct) {
     DrawChangesInWindow();
@@ -557,8 +560,6 @@ void SdlPresenter::Render(engine::World& world) {
     cornerMarked_ = false;
     markWanted_ = keepPicture_ && backKept_ == BackBuffer::Unknown;
   }
-  // (before the scene is first touched, the regions drawn fill it)
-  if (layerTex_ && !layer_.empty() && small && lastInputFrame_ >= trimSince_) FillLayerSome();
   std::swap(lastOps_, ops_);
   if (layerTex_) std::swap(since_, nowSince_);
   freed_.clear();
@@ -689,8 +690,7 @@ bool SdlPresenter::ExecuteThroughLayer(const SDL_Rect* region) {
   if (static_cast<long long>(r.w) * r.h < kLayerMinArea) return false;
   // a region fills the layer's tiles it needs only until the scene is first
   // touched (its opening): filling costs more than drawing, never in the
-  // middle of a cascade; later the tiles are filled a few at a time in
-  // frames that draw little (FillLayerSome)
+  // middle of a cascade
   bool mayFill = lastInputFrame_ < trimSince_;
   std::vector<StaticLayer::Piece> pieces = layer_.Plan(ops_, r, mayFill);
   // every piece costs its calls drawn again (and a copy): worth it only in
@@ -729,18 +729,6 @@ bool SdlPresenter::ExecuteThroughLayer(const SDL_Rect* region) {
     ++layerCopies_;
   }
   return true;
-}
-
-void SdlPresenter::FillLayerSome() {
-  SDL_Rect box;
-  if (!layer_.NextToFill(kLayerFillTiles, &box)) return;
-  SDL_Texture* target = SDL_GetRenderTarget(renderer_);
-  SDL_SetRenderTarget(renderer_, layerTex_);
-  DrawCalls(&box, Calls::Layer);
-  SDL_SetRenderTarget(renderer_, target);
-  int before = layer_.validTiles();
-  layer_.MarkValid(box);
-  layerTilesFilled_ += layer_.validTiles() - before;
 }
 
 void SdlPresenter::DrawCalls(const SDL_Rect* region, Calls which) {

@@ -89,8 +89,6 @@ class SdlPresenter final : public engine::Presenter {
   void DrawCalls(const SDL_Rect* region, Calls which);
   // Draws `region` from the static layer (false: it cannot be used there).
   bool ExecuteThroughLayer(const SDL_Rect* region);
-  // Fills a few of the layer's tiles that need it (a frame that draws little).
-  void FillLayerSome();
   // The layer's picture made (or dropped) for the window's size.
   void MakeLayer();
   // Queues the pictures of a scene (new, or at a new size) to rasterise

@@ -134,25 +134,6 @@ void StaticLayer::MarkValid(SDL_Rect box) {
     for (int tx = x0; tx < x1; ++tx) valid_[static_cast<size_t>(ty * cols_ + tx)] = 1;
 }
 
-bool StaticLayer::NextToFill(int maxTiles, SDL_Rect* box) const {
-  if (calls_.empty()) return false;
-  for (int ty = 0; ty < rows_; ++ty) {
-    int x0 = cols_, x1 = -1;
-    for (int tx = 0; tx < cols_; ++tx)
-      if (!valid_[static_cast<size_t>(ty * cols_ + tx)]) {
-        x0 = std::min(x0, tx);
-        x1 = tx + 1;
-      }
-    if (x1 < 0) continue;
-    int n = std::max(1, maxTiles / (x1 - x0));
-    if (x1 - x0 > maxTiles) x1 = x0 + maxTiles;
-    int y1 = std::min(rows_, ty + n);
-    SDL_Rect all{0, 0, w_, h_}, b{x0 * kTile, ty * kTile, (x1 - x0) * kTile, (y1 - ty) * kTile};
-    return SDL_IntersectRect(&b, &all, box);
-  }
-  return false;
-}
-
 int StaticLayer::validTiles() const {
   return static_cast<int>(std::count(valid_.begin(), valid_.end(), 1));
 }

@@ -72,9 +72,6 @@ class StaticLayer {
   // tiles to fill first; elsewhere a piece drawn whole. `ops` as last given
   // to Update.
   std::vector<Piece> Plan(const std::vector<Op>& ops, SDL_Rect region, bool mayFill);
-  // The box of at most `maxTiles` tiles (from the topmost row that has
-  // one) to fill next; false when every tile is valid.
-  bool NextToFill(int maxTiles, SDL_Rect* box) const;
   // The tiles wholly inside `box` (tile-aligned) now hold the layer's calls.
   void MarkValid(SDL_Rect box);
   // The tiles a box touches are invalid.
