@@ -33,6 +33,12 @@ using engine::Vec3;
 // only nudged by a pixel every kDriftFrames (3.75 a second).
 constexpr int64_t kIdleFrames = 4;
 constexpr int64_t kDriftFrames = 16;
+// A call joins the static layer once it has stayed the same this many frames
+// (the first ones sooner); a region smaller than this is drawn as it is (a
+// copy does not pay).
+constexpr int64_t kLayerFirstAge = 8, kLayerAge = 150;
+constexpr long long kLayerMinArea = 128 * 128;
+constexpr size_t kLayerMaxPieces = 3;
 
 Uint8 Byte(float v) {
   return static_cast<Uint8>(std::clamp(std::lround(v * 255.0f), 0L, 255L));
@@ -168,6 +174,9 @@ SdlPresenter::SdlPresenter(bool headless, int width, int height)
     }
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  // the software renderer copies a clipped, scaled picture whole each time:
+  // no static layer there unless asked
+  layerOn_ = (info.flags & SDL_RENDERER_SOFTWARE) == 0;
   UpdateSize();
   graphics_ = std::make_unique<Graphics>(renderer_);
   audio_ = std::make_unique<MixerAudio>();
@@ -183,6 +192,7 @@ SdlPresenter::~SdlPresenter() {
     audio_.reset();
   }
   if (frame_) SDL_DestroyTexture(frame_);
+  if (layerTex_) SDL_DestroyTexture(layerTex_);
   graphics_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -261,6 +271,7 @@ void SdlPresenter::PollEvents(int64_t frame, engine::InputRecorder* recorder) {
       case SDL_RENDER_TARGETS_RESET:
         forceRedraw_ = true;  // the kept picture is lost
         frameValid_ = false;
+        layer_.Drop();
         break;
       case SDL_APP_WILLENTERBACKGROUND:
         background_ = true;
@@ -422,6 +433,7 @@ void SdlPresenter::Render(engine::World& world) {
     sceneSeen_ = world.sceneLoads();
     forceRedraw_ = true;
     CountLateTextures(true);
+    MakeLayer();
     Prewarm(world);
     trimSince_ = renderCount_;
     trimAt_ = renderCount_ + 120;
@@ -506,6 +518,23 @@ void SdlPresenter::Render(engine::World& world) {
   }
   if (!small) lastBigFrame_ = renderCount_;
   markWanted_ = false;
+  if (layerTex_) {
+    // how long each call has stayed the same; those that stayed a while are
+    // the static layer's
+    auto stale = [this](const DrawOp& op) { return DrewFromFreed(op); };
+    CarryAges(lastOps_, since_, ops_, renderCount_, &nowSince_, stale);
+    ages_.resize(nowSince_.size());
+    for (size_t i = 0; i < ages_.size(); ++i) ages_[i] = renderCount_ - nowSince_[i];
+    // the first calls join soon (the background and the board in a level's
+    // opening); later ones only when they have rested a while, so what
+    // changes every second or so (a clock, a hint) does not fill tiles in vain
+    // once the scene has been touched, nothing joins: the tiles a call
+    // joining makes invalid would be filled in vain while jewels keep moving
+    int64_t minAge = lastInputFrame_ >= trimSince_ ? INT64_MAX
+                     : layer_.empty()              ? kLayerFirstAge
+                                                   : kLayerAge;
+    layer_.Update(ops_, ages_, minAge, stale);
+  }
   if (partial && direct) {
     DrawChangesInWindow();
   } else if (partial && Retained()) {
@@ -532,6 +561,7 @@ void SdlPresenter::Render(engine::World& world) {
     markWanted_ = keepPicture_ && backKept_ == BackBuffer::Unknown;
   }
   std::swap(lastOps_, ops_);
+  if (layerTex_) std::swap(since_, nowSince_);
   freed_.clear();
   lastDrawFrame_ = renderCount_;
   forceRedraw_ = false;
@@ -623,11 +653,91 @@ bool SdlPresenter::DrewFromFreed(const DrawOp& op) const {
   return false;
 }
 
+void SdlPresenter::SetStaticLayer(bool on) {
+  layerOn_ = on;
+  MakeLayer();
+}
+
+void SdlPresenter::MakeLayer() {
+  bool want = layerOn_ && keepPicture_ && pixelW_ > 0 && pixelH_ > 0 &&
+              SDL_RenderTargetSupported(renderer_);
+  if (layerTex_ && (!want || layerW_ != pixelW_ || layerH_ != pixelH_)) {
+    SDL_DestroyTexture(layerTex_);
+    layerTex_ = nullptr;
+  }
+  since_.clear();
+  if (want && !layerTex_) {
+    // made with the window (or at its new size): never while a scene plays
+    layerTex_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                  pixelW_, pixelH_);
+    if (layerTex_) {
+      layerW_ = pixelW_;
+      layerH_ = pixelH_;
+      SDL_SetTextureBlendMode(layerTex_, SDL_BLENDMODE_NONE);
+      SDL_SetTextureScaleMode(layerTex_, SDL_ScaleModeNearest);
+    }
+  }
+  layer_.Reset(layerTex_ ? layerW_ : 0, layerTex_ ? layerH_ : 0);
+}
+
 void SdlPresenter::Execute(const SDL_Rect* region) {
+  if (!ExecuteThroughLayer(region)) DrawCalls(region, Calls::All);
+}
+
+bool SdlPresenter::ExecuteThroughLayer(const SDL_Rect* region) {
+  if (!layerTex_ || layer_.empty()) return false;
+  SDL_Rect r = region ? *region : SDL_Rect{0, 0, pixelW_, pixelH_};
+  if (static_cast<long long>(r.w) * r.h < kLayerMinArea) return false;
+  // a region fills the layer's tiles it needs only until the scene is first
+  // touched (its opening): filling costs more than drawing, never in the
+  // middle of a cascade
+  bool mayFill = lastInputFrame_ < trimSince_;
+  std::vector<StaticLayer::Piece> pieces = layer_.Plan(ops_, r, mayFill);
+  // every piece costs its calls drawn again (and a copy): worth it only in
+  // a few pieces that are mostly the layer's
+  long long copied = 0;
+  for (const StaticLayer::Piece& p : pieces)
+    if (p.fromLayer) copied += static_cast<long long>(p.rect.w) * p.rect.h;
+  if (pieces.size() > kLayerMaxPieces || copied * 4 < static_cast<long long>(r.w) * r.h * 3)
+    return false;
+  // the layer's calls drawn into its picture first where it lacks them (one
+  // change of target: each costs the GL driver a flush)
+  SDL_Texture* target = SDL_GetRenderTarget(renderer_);  // the window, or the kept picture
+  bool filling = false;
+  for (const StaticLayer::Piece& p : pieces) {
+    if (!p.fromLayer || p.fill.w <= 0 || p.fill.h <= 0) continue;
+    if (!filling) SDL_SetRenderTarget(renderer_, layerTex_);
+    filling = true;
+    DrawCalls(&p.fill, Calls::Layer);
+  }
+  if (filling) SDL_SetRenderTarget(renderer_, target);
+  for (const StaticLayer::Piece& p : pieces) {
+    if (p.fromLayer && p.fill.w > 0 && p.fill.h > 0) {
+      int before = layer_.validTiles();
+      layer_.MarkValid(p.fill);
+      layerTilesFilled_ += layer_.validTiles() - before;
+    }
+  }
+  for (const StaticLayer::Piece& p : pieces) {
+    if (!p.fromLayer) {
+      DrawCalls(&p.rect, Calls::All);
+      continue;
+    }
+    SDL_RenderSetClipRect(renderer_, &p.rect);
+    SDL_RenderCopy(renderer_, layerTex_, &p.rect, &p.rect);
+    DrawCalls(&p.rect, Calls::Others);
+    ++layerCopies_;
+  }
+  return true;
+}
+
+void SdlPresenter::DrawCalls(const SDL_Rect* region, Calls which) {
   SDL_RenderSetClipRect(renderer_, region);
   bool clipped = region != nullptr;
   SDL_Rect clip = region ? *region : SDL_Rect{0, 0, 0, 0};
-  for (const DrawOp& op : ops_) {
+  for (size_t i = 0; i < ops_.size(); ++i) {
+    const DrawOp& op = ops_[i];
+    if (which != Calls::All && layer_.inLayer(i) != (which == Calls::Layer)) continue;
     SDL_Rect want = op.clip;
     bool wantClip = op.clipped;
     if (region) {
@@ -1065,7 +1175,9 @@ std::string SdlPresenter::Stats() const {
   return "Frames drawn " + std::to_string(framesDrawn_) + " (" + std::to_string(framesPartial_) +
          " only where they changed, " + std::to_string(framesKept_) +
          " copied only there), left as they were " + std::to_string(framesSkipped_) +
-         "; textures made " + std::to_string(graphics_->texturesMade()) + " (" +
+         "; static layer: " + std::to_string(layerCopies_) + " regions copied, " +
+         std::to_string(layerTilesFilled_) + " tiles filled" + "; textures made " +
+         std::to_string(graphics_->texturesMade()) + " (" +
          std::to_string(graphics_->picturesMade()) + " pictures), held " +
          std::to_string(graphics_->textureCount()) + " (" +
          std::to_string(graphics_->textureBytes() / 1024) + " KB)" + LateTexturesText();

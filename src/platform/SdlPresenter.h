@@ -13,8 +13,10 @@
 
 #include "engine/Presenter.h"
 #include "engine/Sprite.h"
+#include "platform/DrawOp.h"
 #include "platform/Graphics.h"
 #include "platform/MixerAudio.h"
+#include "platform/StaticLayer.h"
 
 namespace engine {
 class World;
@@ -64,31 +66,31 @@ class SdlPresenter final : public engine::Presenter {
   // On: the picture is kept in a texture so that a small change is drawn
   // only where it is (a window does this; a headless run only when asked).
   void SetKeepPicture(bool on) { keepPicture_ = on; }
+  // Off: no static layer (the calls that stay the same kept drawn in a
+  // picture of their own); on by default where the picture is kept.
+  void SetStaticLayer(bool on);
+  // Regions drawn by copying the static layer, and its tiles filled so far.
+  int64_t layerCopies() const { return layerCopies_; }
+  int64_t layerTilesFilled() const { return layerTilesFilled_; }
+  const StaticLayer& staticLayer() const { return layer_; }
   // Writes what the window shows now, without drawing it again (PNG).
   bool SaveShown(const std::string& path);
 
-  // One drawing call, with everything it depends on: a frame whose list of
-  // calls is the same as the last one drawn needs no drawing.
-  struct DrawOp {
-    enum class Kind : uint8_t { Clear, Fill, Copy, CopyEx, CopyExF };
-    Kind kind;
-    uint8_t r, g, b, a;
-    bool clipped, hasSrc, exact;
-    SDL_BlendMode blend;
-    int flip;
-    SDL_Texture* texture;
-    SDL_Rect clip, src, dst;
-    SDL_FRect fdst;
-    SDL_FPoint centre;
-    double angle;
-  };
+  using DrawOp = platform::DrawOp;
 
  private:
   void UpdateSize();
   void CollectWorld(engine::World& world);
   void CollectUI();
-  // Draws this frame's calls, only within `region` when one is given.
+  // Draws this frame's calls, only within `region` when one is given
+  // (through the static layer where it holds the first of them).
   void Execute(const SDL_Rect* region);
+  enum class Calls : uint8_t { All, Layer, Others };
+  void DrawCalls(const SDL_Rect* region, Calls which);
+  // Draws `region` from the static layer (false: it cannot be used there).
+  bool ExecuteThroughLayer(const SDL_Rect* region);
+  // The layer's picture made (or dropped) for the window's size.
+  void MakeLayer();
   // Queues the pictures of a scene (new, or at a new size) to rasterise
   void Prewarm(engine::World& world);
   // and rasterises some of them (all of them if asked).
@@ -159,6 +161,13 @@ class SdlPresenter final : public engine::Presenter {
   int64_t framesKept_ = 0;
   bool pacing_ = true;
   bool keepPicture_ = false;
+  StaticLayer layer_;
+  SDL_Texture* layerTex_ = nullptr;
+  int layerW_ = 0, layerH_ = 0;
+  bool layerOn_ = true;
+  // the frame since which each call of lastOps_ / ops_ has stayed the same, and its age
+  std::vector<int64_t> since_, nowSince_, ages_;
+  int64_t layerCopies_ = 0, layerTilesFilled_ = 0;
   int64_t sceneSeen_ = -1;
   int lastPixelW_ = 0, lastPixelH_ = 0;
   int64_t trimAt_ = 0, trimSince_ = 0;

@@ -1,0 +1,24 @@
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+
+namespace platform {
+
+// One drawing call, with everything it depends on: a frame whose list of
+// calls is the same as the last one drawn needs no drawing.
+struct DrawOp {
+  enum class Kind : uint8_t { Clear, Fill, Copy, CopyEx, CopyExF };
+  Kind kind;
+  uint8_t r, g, b, a;
+  bool clipped, hasSrc, exact;
+  SDL_BlendMode blend;
+  int flip;
+  SDL_Texture* texture;
+  SDL_Rect clip, src, dst;
+  SDL_FRect fdst;
+  SDL_FPoint centre;
+  double angle;
+};
+
+}  // namespace platform
