@@ -4,7 +4,6 @@
 // 15 frames a second until a touch comes, and scaling, fading and turning a
 // picture makes no new texture.
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "../TestDir.h"
+#include "../support/Pictures.h"
 #include "engine/Camera.h"
 #include "engine/Input.h"
 #include "engine/Resources.h"
@@ -73,26 +73,12 @@ class PresentFrameTest : public ::testing::Test {
     presenter_->Render(w_);
     presenter_->Present();
   }
-  using Surface = std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)>;
-  Surface Load(const std::string& png) {
-    SDL_Surface* raw = IMG_Load(png.c_str());
-    SDL_Surface* s = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-    SDL_FreeSurface(raw);
-    return Surface(s, SDL_FreeSurface);
-  }
   // Pixels that differ between what the window shows now and a whole redraw.
   int DifferFromWholeRedraw() {
     std::string shown = (dir_ / "shown.png").string(), whole = (dir_ / "whole.png").string();
     if (!presenter_->SaveShown(shown) || !presenter_->SaveScreenshot(whole)) return -1;
-    Surface a = Load(shown), b = Load(whole);
-    if (!a || !b || a->w != b->w || a->h != b->h) return -1;
-    int n = 0;
-    for (int y = 0; y < a->h; ++y)
-      for (int x = 0; x < a->w; ++x)
-        if (static_cast<Uint32*>(a->pixels)[y * a->pitch / 4 + x] !=
-            static_cast<Uint32*>(b->pixels)[y * b->pitch / 4 + x])
-          ++n;
-    return n;
+    return testutil::DifferingPixels(testutil::LoadArgbPng(shown).get(),
+                                     testutil::LoadArgbPng(whole).get());
   }
 
   fs::path dir_;

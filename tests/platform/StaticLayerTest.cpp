@@ -2,7 +2,6 @@
 // copy, and (on the software renderer's window) that a picture drawn through
 // it is the picture drawn without it.
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "../TestDir.h"
+#include "../support/Pictures.h"
 #include "engine/Camera.h"
 #include "engine/Input.h"
 #include "engine/Resources.h"
@@ -321,13 +321,6 @@ class StaticLayerPictureTest : public ::testing::Test {
     presenter_->Render(w_);
     presenter_->Present();
   }
-  using Surface = std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)>;
-  static Surface Load(const std::string& png) {
-    SDL_Surface* raw = IMG_Load(png.c_str());
-    SDL_Surface* s = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-    SDL_FreeSurface(raw);
-    return Surface(s, SDL_FreeSurface);
-  }
   // Pixels that differ between what the window shows and the frame drawn
   // whole without the layer.
   int DifferFromDrawingWithoutLayer() {
@@ -336,15 +329,9 @@ class StaticLayerPictureTest : public ::testing::Test {
     presenter_->SetStaticLayer(false);
     ok = ok && presenter_->SaveScreenshot(whole);
     presenter_->SetStaticLayer(true);
-    Surface a = Load(shown), b = Load(whole);
-    if (!ok || !a || !b || a->w != b->w || a->h != b->h) return -1;
-    int n = 0;
-    for (int y = 0; y < a->h; ++y)
-      for (int x = 0; x < a->w; ++x)
-        if (static_cast<Uint32*>(a->pixels)[y * a->pitch / 4 + x] !=
-            static_cast<Uint32*>(b->pixels)[y * b->pitch / 4 + x])
-          ++n;
-    return n;
+    if (!ok) return -1;
+    return testutil::DifferingPixels(testutil::LoadArgbPng(shown).get(),
+                                     testutil::LoadArgbPng(whole).get());
   }
 
   std::filesystem::path dir_;

@@ -3,7 +3,6 @@
 // kept part, puts each kept texel at the same place on the screen, and a
 // scene drawn from trimmed rasters equals the scene drawn from whole ones.
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "../TestDir.h"
+#include "../support/Pictures.h"
 #include "engine/Camera.h"
 #include "engine/Input.h"
 #include "engine/Resources.h"
@@ -195,7 +195,7 @@ class TrimmedSceneTest : public ::testing::Test {
     std::error_code ec;
     fs::remove_all(dir_, ec);
   }
-  using Surface = std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)>;
+  using Surface = testutil::Surface;
   // The scene drawn once, read back.
   Surface Draw(bool trim, const std::string& png, size_t* bytes) {
     World w;
@@ -221,10 +221,7 @@ class TrimmedSceneTest : public ::testing::Test {
     p.Render(w);
     EXPECT_TRUE(p.SaveScreenshot(png));
     *bytes = p.graphics().textureBytes() - p.graphics().textAtlas().bytes();  // the pictures
-    SDL_Surface* raw = IMG_Load(png.c_str());
-    SDL_Surface* s = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-    SDL_FreeSurface(raw);
-    return Surface(s, SDL_FreeSurface);
+    return testutil::LoadArgbPng(png);
   }
   fs::path dir_;
   std::string oldAssets_;
