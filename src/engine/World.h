@@ -156,7 +156,7 @@ class World {
   void EndComponent(Component* c);  // OnDisable, OnDestroy, its sequences and calls stop
   void AwakeAndEnable(Component* c);
   void JoinFrameLists(Component* c);  // a component that starts
-  void Register(Component* c);        // into the registry, the start and frame lists, the drawables
+  void Register(Component* c);        // into the registry, the start list, the drawables
   void UnloadScene();
 
   static World* current_;

@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <cstring>
 
 namespace platform {
 
@@ -20,5 +21,11 @@ struct DrawOp {
   SDL_FPoint centre;
   double angle;
 };
+
+// The same call, byte for byte (calls are made zeroed, so their padding
+// compares too).
+inline bool SameCall(const DrawOp& a, const DrawOp& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 }  // namespace platform

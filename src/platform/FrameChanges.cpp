@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 
 namespace platform {
 namespace {
@@ -27,10 +26,6 @@ SDL_Rect TurnedBox(double x, double y, double w, double h, double cx, double cy,
   }
   int x0 = static_cast<int>(std::floor(minX)), y0 = static_cast<int>(std::floor(minY));
   return {x0, y0, static_cast<int>(std::ceil(maxX)) - x0, static_cast<int>(std::ceil(maxY)) - y0};
-}
-
-bool Same(const Op& a, const Op& b) {
-  return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 bool Empty(const SDL_Rect& r) {
@@ -85,12 +80,12 @@ long long ChangedRects(const std::vector<Op>& before, const std::vector<Op>& now
   // call that changed in place is drawn again at its old and new place, and
   // where calls came or went, every call between is.
   size_t n = before.size(), m = now.size(), head = 0, tail = 0;
-  while (head < n && head < m && Same(before[head], now[head])) ++head;
-  while (tail < n - head && tail < m - head && Same(before[n - 1 - tail], now[m - 1 - tail]))
+  while (head < n && head < m && SameCall(before[head], now[head])) ++head;
+  while (tail < n - head && tail < m - head && SameCall(before[n - 1 - tail], now[m - 1 - tail]))
     ++tail;
   if (n == m) {
     for (size_t i = head; i < n - tail; ++i)
-      if (!Same(before[i], now[i])) {
+      if (!SameCall(before[i], now[i])) {
         add(before[i]);
         add(now[i]);
       }
@@ -120,7 +115,7 @@ bool OnlyNudged(const std::vector<Op>& before, const std::vector<Op>& now) {
   auto closer = [](float a, float b) { return std::fabs(a - b) <= 1; };
   for (size_t i = 0; i < now.size(); ++i) {
     const Op &a = before[i], &b = now[i];
-    if (Same(a, b)) continue;
+    if (SameCall(a, b)) continue;
     // a call not turned may change its size by a pixel too (as a rectangle
     // on whole pixels may); a turned one only its place
     bool placed =
@@ -134,7 +129,7 @@ bool OnlyNudged(const std::vector<Op>& before, const std::vector<Op>& now) {
     moved.fdst.x = b.fdst.x;
     moved.fdst.y = b.fdst.y;
     if (placed) moved.fdst = b.fdst;
-    if (!Same(moved, b)) return false;
+    if (!SameCall(moved, b)) return false;
   }
   return true;
 }

@@ -527,12 +527,10 @@ void SdlPresenter::Render(engine::World& world) {
     for (size_t i = 0; i < ages_.size(); ++i) ages_[i] = renderCount_ - nowSince_[i];
     // the first calls join soon (the background and the board in a level's
     // opening); later ones only when they have rested a while, so what
-    // changes every second or so (a clock, a hint) does not fill tiles in vain
-    // once the scene has been touched, nothing joins: the tiles a call
-    // joining makes invalid would be filled in vain while jewels keep moving
-    int64_t minAge = lastInputFrame_ >= trimSince_ ? INT64_MAX
-                     : layer_.empty()              ? kLayerFirstAge
-                                                   : kLayerAge;
+    // changes every second or so (a clock, a hint) does not fill tiles in
+    // vain. Once the scene has been touched, nothing joins: the tiles a call
+    // joining makes invalid would be filled in vain while jewels keep moving.
+    int64_t minAge = SceneTouched() ? INT64_MAX : layer_.empty() ? kLayerFirstAge : kLayerAge;
     layer_.Update(ops_, ages_, minAge, stale);
   }
   if (partial && direct) {
@@ -691,7 +689,7 @@ bool SdlPresenter::ExecuteThroughLayer(const SDL_Rect* region) {
   // a region fills the layer's tiles it needs only until the scene is first
   // touched (its opening): filling costs more than drawing, never in the
   // middle of a cascade
-  bool mayFill = lastInputFrame_ < trimSince_;
+  bool mayFill = !SceneTouched();
   std::vector<StaticLayer::Piece> pieces = layer_.Plan(ops_, r, mayFill);
   // every piece costs its calls drawn again (and a copy): worth it only in
   // a few pieces that are mostly the layer's
@@ -1176,7 +1174,7 @@ std::string SdlPresenter::Stats() const {
          " only where they changed, " + std::to_string(framesKept_) +
          " copied only there), left as they were " + std::to_string(framesSkipped_) +
          "; static layer: " + std::to_string(layerCopies_) + " regions copied, " +
-         std::to_string(layerTilesFilled_) + " tiles filled" + "; textures made " +
+         std::to_string(layerTilesFilled_) + " tiles filled; textures made " +
          std::to_string(graphics_->texturesMade()) + " (" +
          std::to_string(graphics_->picturesMade()) + " pictures), held " +
          std::to_string(graphics_->textureCount()) + " (" +

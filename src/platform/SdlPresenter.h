@@ -91,6 +91,8 @@ class SdlPresenter final : public engine::Presenter {
   bool ExecuteThroughLayer(const SDL_Rect* region);
   // The layer's picture made (or dropped) for the window's size.
   void MakeLayer();
+  // Touched since this scene began (its opening is over).
+  bool SceneTouched() const { return lastInputFrame_ >= trimSince_; }
   // Queues the pictures of a scene (new, or at a new size) to rasterise
   void Prewarm(engine::World& world);
   // and rasterises some of them (all of them if asked).

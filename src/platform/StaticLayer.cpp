@@ -9,11 +9,7 @@
 namespace platform {
 namespace {
 
-using Op = SdlPresenter::DrawOp;
-
-bool Same(const Op& a, const Op& b) {
-  return std::memcmp(&a, &b, sizeof a) == 0;
-}
+using Op = DrawOp;
 
 uint64_t HashOf(const Op& op) {
   unsigned char bytes[sizeof(Op)];
@@ -43,7 +39,7 @@ void MakeTable(const std::vector<Op>& ops, Table* t) {
 size_t FindFrom(const Table& t, const std::vector<Op>& ops, const Op& op, uint64_t h, size_t from) {
   for (auto it = std::lower_bound(t.begin(), t.end(), std::make_pair(h, from));
        it != t.end() && it->first == h; ++it)
-    if (Same(ops[it->second], op)) return it->second;
+    if (SameCall(ops[it->second], op)) return it->second;
   return ops.size();
 }
 
@@ -58,7 +54,7 @@ void CarryAges(const std::vector<Op>& before, const std::vector<int64_t>& before
   MakeTable(before, &table);
   size_t from = 0;
   for (size_t i = 0; i < now.size(); ++i) {
-    size_t j = from < before.size() && Same(before[from], now[i])  // the common case: in step
+    size_t j = from < before.size() && SameCall(before[from], now[i])  // the common case: in step
                    ? from
                    : FindFrom(table, before, now[i], HashOf(now[i]), from);
     if (j == before.size()) continue;  // new
@@ -152,8 +148,9 @@ void StaticLayer::Update(const std::vector<Op>& ops, const std::vector<int64_t>&
     MakeTable(ops, &table);
     size_t from = 0;
     for (const Op& c : calls_) {
-      size_t i =
-          from < ops.size() && Same(ops[from], c) ? from : FindFrom(table, ops, c, HashOf(c), from);
+      size_t i = from < ops.size() && SameCall(ops[from], c)
+                     ? from
+                     : FindFrom(table, ops, c, HashOf(c), from);
       if (i < ops.size() && !(stale && stale(ops[i]))) {
         inLayer_[i] = 1;
         from = i + 1;
@@ -165,16 +162,19 @@ void StaticLayer::Update(const std::vector<Op>& ops, const std::vector<int64_t>&
   // the calls that have stayed the same a while join (drawn where their
   // tiles are filled again), all at once when no more of them came this
   // frame: a board settling call by call fills its tiles once, not each time
+  auto mayJoin = [&](size_t i) {
+    return !inLayer_[i] && ages[i] >= minAge && !(stale && stale(ops[i]));
+  };
   int eligible = 0;
   for (size_t i = 0; i < ops.size(); ++i)
-    if (!inLayer_[i] && ages[i] >= minAge && !(stale && stale(ops[i]))) ++eligible;
+    if (mayJoin(i)) ++eligible;
   // (or, while more keep coming, once in a while)
   ++sinceJoin_;
   bool join = eligible > 0 && (eligible == eligibleBefore_ || sinceJoin_ >= 4 * minAge);
   eligibleBefore_ = join ? 0 : eligible;
   if (join) sinceJoin_ = 0;
   for (size_t i = 0; join && i < ops.size(); ++i)
-    if (!inLayer_[i] && ages[i] >= minAge && !(stale && stale(ops[i]))) {
+    if (mayJoin(i)) {
       inLayer_[i] = 1;
       Invalidate(TouchedBox(ops[i]));
     }

@@ -52,8 +52,9 @@ class StaticLayer {
   // Takes this frame's calls: the layer's calls are found in `ops` in their
   // order; those not found or `stale` leave it, and every call whose age is
   // at least `minAge` joins it once no more such calls come from one frame
-  // to the next (or 4 * minAge frames after the last joined) (it must begin with a call covering
-  // the window, or it is dropped). Afterwards inLayer(i) tells which calls of `ops` it holds.
+  // to the next (or 4 * minAge frames after the last joined). It must begin
+  // with a call covering the window, or it is dropped. Afterwards inLayer(i)
+  // tells which calls of `ops` it holds.
   void Update(const std::vector<Op>& ops, const std::vector<int64_t>& ages, int64_t minAge,
               const std::function<bool(const Op&)>& stale = {});
 
