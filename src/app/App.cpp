@@ -13,6 +13,7 @@
 #include "engine/Input.h"
 #include "engine/InputScript.h"
 #include "engine/Log.h"
+#include "engine/Platform.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Presenter.h"
 #include "engine/Random.h"
@@ -41,6 +42,7 @@ const OptionSpec kOptions[] = {
     {"step", "SECONDS", "length of one frame (default 1/60)"},
     {"seed", "S", "seed of the random generator (replays need the same seed)"},
     {"data-dir", "DIR", "where settings and progress are stored"},
+    {"cache-dir", "DIR|off", "where pictures rasterised once are kept (default: the user's cache)"},
     {"assets", "DIR", "the assets folder"},
     {"log", "FILE", "also write the debug log to FILE"},
     {"input", "FILE", "play a scripted input file"},
@@ -151,6 +153,14 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
   return out;
 }
 
+// Where the window keeps the pictures it rasterised: --cache-dir, else a
+// folder in the user's cache; "off" keeps none.
+std::string RasterDirectory(const Options& opt) {
+  if (opt.Has("cache-dir")) return opt.Get("cache-dir") == "off" ? "" : opt.Get("cache-dir");
+  std::string cache = engine::platform::CacheDirectory();
+  return cache.empty() ? "" : engine::platform::JoinPath(cache, "pictures");
+}
+
 int Run(int argc, char** argv) {
   std::string error;
   auto parsed = ParseOptions(argc, argv, &error);
@@ -221,7 +231,7 @@ int Run(int argc, char** argv) {
   World world;
   // the bot needs no pictures: without a presenter nothing is drawn
   std::unique_ptr<Presenter> presenter =
-      bot ? nullptr : platform::CreatePresenter(headless, width, height);
+      bot ? nullptr : ::platform::CreatePresenter(headless, width, height, RasterDirectory(opt));
   if (!presenter && !headless) {
     std::fprintf(stderr, "pelmora: could not open a window: %s\n", SDL_GetError());
     return 1;

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -205,6 +206,19 @@ std::string ExecutableDirectory() {
   std::string s = base;
   SDL_free(base);
   return s;
+}
+
+std::string CacheDirectory() {
+#if defined(__ANDROID__)
+  const char* own = SDL_AndroidGetInternalStoragePath();
+  return own && *own ? JoinPath(own, "cache") : std::string();
+#else
+  const char* xdg = std::getenv("XDG_CACHE_HOME");
+  if (xdg && xdg[0] == '/') return JoinPath(xdg, "pelmora");  // only an absolute one counts
+  const char* home = std::getenv("HOME");
+  if (home && home[0] == '/') return JoinPath(JoinPath(home, ".cache"), "pelmora");
+  return {};
+#endif
 }
 
 std::string JoinPath(const std::string& a, const std::string& b) {

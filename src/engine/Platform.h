@@ -39,6 +39,10 @@ bool IsDirectory(const std::string& path);
 bool MakeDirectories(const std::string& path);
 bool RenameFile(const std::string& from, const std::string& to);
 std::string ExecutableDirectory();
+// Where this user's machine keeps what can be made again (on a desktop
+// $XDG_CACHE_HOME/pelmora or ~/.cache/pelmora, on a phone the app's own
+// storage); empty when there is no such place.
+std::string CacheDirectory();
 std::string JoinPath(const std::string& a, const std::string& b);
 
 }  // namespace engine::platform

@@ -1,13 +1,12 @@
 #include "platform/Graphics.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 
 #include "engine/Log.h"
 #include "engine/Platform.h"
@@ -261,9 +260,8 @@ const CachedTexture* Graphics::Svg(const std::string& path, int w, int h) {
     auto [fw, fh] = FittedSvgSize(iw, ih, w, h);
     if (const CachedTexture* t = SharedSvg(path, fw, fh, key)) return t;
   }
-  SDL_RWops* rw = SDL_RWFromFile(full.c_str(), "rb");
-  SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
-  if (rw) SDL_RWclose(rw);
+  std::optional<std::string> svg = engine::platform::ReadFile(full);
+  SDL_Surface* s = svg ? Rasterise(*svg, w, h) : nullptr;
   ++rasterised_;
   if (!s) {
     engine::Debug::Log("Picture not found: " + path);
@@ -281,6 +279,10 @@ const CachedTexture* Graphics::Svg(const std::string& path, int w, int h) {
     svgRefs_[slot.texture] = 1;
   }
   return slot.texture ? &slot : nullptr;
+}
+
+SDL_Surface* Graphics::Rasterise(const std::string& svg, int w, int h) {
+  return rasters_ ? rasters_->Rasterise(svg, w, h) : RasteriseSvg(svg, w, h);
 }
 
 std::pair<float, float> FileSvgSize(const std::string& file) {
@@ -390,9 +392,7 @@ const CachedTexture* Graphics::RoundedRect(int w, int h, int radius, uint32_t rg
                     "' height='" + std::to_string(h) + "' rx='" + std::to_string(radius) +
                     "' ry='" + std::to_string(radius) + "' fill='" + hex + "' fill-opacity='" +
                     std::to_string((rgba & 255) / 255.0) + "'/></svg>";
-  SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-  SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
-  if (rw) SDL_RWclose(rw);
+  SDL_Surface* s = Rasterise(svg, w, h);
   Note("rounded rectangle " + std::string(hex), w, h);
   auto& slot = rects_[key] = FromSurface(s);
   if (slot.texture) ++picturesMade_;

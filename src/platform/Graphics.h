@@ -8,12 +8,14 @@
 #include <SDL_ttf.h>
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
 
+#include "platform/RasterCache.h"
 #include "platform/TextAtlas.h"
 
 namespace platform {
@@ -63,6 +65,12 @@ class Graphics {
   // a smaller blended area; a software renderer places scaled copies on
   // whole pixels, so there they are kept whole).
   void TrimBorders(bool on) { trimBorders_ = on; }
+  // Rasters are kept in `dir` from now on and read back from there at a
+  // later start (empty: only rasterised).
+  void KeepRastersIn(const std::string& dir) {
+    rasters_ = dir.empty() ? nullptr : std::make_unique<RasterCache>(dir);
+  }
+  const RasterCache* rasterCache() const { return rasters_.get(); }
   // A rectangle with rounded corners in colour `rgba` (0xRRGGBBAA).
   const CachedTexture* RoundedRect(int w, int h, int radius, uint32_t rgba);
 
@@ -129,6 +137,9 @@ class Graphics {
   // A rendered text moved onto an atlas page (the surface is freed).
   CachedTexture ToAtlas(SDL_Surface* s);
   CachedTexture FromSurface(SDL_Surface* s);
+  // The SVG text rasterised to fit w x h (through the raster cache if any).
+  SDL_Surface* Rasterise(const std::string& svg, int w, int h);
+  std::unique_ptr<RasterCache> rasters_;
   // The raster without its fully transparent borders, when that pays.
   CachedTexture TrimmedFromSurface(SDL_Surface* s);
   bool trimBorders_ = false;

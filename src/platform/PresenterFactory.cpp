@@ -4,9 +4,11 @@
 
 namespace platform {
 
-std::unique_ptr<engine::Presenter> CreatePresenter(bool headless, int width, int height) {
+std::unique_ptr<engine::Presenter> CreatePresenter(bool headless, int width, int height,
+                                                   const std::string& rasterDir) {
   auto p = std::make_unique<SdlPresenter>(headless, width, height);
   if (!p->ok()) return nullptr;
+  p->graphics().KeepRastersIn(rasterDir);
   return p;
 }
 

@@ -1,0 +1,243 @@
+#include "platform/RasterCache.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "engine/Log.h"
+#include "engine/Platform.h"
+
+namespace platform {
+namespace {
+
+constexpr char kMagic[8] = {'P', 'L', 'M', 'R', 'A', 'S', 'T', '1'};
+constexpr size_t kHeaderBytes = 8 + 8 + 4 * 7 + 8;
+constexpr int kMaxSide = 4096;
+
+uint64_t Fnv(uint64_t h, const void* data, size_t n) {
+  const auto* p = static_cast<const unsigned char*>(data);
+  for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
+  return h;
+}
+
+// A checksum of a row of pixels, eight bytes at a step (the rows of a
+// raster are many megabytes: this is read back at every start).
+uint64_t RowSum(const unsigned char* p, size_t n) {
+  uint64_t h = 0x9e3779b97f4a7c15ull ^ n;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    h = ((h << 29 | h >> 35) ^ w) * 0xff51afd7ed558ccdull;
+  }
+  for (; i < n; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
+  return h ^ (h >> 31);
+}
+
+void Put32(unsigned char*& p, uint32_t v) {
+  std::memcpy(p, &v, 4);
+  p += 4;
+}
+void Put64(unsigned char*& p, uint64_t v) {
+  std::memcpy(p, &v, 8);
+  p += 8;
+}
+uint32_t Get32(const unsigned char*& p) {
+  uint32_t v;
+  std::memcpy(&v, p, 4);
+  p += 4;
+  return v;
+}
+uint64_t Get64(const unsigned char*& p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  p += 8;
+  return v;
+}
+
+// The box around every pixel that is not all zero (what lies outside it is
+// what a fresh surface holds anyway).
+SDL_Rect UsedBox(const SDL_Surface* s) {
+  int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                                      static_cast<ptrdiff_t>(y) * s->pitch);
+    int first = -1, last = -1;
+    for (int x = 0; x < s->w; ++x)
+      if (row[x] != 0) {
+        if (first < 0) first = x;
+        last = x;
+      }
+    if (first < 0) continue;
+    x0 = std::min(x0, first);
+    x1 = std::max(x1, last);
+    y0 = std::min(y0, y);
+    y1 = y;
+  }
+  if (x1 < 0) return {0, 0, 0, 0};
+  return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+}  // namespace
+
+SDL_Surface* RasteriseSvg(const std::string& svg, int w, int h) {
+  SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+  SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+  if (rw) SDL_RWclose(rw);
+  return s;
+}
+
+RasterCache::RasterCache(std::string dir, uint64_t limitBytes) : dir_(std::move(dir)) {
+  if (dir_.empty()) return;
+  if (!engine::platform::MakeDirectories(dir_) || !engine::platform::IsDirectory(dir_)) {
+    engine::Debug::Log("Pictures are not kept: the folder " + dir_ + " cannot be made");
+    return;
+  }
+  writable_ = true;
+  KeepWithinLimit(limitBytes);
+}
+
+void RasterCache::KeepWithinLimit(uint64_t limitBytes) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  uint64_t total = 0;
+  std::vector<fs::path> ours;
+  for (fs::directory_iterator it(dir_, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code e2;
+    if (!it->is_regular_file(e2)) continue;
+    std::string ext = it->path().extension().string();
+    if (ext != ".px" && ext != ".tmp") continue;
+    total += it->file_size(e2);
+    ours.push_back(it->path());
+  }
+  if (total <= limitBytes) return;
+  for (const fs::path& p : ours) fs::remove(p, ec);
+  engine::Debug::Log("Pictures kept on disk had grown past " +
+                     engine::platform::SizeText(static_cast<size_t>(limitBytes)) +
+                     ": the folder was emptied");
+}
+
+uint64_t RasterCache::Key(const std::string& svg, int w, int h) {
+  // everything that decides the raster: the rasteriser's version, the size
+  // asked and the picture itself
+  const SDL_version* v = IMG_Linked_Version();
+  uint64_t key = Fnv(0xcbf29ce484222325ull, kMagic, sizeof kMagic);
+  const int parts[5] = {v->major, v->minor, v->patch, w, h};
+  key = Fnv(key, parts, sizeof parts);
+  return Fnv(key, svg.data(), svg.size());
+}
+
+std::string RasterCache::EntryPath(const std::string& svg, int w, int h) const {
+  return PathOf(Key(svg, w, h));
+}
+
+std::string RasterCache::PathOf(uint64_t key) const {
+  char name[32];
+  std::snprintf(name, sizeof name, "%016llx.px", static_cast<unsigned long long>(key));
+  return engine::platform::JoinPath(dir_, name);
+}
+
+SDL_Surface* RasterCache::Rasterise(const std::string& svg, int w, int h) {
+  if (dir_.empty()) return RasteriseSvg(svg, w, h);
+  uint64_t key = Key(svg, w, h);
+  std::string path = PathOf(key);
+  if (SDL_Surface* s = Load(path, key)) {
+    ++hits_;
+    return s;
+  }
+  ++misses_;
+  SDL_Surface* s = RasteriseSvg(svg, w, h);
+  if (s && writable_) Store(path, key, s);
+  return s;
+}
+
+SDL_Surface* RasterCache::Load(const std::string& path, uint64_t key) {
+  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+  if (!rw) return nullptr;  // not kept yet
+  SDL_Surface* s = nullptr;
+  auto damaged = [&] {
+    SDL_RWclose(rw);
+    if (s) SDL_FreeSurface(s);
+    ++damaged_;
+    engine::Debug::Log("A picture kept on disk was damaged and is made again: " + path);
+    return nullptr;
+  };
+  unsigned char head[kHeaderBytes];
+  Sint64 size = SDL_RWsize(rw);
+  if (size < static_cast<Sint64>(kHeaderBytes) || SDL_RWread(rw, head, kHeaderBytes, 1) != 1)
+    return damaged();
+  const unsigned char* p = head;
+  if (std::memcmp(p, kMagic, sizeof kMagic) != 0) return damaged();
+  p += sizeof kMagic;
+  if (Get64(p) != key) return damaged();
+  const uint32_t w = Get32(p), h = Get32(p), format = Get32(p);
+  const uint32_t bx = Get32(p), by = Get32(p), bw = Get32(p), bh = Get32(p);
+  const uint64_t sum = Get64(p);
+  if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide || SDL_BITSPERPIXEL(format) != 32 ||
+      SDL_BYTESPERPIXEL(format) != 4 || bx > w || by > h || bw > w - bx || bh > h - by ||
+      size != static_cast<Sint64>(kHeaderBytes + static_cast<uint64_t>(bw) * bh * 4))
+    return damaged();
+  s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(w), static_cast<int>(h), 32, format);
+  if (!s) {
+    SDL_RWclose(rw);
+    return nullptr;
+  }
+  uint64_t got = 0;
+  for (uint32_t y = 0; y < bh; ++y) {
+    auto* row = static_cast<unsigned char*>(s->pixels) + static_cast<ptrdiff_t>(by + y) * s->pitch +
+                static_cast<ptrdiff_t>(bx) * 4;
+    if (SDL_RWread(rw, row, static_cast<size_t>(bw) * 4, 1) != 1) return damaged();
+    got = got * 0x100000001b3ull + RowSum(row, static_cast<size_t>(bw) * 4);
+  }
+  if (got != sum) return damaged();
+  SDL_RWclose(rw);
+  return s;
+}
+
+void RasterCache::Store(const std::string& path, uint64_t key, SDL_Surface* s) {
+  if (SDL_MUSTLOCK(s) || s->format->BytesPerPixel != 4 || s->w > kMaxSide || s->h > kMaxSide)
+    return;
+  SDL_Rect box = UsedBox(s);
+  uint64_t sum = 0;
+  auto row = [&](int y) {
+    return static_cast<const unsigned char*>(s->pixels) +
+           static_cast<ptrdiff_t>(box.y + y) * s->pitch + static_cast<ptrdiff_t>(box.x) * 4;
+  };
+  for (int y = 0; y < box.h; ++y)
+    sum = sum * 0x100000001b3ull + RowSum(row(y), static_cast<size_t>(box.w) * 4);
+  unsigned char head[kHeaderBytes];
+  unsigned char* p = head;
+  std::memcpy(p, kMagic, sizeof kMagic);
+  p += sizeof kMagic;
+  Put64(p, key);
+  Put32(p, static_cast<uint32_t>(s->w));
+  Put32(p, static_cast<uint32_t>(s->h));
+  Put32(p, s->format->format);
+  Put32(p, static_cast<uint32_t>(box.x));
+  Put32(p, static_cast<uint32_t>(box.y));
+  Put32(p, static_cast<uint32_t>(box.w));
+  Put32(p, static_cast<uint32_t>(box.h));
+  Put64(p, sum);
+  // written whole beside its place, then renamed there: a reader never sees
+  // half an entry (another game running at once writes its own copy)
+  std::string tmp = path + "." + std::to_string(SDL_GetTicks64()) + "-" +
+                    std::to_string(reinterpret_cast<uintptr_t>(s) & 0xffff) + ".tmp";
+  SDL_RWops* rw = SDL_RWFromFile(tmp.c_str(), "wb");
+  bool ok = rw && SDL_RWwrite(rw, head, kHeaderBytes, 1) == 1;
+  for (int y = 0; ok && y < box.h; ++y)
+    ok = SDL_RWwrite(rw, row(y), static_cast<size_t>(box.w) * 4, 1) == 1;
+  if (rw && SDL_RWclose(rw) != 0) ok = false;
+  if (ok) ok = engine::platform::RenameFile(tmp, path);
+  if (!ok) {
+    engine::platform::RemoveFile(tmp);
+    writable_ = false;  // a full disk or a read-only folder: told once
+    engine::Debug::Log("Pictures are no longer kept: " + dir_ + " cannot be written");
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,56 @@
+#pragma once
+// Pictures rasterised once are kept on disk, so that a later start loads
+// them instead of rasterising them again (what the GL driver does with its
+// compiled shaders). An entry is named by everything that made it: the SVG's
+// own bytes, the size asked, the rasteriser's version. It is written beside
+// its place and renamed there, read back only when it is whole (its size,
+// its header and a checksum of its pixels agree), and otherwise made again.
+// The folder is emptied when it has grown past its limit (window sizes left
+// behind leave rasters nobody asks for).
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+class RasterCache {
+ public:
+  static constexpr uint64_t kDefaultLimit = 256ull * 1024 * 1024;
+
+  // Keeps rasters in `dir` (made if missing). An unusable folder is logged
+  // once and the cache only rasterises.
+  explicit RasterCache(std::string dir, uint64_t limitBytes = kDefaultLimit);
+
+  // The raster of the SVG text `svg` fitted to w x h, as SDL_image makes it:
+  // read from the folder when it holds it, else rasterised and kept there.
+  // Null when the SVG cannot be rasterised.
+  SDL_Surface* Rasterise(const std::string& svg, int w, int h);
+
+  // What the last calls did, for measuring and tests.
+  int64_t hits() const { return hits_; }
+  int64_t misses() const { return misses_; }
+  int64_t damaged() const { return damaged_; }
+  bool writable() const { return writable_; }
+  const std::string& directory() const { return dir_; }
+  // The file that holds the raster of `svg` at w x h.
+  std::string EntryPath(const std::string& svg, int w, int h) const;
+
+ private:
+  static uint64_t Key(const std::string& svg, int w, int h);
+  std::string PathOf(uint64_t key) const;
+  SDL_Surface* Load(const std::string& path, uint64_t key);
+  void Store(const std::string& path, uint64_t key, SDL_Surface* s);
+  // Empties the folder if its entries hold more than the limit.
+  void KeepWithinLimit(uint64_t limitBytes);
+
+  std::string dir_;
+  bool writable_ = false;
+  int64_t hits_ = 0, misses_ = 0, damaged_ = 0;
+};
+
+// SDL_image's raster of the SVG text `svg` fitted to w x h (null if it is no
+// picture).
+SDL_Surface* RasteriseSvg(const std::string& svg, int w, int h);
+
+}  // namespace platform
