@@ -183,14 +183,35 @@ size_t Graphics::textureBytes() const {
   return n;
 }
 
+SDL_Texture* Graphics::TextureOf(SDL_Surface* c, const SDL_Rect& part) {
+  // what SDL_CreateTextureFromSurface makes of an ARGB surface, from a part
+  // of it without copying that part out first
+  SDL_Texture* t =
+      SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, part.w, part.h);
+  if (!t) return nullptr;
+  const Uint8* from = static_cast<const Uint8*>(c->pixels) +
+                      static_cast<ptrdiff_t>(part.y) * c->pitch +
+                      static_cast<ptrdiff_t>(part.x) * 4;
+  if (SDL_UpdateTexture(t, nullptr, from, c->pitch) != 0) {
+    SDL_DestroyTexture(t);
+    return nullptr;
+  }
+  ++made_;  // a new texture changes no picture drawn before
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  return t;
+}
+
 CachedTexture Graphics::FromSurface(SDL_Surface* s) {
   CachedTexture out;
   out.lastUsed = frame_;
   if (!s) return out;
   out.w = s->w;
   out.h = s->h;
-  // an opaque picture (a background) is copied without blending: much faster
-  if (SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0)) {
+  SDL_Surface* c = s->format->format == SDL_PIXELFORMAT_ARGB8888
+                       ? s
+                       : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (c) {
+    // an opaque picture (a background) is copied without blending: much faster
     bool opaque = true;
     SDL_LockSurface(c);
     for (int y = 0; y < c->h && opaque; ++y) {
@@ -202,44 +223,32 @@ CachedTexture Graphics::FromSurface(SDL_Surface* s) {
           break;
         }
     }
-    SDL_UnlockSurface(c);
     out.opaque = opaque;
-    out.texture = SDL_CreateTextureFromSurface(r_, c);
-    SDL_FreeSurface(c);
-    if (out.texture) ++made_;  // a new texture changes no picture drawn before
+    out.texture = TextureOf(c, {0, 0, c->w, c->h});
+    SDL_UnlockSurface(c);
+    if (c != s) SDL_FreeSurface(c);
   }
   SDL_FreeSurface(s);
-  if (out.texture) SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
   return out;
 }
 
 CachedTexture Graphics::TrimmedFromSurface(SDL_Surface* s) {
   SDL_Surface* c = s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
   if (!c) return FromSurface(s);
+  SDL_FreeSurface(s);
   // a transparent pixel around what shows: filtering at the cut edge reads
   // the same nothing as before
   SDL_Rect box = VisibleBox(c, 1);
   const long long area = static_cast<long long>(c->w) * c->h;
-  if (box.w <= 0 || static_cast<long long>(box.w) * box.h * 10 > area * 9) {
-    SDL_FreeSurface(c);
-    return FromSurface(s);
-  }
-  SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(0, box.w, box.h, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!part) {
-    SDL_FreeSurface(c);
-    return FromSurface(s);
-  }
-  SDL_SetSurfaceBlendMode(c, SDL_BLENDMODE_NONE);
-  SDL_BlitSurface(c, &box, part, nullptr);
-  const int w = c->w, h = c->h;
-  SDL_FreeSurface(c);
-  SDL_FreeSurface(s);
-  CachedTexture out = FromSurface(part);
-  out.w = w;
-  out.h = h;
-  out.opaque = false;
-  out.trimmed = true;
+  if (box.w <= 0 || static_cast<long long>(box.w) * box.h * 10 > area * 9) return FromSurface(c);
+  CachedTexture out;
+  out.lastUsed = frame_;
+  out.w = c->w;
+  out.h = c->h;
+  out.texture = TextureOf(c, box);
+  out.trimmed = out.texture != nullptr;
   out.trim = box;
+  SDL_FreeSurface(c);
   return out;
 }
 

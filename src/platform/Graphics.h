@@ -137,6 +137,8 @@ class Graphics {
   // A rendered text moved onto an atlas page (the surface is freed).
   CachedTexture ToAtlas(SDL_Surface* s);
   CachedTexture FromSurface(SDL_Surface* s);
+  // A texture of the part `part` of the ARGB surface c (counted as made).
+  SDL_Texture* TextureOf(SDL_Surface* c, const SDL_Rect& part);
   // The SVG text rasterised to fit w x h (through the raster cache if any).
   SDL_Surface* Rasterise(const std::string& svg, int w, int h);
   std::unique_ptr<RasterCache> rasters_;
