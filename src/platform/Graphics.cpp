@@ -233,9 +233,11 @@ CachedTexture Graphics::FromSurface(SDL_Surface* s) {
 }
 
 CachedTexture Graphics::TrimmedFromSurface(SDL_Surface* s) {
-  SDL_Surface* c = s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+  SDL_Surface* c = !s || s->format->format == SDL_PIXELFORMAT_ARGB8888
+                       ? s
+                       : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
   if (!c) return FromSurface(s);
-  SDL_FreeSurface(s);
+  if (c != s) SDL_FreeSurface(s);
   // a transparent pixel around what shows: filtering at the cut edge reads
   // the same nothing as before
   SDL_Rect box = VisibleBox(c, 1);

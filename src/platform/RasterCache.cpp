@@ -15,7 +15,7 @@
 namespace platform {
 namespace {
 
-constexpr char kMagic[8] = {'P', 'L', 'M', 'R', 'A', 'S', 'T', '1'};
+constexpr char kMagic[8] = {'P', 'L', 'M', 'R', 'A', 'S', 'T', '2'};
 constexpr size_t kHeaderBytes = 8 + 8 + 4 * 7 + 8;
 constexpr int kMaxSide = 4096;
 
@@ -89,7 +89,11 @@ SDL_Surface* RasteriseSvg(const std::string& svg, int w, int h) {
   SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
   SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
   if (rw) SDL_RWclose(rw);
-  return s;
+  if (!s || s->format->format == SDL_PIXELFORMAT_ARGB8888) return s;
+  // in the textures' own order: converted once, here
+  SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(s);
+  return c;
 }
 
 RasterCache::RasterCache(std::string dir, uint64_t limitBytes) : dir_(std::move(dir)) {

@@ -22,7 +22,7 @@ class RasterCache {
   // once and the cache only rasterises.
   explicit RasterCache(std::string dir, uint64_t limitBytes = kDefaultLimit);
 
-  // The raster of the SVG text `svg` fitted to w x h, as SDL_image makes it:
+  // The raster of the SVG text `svg` fitted to w x h, as RasteriseSvg makes it:
   // read from the folder when it holds it, else rasterised and kept there.
   // Null when the SVG cannot be rasterised.
   SDL_Surface* Rasterise(const std::string& svg, int w, int h);
@@ -49,8 +49,8 @@ class RasterCache {
   int64_t hits_ = 0, misses_ = 0, damaged_ = 0;
 };
 
-// SDL_image's raster of the SVG text `svg` fitted to w x h (null if it is no
-// picture).
+// SDL_image's raster of the SVG text `svg` fitted to w x h, in ARGB8888 (null
+// if it is no picture).
 SDL_Surface* RasteriseSvg(const std::string& svg, int w, int h);
 
 }  // namespace platform

@@ -29,18 +29,22 @@ mkfifo "$work/fifo"
 expect_exit2 "input script: $work/fifo is not a regular file" --input "$work/fifo"
 expect_exit2 "input script: $work is a directory" --input "$work"
 
-# the game goes on: a jewel layout that is a device, a preference file that is a pipe
+# the game goes on: a jewel layout that is a device, a preference file that
+# is a pipe, a folder for the pictures it keeps that is a file
 mkdir -p "$work/data2"
 mkfifo "$work/data2/prefs.txt"
+touch "$work/not-a-folder"
 "$exe" --headless --level 1 --seed 3 --frames 120 --data-dir "$work/data2" --jewels /dev/zero \
-  --log "$work/log.txt" --dump-board >"$work/board.txt" 2>/dev/null
+  --log "$work/log.txt" --dump-board --cache-dir "$work/not-a-folder" \
+  --screenshot "$work/shot.png" >"$work/board.txt" 2>/dev/null
 rc=$?
-if [[ $rc -ne 0 ]] || ! grep -q '^row 8:' "$work/board.txt"; then
+if [[ $rc -ne 0 ]] || ! grep -q '^row 8:' "$work/board.txt" || [[ ! -s "$work/shot.png" ]]; then
   echo "FAIL: the game did not run on with unusable files (exit $rc)"
   fail=1
 fi
 for want in "Jewel layout /dev/zero is not a regular file; the board is filled at random" \
-  "Preferences file $work/data2/prefs.txt is not a regular file; moved it to"; do
+  "Preferences file $work/data2/prefs.txt is not a regular file; moved it to" \
+  "Pictures are not kept: the folder $work/not-a-folder cannot be made"; do
   if [[ $(grep -cF -- "$want" "$work/log.txt") -ne 1 ]]; then
     echo "FAIL: wanted one log line '$want'; log:"
     head -20 "$work/log.txt"
