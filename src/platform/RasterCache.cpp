@@ -11,6 +11,7 @@
 
 #include "engine/Log.h"
 #include "engine/Platform.h"
+#include "platform/TrimmedDraw.h"
 
 namespace platform {
 namespace {
@@ -58,29 +59,6 @@ uint64_t Get64(const unsigned char*& p) {
   std::memcpy(&v, p, 8);
   p += 8;
   return v;
-}
-
-// The box around every pixel that is not all zero (what lies outside it is
-// what a fresh surface holds anyway).
-SDL_Rect UsedBox(const SDL_Surface* s) {
-  int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
-  for (int y = 0; y < s->h; ++y) {
-    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
-                                                      static_cast<ptrdiff_t>(y) * s->pitch);
-    int first = -1, last = -1;
-    for (int x = 0; x < s->w; ++x)
-      if (row[x] != 0) {
-        if (first < 0) first = x;
-        last = x;
-      }
-    if (first < 0) continue;
-    x0 = std::min(x0, first);
-    x1 = std::max(x1, last);
-    y0 = std::min(y0, y);
-    y1 = y;
-  }
-  if (x1 < 0) return {0, 0, 0, 0};
-  return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
 }
 
 }  // namespace
@@ -206,7 +184,9 @@ SDL_Surface* RasterCache::Load(const std::string& path, uint64_t key) {
 void RasterCache::Store(const std::string& path, uint64_t key, SDL_Surface* s) {
   if (SDL_MUSTLOCK(s) || s->format->BytesPerPixel != 4 || s->w > kMaxSide || s->h > kMaxSide)
     return;
-  SDL_Rect box = UsedBox(s);
+  // what lies outside the box of pixels that are not all zero is what a
+  // fresh surface holds anyway
+  SDL_Rect box = PixelBox(s, 0xffffffffu, 0);
   uint64_t sum = 0;
   auto row = [&](int y) {
     return static_cast<const unsigned char*>(s->pixels) +

@@ -5,7 +5,7 @@
 
 namespace platform {
 
-SDL_Rect VisibleBox(SDL_Surface* s, int margin) {
+SDL_Rect PixelBox(SDL_Surface* s, Uint32 mask, int margin) {
   int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
   SDL_LockSurface(s);
   for (int y = 0; y < s->h; ++y) {
@@ -13,7 +13,7 @@ SDL_Rect VisibleBox(SDL_Surface* s, int margin) {
         reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
     int first = -1, last = -1;
     for (int x = 0; x < s->w; ++x)
-      if ((row[x] >> 24) != 0) {
+      if ((row[x] & mask) != 0) {
         if (first < 0) first = x;
         last = x;
       }

@@ -11,9 +11,14 @@
 
 namespace platform {
 
+// The box of the 32-bit surface `s` holding every pixel with a bit of `mask`
+// set, grown by `margin` within the surface; empty when none has.
+SDL_Rect PixelBox(SDL_Surface* s, Uint32 mask, int margin);
 // The box of `s` (ARGB8888) holding every pixel that is not fully
 // transparent, grown by `margin` within the surface; empty when all is.
-SDL_Rect VisibleBox(SDL_Surface* s, int margin);
+inline SDL_Rect VisibleBox(SDL_Surface* s, int margin) {
+  return PixelBox(s, 0xff000000u, margin);
+}
 
 // Turns a call that draws the whole raster of `t` (or its `src` part) into
 // one that draws the kept part of its trimmed texture with the same result.
