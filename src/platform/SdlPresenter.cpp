@@ -117,7 +117,7 @@ bool KeyOf(SDL_Keycode k, engine::Key* out) {
 
 struct DrawEntry {
   int order;
-  float z;
+  Vec3 pos;  // where its object is in the world (worked out once a frame)
   const engine::SpriteRenderer* sprite;
   const engine::TextMesh* text;
 };
@@ -888,15 +888,15 @@ void SdlPresenter::CollectWorld(engine::World& world) {
     // the list holds only sprite renderers and text meshes
     if (auto* sr = dynamic_cast<engine::SpriteRenderer*>(c)) {
       if (sr->sprite && sr->color.a > 0)
-        entries.push_back({sr->sortingOrder, sr->gameObject()->position().z, sr, nullptr});
+        entries.push_back({sr->sortingOrder, sr->gameObject()->position(), sr, nullptr});
     } else if (auto* tm = static_cast<engine::TextMesh*>(c); !tm->text.empty() && tm->color.a > 0) {
-      entries.push_back({tm->sortingOrder, tm->gameObject()->position().z, nullptr, tm});
+      entries.push_back({tm->sortingOrder, tm->gameObject()->position(), nullptr, tm});
     }
   }
   // sorting order, then farther (larger z) first; creation order otherwise
   std::stable_sort(entries.begin(), entries.end(), [](const DrawEntry& a, const DrawEntry& b) {
     if (a.order != b.order) return a.order < b.order;
-    return a.z > b.z;
+    return a.pos.z > b.pos.z;
   });
 
   bool backgroundDone = false;
@@ -915,7 +915,7 @@ void SdlPresenter::CollectWorld(engine::World& world) {
 
   for (const DrawEntry& d : entries) {
     const engine::GameObject* o = d.sprite ? d.sprite->gameObject() : d.text->gameObject();
-    Vec3 pos = o->position();
+    Vec3 pos = d.pos;
     Vec3 sc = o->lossyScale();
     Vec2 sp = cam->WorldToScreenPoint(pos);
     float rot = o->worldRotationZ();
