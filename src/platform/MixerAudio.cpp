@@ -9,6 +9,8 @@
 namespace platform {
 namespace {
 constexpr int kStartChannels = 24, kMaxChannels = 128;
+// Samples mixed at a time: a heard device, and the dummy one nobody hears.
+constexpr int kHeardChunk = 1024, kSilentChunk = 8192;
 
 int MixVolume(float v) {
   return std::clamp(static_cast<int>(std::lround(v * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME);
@@ -20,20 +22,23 @@ bool Streamed(const std::string& path, bool loop) {
 }  // namespace
 
 bool MixerAudio::Open(bool headless) {
-  auto tryOpen = [&]() {
+  // nobody hears the dummy device: mixing it in large buffers wakes its
+  // thread a few times a second instead of forty (a heard device keeps a
+  // short one, for a sound that follows a touch at once)
+  auto tryOpen = [&](int chunk) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     subsystem_ = true;
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) return true;
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, chunk) == 0) return true;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     subsystem_ = false;
     return false;
   };
   if (headless) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-  bool ok = tryOpen();
+  bool ok = tryOpen(headless ? kSilentChunk : kHeardChunk);
   if (!ok && !headless) {
     engine::Debug::Log(std::string("No sound device, playing silently: ") + SDL_GetError());
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-    ok = tryOpen();
+    ok = tryOpen(kSilentChunk);
   }
   if (!ok) {
     engine::Debug::Log(std::string("Sound is off: ") + Mix_GetError());
