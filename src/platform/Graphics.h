@@ -141,10 +141,10 @@ class Graphics {
   SDL_Texture* TextureOf(SDL_Surface* c, const SDL_Rect& part);
   // The SVG text rasterised to fit w x h (through the raster cache if any).
   SDL_Surface* Rasterise(const std::string& svg, int w, int h);
-  std::unique_ptr<RasterCache> rasters_;
   // The raster without its fully transparent borders, when that pays.
   CachedTexture TrimmedFromSurface(SDL_Surface* s);
   bool trimBorders_ = false;
+  std::unique_ptr<RasterCache> rasters_;  // none: every raster is made
 
   SDL_Renderer* r_;
   int64_t frame_ = 0;

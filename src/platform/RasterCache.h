@@ -32,7 +32,6 @@ class RasterCache {
   int64_t misses() const { return misses_; }
   int64_t damaged() const { return damaged_; }
   bool writable() const { return writable_; }
-  const std::string& directory() const { return dir_; }
   // The file that holds the raster of `svg` at w x h.
   std::string EntryPath(const std::string& svg, int w, int h) const;
 
