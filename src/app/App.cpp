@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/Bot.h"
+#include "app/Console.h"
 #include "engine/Application.h"
 #include "engine/Input.h"
 #include "engine/InputScript.h"
@@ -44,7 +45,8 @@ const OptionSpec kOptions[] = {
     {"data-dir", "DIR", "where settings and progress are stored"},
     {"cache-dir", "DIR|off", "where pictures rasterised once are kept (default: the user's cache)"},
     {"assets", "DIR", "the assets folder"},
-    {"log", "FILE", "also write the debug log to FILE"},
+    {"log", "FILE", "write the debug log to FILE (default: pelmora.log in the data folder)"},
+    {"verbose", nullptr, "show every debug line on the terminal, not only warnings"},
     {"input", "FILE", "play a scripted input file"},
     {"record", "FILE", "record the input of this game to FILE"},
     {"screenshot", "FILE", "write what the window shows to FILE (PNG) when the run ends"},
@@ -175,14 +177,15 @@ int Run(int argc, char** argv) {
     return 0;
   }
   using namespace engine;
-  if (opt.Has("log")) Debug::SetLogFile(opt.Get("log"));
-  if (opt.Has("autoplay") && !opt.Has("log")) Debug::SetEcho(false);  // the result line speaks
+  const std::string dataDir =
+      opt.Has("data-dir") ? opt.Get("data-dir") : PlayerPrefs::DefaultDirectory();
+  RouteLog(opt, dataDir);
   if (opt.Has("assets")) Resources::SetAssetsDirectory(opt.Get("assets"));
   uint64_t seed = opt.Has("seed") ? static_cast<uint64_t>(*opt.GetInt("seed"))
                                   : static_cast<uint64_t>(SDL_GetPerformanceCounter());
   Random::Seed(seed);
   Debug::Log("Seed " + std::to_string(seed));
-  PlayerPrefs::Open(opt.Has("data-dir") ? opt.Get("data-dir") : PlayerPrefs::DefaultDirectory());
+  PlayerPrefs::Open(dataDir);
 
   std::optional<Bot> bot;
   if (opt.Has("autoplay")) {
@@ -198,9 +201,13 @@ int Run(int argc, char** argv) {
     bot.emplace(*policy, seed, level);
   }
   bool headless = opt.Has("headless") || bot.has_value();
+  if (auto why = headless ? std::nullopt : MissingDisplay()) {
+    std::fprintf(stderr, "%s\n", NoDisplayMessage(*why).c_str());
+    return 1;
+  }
   // A headless run never starts a browser: it logs the address instead.
   if (headless)
-    Application::SetUrlOpener([](const std::string& url) { Debug::Log("Open URL: " + url); });
+    Application::SetUrlOpener([](const std::string& url) { Debug::Notice("Open URL: " + url); });
   {
     auto provider = ads::MakeProvider(opt.Get("ads", "house"));
     if (!provider) {
@@ -230,10 +237,17 @@ int Run(int argc, char** argv) {
 
   World world;
   // the bot needs no pictures: without a presenter nothing is drawn
-  std::unique_ptr<Presenter> presenter =
-      bot ? nullptr : ::platform::CreatePresenter(headless, width, height, RasterDirectory(opt));
+  std::unique_ptr<Presenter> presenter;
+  if (!bot) {
+    LibraryChatterToLog quiet(!opt.Has("verbose"));
+    presenter = ::platform::CreatePresenter(headless, width, height, RasterDirectory(opt));
+  }
   if (!presenter && !headless) {
     std::fprintf(stderr, "pelmora: could not open a window: %s\n", SDL_GetError());
+    return 1;
+  }
+  if (auto why = headless ? std::nullopt : InvisibleWindow()) {
+    std::fprintf(stderr, "%s\n", NoDisplayMessage(*why).c_str());
     return 1;
   }
   // headless, nobody sees the frames: only the one a screenshot needs is drawn

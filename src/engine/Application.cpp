@@ -53,7 +53,7 @@ bool Application::OpenURL(const std::string& url) {
                  lower.rfind("mailto:", 0) == 0;
   bool clean = std::none_of(url.begin(), url.end(), [](unsigned char c) { return c < 0x20; });
   if (!allowed || !clean) {
-    Debug::Log("Refused to open address: " + url);
+    Debug::Warning("Refused to open address: " + url);
     return false;
   }
   if (A().opener) {

@@ -155,16 +155,16 @@ void InputScript::Apply(int64_t frame) const {
     } else if (e.target == "ui") {
       auto r = UICentre(e.name);
       if (!r) {
-        Debug::Log("Input script: no active UI object '" + e.name + "' at frame " +
-                   std::to_string(frame));
+        Debug::Warning("Input script: no active UI object '" + e.name + "' at frame " +
+                       std::to_string(frame));
         continue;
       }
       p = *r;
     } else {
       auto r = Targets()[e.target](e.args);
       if (!r) {
-        Debug::Log("Input script: target '" + e.target + "' could not be placed at frame " +
-                   std::to_string(frame));
+        Debug::Warning("Input script: target '" + e.target + "' could not be placed at frame " +
+                       std::to_string(frame));
         continue;
       }
       p = *r;

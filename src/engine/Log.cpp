@@ -7,7 +7,8 @@
 namespace engine {
 namespace {
 struct LogState {
-  bool echo = true;
+  Debug::Echo echo = Debug::Echo::Everything;
+  std::FILE* terminal = nullptr;  // standard error
   std::FILE* file = nullptr;
   std::map<int, Debug::Sink> sinks;
   int next = 1;
@@ -19,13 +20,18 @@ LogState& S() {
   static LogState s;
   return s;
 }
-}  // namespace
 
-void Debug::Log(std::string_view line) {
+enum class Level { Debug, Notice, Warning };
+
+void Write(Level level, std::string_view line) {
   auto& s = S();
-  if (s.echo) {
-    std::fwrite(line.data(), 1, line.size(), stderr);
-    std::fputc('\n', stderr);
+  const bool echo = s.echo == Debug::Echo::Everything ||
+                    (s.echo == Debug::Echo::NoticesAndWarnings && level != Level::Debug);
+  if (echo) {
+    std::FILE* out = s.terminal ? s.terminal : stderr;
+    std::fwrite(line.data(), 1, line.size(), out);
+    std::fputc('\n', out);
+    std::fflush(out);
   }
   if (s.file) {
     std::fwrite(line.data(), 1, line.size(), s.file);
@@ -33,19 +39,39 @@ void Debug::Log(std::string_view line) {
     std::fflush(s.file);
   }
   // a sink may remove itself
-  std::vector<Sink> sinks;
+  std::vector<Debug::Sink> sinks;
   for (auto& [id, sink] : s.sinks) sinks.push_back(sink);
   for (auto& sink : sinks) sink(line);
 }
+}  // namespace
 
-void Debug::SetLogFile(const std::string& path) {
-  auto& s = S();
-  if (s.file) std::fclose(s.file);
-  s.file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
+void Debug::Log(std::string_view line) {
+  Write(Level::Debug, line);
+}
+void Debug::Notice(std::string_view line) {
+  Write(Level::Notice, line);
+}
+void Debug::Warning(std::string_view line) {
+  Write(Level::Warning, line);
 }
 
-void Debug::SetEcho(bool toStderr) {
-  S().echo = toStderr;
+bool Debug::SetLogFile(const std::string& path, bool fresh) {
+  auto& s = S();
+  if (s.file) std::fclose(s.file);
+  s.file = path.empty() ? nullptr : std::fopen(path.c_str(), fresh ? "w" : "a");
+  return s.file != nullptr;
+}
+
+std::FILE* Debug::logFile() {
+  return S().file;
+}
+
+void Debug::SetEcho(Echo echo) {
+  S().echo = echo;
+}
+
+void Debug::SetTerminal(std::FILE* terminal) {
+  S().terminal = terminal;
 }
 
 int Debug::AddSink(Sink sink) {

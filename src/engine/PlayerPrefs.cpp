@@ -76,18 +76,19 @@ bool Write() {
     std::string where, why;
     if (!MoveAside(path, &where, &why)) {
       s.failed = true;
-      Debug::Log("Preferences could not be written to " + path + ": the damaged file there " +
-                 "could not be moved aside (" + why + "); the changes are kept for the next save");
+      Debug::Warning("Preferences could not be written to " + path + ": the damaged file there " +
+                     "could not be moved aside (" + why +
+                     "); the changes are kept for the next save");
       return false;
     }
-    Debug::Log("Preferences file " + path + " moved to " + where);
+    Debug::Warning("Preferences file " + path + " moved to " + where);
     s.moveAside.clear();
   }
   std::string why;
   if (!platform::WriteFileAtomic(path, prefs_text::Serialize(s.values), &why)) {
     s.failed = true;
-    Debug::Log("Preferences could not be written to " + path + " (" + why +
-               "); the changes are kept for the next save");
+    Debug::Warning("Preferences could not be written to " + path + " (" + why +
+                   "); the changes are kept for the next save");
     return false;
   }
   s.dirty = false;
@@ -134,12 +135,12 @@ void PlayerPrefs::Open(const std::string& dir) {
   }
   std::string where, why;
   if (MoveAside(path, &where, &why)) {
-    Debug::Log("Preferences file " + path + " " + what + "; moved it to " + where +
-               " and started from defaults");
+    Debug::Warning("Preferences file " + path + " " + what + "; moved it to " + where +
+                   " and started from defaults");
   } else {
     s.moveAside = path;
-    Debug::Log("Preferences file " + path + " " + what + "; it could not be moved aside (" + why +
-               ") and is left as it is; started from defaults");
+    Debug::Warning("Preferences file " + path + " " + what + "; it could not be moved aside (" +
+                   why + ") and is left as it is; started from defaults");
   }
 }
 

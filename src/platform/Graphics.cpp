@@ -67,11 +67,11 @@ void FreeAll(Map& m) {
 
 Graphics::Graphics(SDL_Renderer* r) : r_(r), atlas_(r) {
   if (TTF_Init() != 0)  // counted: balanced by TTF_Quit in the destructor
-    engine::Debug::Log(std::string("Text is not available: ") + TTF_GetError());
+    engine::Debug::Warning(std::string("Text is not available: ") + TTF_GetError());
   fontPath_[0] = FindFont(false);
   fontPath_[1] = FindFont(true);
   if (fontPath_[0].empty() || fontPath_[1].empty()) {
-    engine::Debug::Log("No font found: texts are not drawn");
+    engine::Debug::Warning("No font found: texts are not drawn");
     fontPath_[0].clear();
     fontPath_[1].clear();
   }
@@ -275,7 +275,7 @@ const CachedTexture* Graphics::Svg(const std::string& path, int w, int h) {
   SDL_Surface* s = svg ? Rasterise(*svg, w, h) : nullptr;
   ++rasterised_;
   if (!s) {
-    engine::Debug::Log("Picture not found: " + path);
+    engine::Debug::Warning("Picture not found: " + path);
     missing_.insert(path);
     return nullptr;
   }
@@ -416,7 +416,7 @@ TTF_Font* Graphics::Font(int px, bool bold) {
   auto key = std::make_pair(px, bold);
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
   TTF_Font* f = TTF_OpenFont(fontPath_[bold ? 1 : 0].c_str(), px);
-  if (!f) engine::Debug::Log(std::string("Font failed to open: ") + TTF_GetError());
+  if (!f) engine::Debug::Warning(std::string("Font failed to open: ") + TTF_GetError());
   fonts_[key] = f;
   return f;
 }

@@ -41,7 +41,7 @@ bool MixerAudio::Open(bool headless) {
     ok = tryOpen(kSilentChunk);
   }
   if (!ok) {
-    engine::Debug::Log(std::string("Sound is off: ") + Mix_GetError());
+    engine::Debug::Warning(std::string("Sound is off: ") + Mix_GetError());
     return false;
   }
   Mix_Init(MIX_INIT_OGG);
@@ -72,7 +72,7 @@ MixerAudio::~MixerAudio() {
 Mix_Chunk* MixerAudio::Chunk(const std::string& path) {
   if (auto it = chunks_.find(path); it != chunks_.end()) return it->second;
   Mix_Chunk* c = Mix_LoadWAV(engine::Resources::Path(path).c_str());
-  if (!c) engine::Debug::Log("Sound could not be read: " + path + " (" + Mix_GetError() + ")");
+  if (!c) engine::Debug::Warning("Sound could not be read: " + path + " (" + Mix_GetError() + ")");
   chunks_[path] = c;
   return c;
 }
@@ -94,7 +94,7 @@ uint64_t MixerAudio::PlayStream(const std::string& path, float volume) {
     music_ = Mix_LoadMUS(engine::Resources::Path(path).c_str());
     musicPath_ = path;
     if (!music_)
-      engine::Debug::Log("Sound could not be read: " + path + " (" + Mix_GetError() + ")");
+      engine::Debug::Warning("Sound could not be read: " + path + " (" + Mix_GetError() + ")");
   }
   if (!music_) return 0;
   Mix_VolumeMusic(MixVolume(volume));

@@ -77,7 +77,7 @@ SDL_Surface* RasteriseSvg(const std::string& svg, int w, int h) {
 RasterCache::RasterCache(std::string dir, uint64_t limitBytes) : dir_(std::move(dir)) {
   if (dir_.empty()) return;
   if (!engine::platform::MakeDirectories(dir_) || !engine::platform::IsDirectory(dir_)) {
-    engine::Debug::Log("Pictures are not kept: the folder " + dir_ + " cannot be made");
+    engine::Debug::Warning("Pictures are not kept: the folder " + dir_ + " cannot be made");
     return;
   }
   writable_ = true;
@@ -99,9 +99,9 @@ void RasterCache::KeepWithinLimit(uint64_t limitBytes) {
   }
   if (total <= limitBytes) return;
   for (const fs::path& p : ours) fs::remove(p, ec);
-  engine::Debug::Log("Pictures kept on disk had grown past " +
-                     engine::platform::SizeText(static_cast<size_t>(limitBytes)) +
-                     ": the folder was emptied");
+  engine::Debug::Warning("Pictures kept on disk had grown past " +
+                         engine::platform::SizeText(static_cast<size_t>(limitBytes)) +
+                         ": the folder was emptied");
 }
 
 uint64_t RasterCache::Key(const std::string& svg, int w, int h) {
@@ -146,7 +146,7 @@ SDL_Surface* RasterCache::Load(const std::string& path, uint64_t key) {
     SDL_RWclose(rw);
     if (s) SDL_FreeSurface(s);
     ++damaged_;
-    engine::Debug::Log("A picture kept on disk was damaged and is made again: " + path);
+    engine::Debug::Warning("A picture kept on disk was damaged and is made again: " + path);
     return nullptr;
   };
   unsigned char head[kHeaderBytes];
@@ -220,7 +220,7 @@ void RasterCache::Store(const std::string& path, uint64_t key, SDL_Surface* s) {
   if (!ok) {
     engine::platform::RemoveFile(tmp);
     writable_ = false;  // a full disk or a read-only folder: told once
-    engine::Debug::Log("Pictures are no longer kept: " + dir_ + " cannot be written");
+    engine::Debug::Warning("Pictures are no longer kept: " + dir_ + " cannot be written");
   }
 }
 

@@ -46,8 +46,8 @@ std::string FirstScene(const std::optional<std::string>& levelOption) {
   for (char c : level) digits = digits && c >= '0' && c <= '9';
   int n = digits ? engine::text::ToInt(level).value_or(0) : 0;
   if (n < 1 || n > DataLoader::LEVEL_COUNT) {
-    engine::Debug::Log("--level " + level + ": a level is a number from 1 to " +
-                       std::to_string(DataLoader::LEVEL_COUNT) + " or 'classic'");
+    engine::Debug::Warning("--level " + level + ": a level is a number from 1 to " +
+                           std::to_string(DataLoader::LEVEL_COUNT) + " or 'classic'");
     return "Loading";
   }
   PLayerInfo::MODE = PLayerInfo::MODE_LEVEL;

@@ -88,7 +88,7 @@ using namespace scenes::ui;
 void CopyText(const std::string& text) {
   Copied() = text;
   if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_SetClipboardText(text.c_str()) != 0)
-    engine::Debug::Log(std::string("Could not reach the clipboard: ") + SDL_GetError());
+    engine::Debug::Warning(std::string("Could not reach the clipboard: ") + SDL_GetError());
 }
 
 void Click() {
@@ -182,7 +182,7 @@ void ShowChooser(World& w, const Intent& chooser) {
 }  // namespace
 
 void DesktopHostActivity::startActivity(const Intent& intent) {
-  engine::Debug::Log(DescribeShare(intent));
+  engine::Debug::Notice(DescribeShare(intent));
   World* w = World::current();
   if (intent.target()) {
     if (w) ShowChooser(*w, intent);
