@@ -21,6 +21,7 @@
 #include "engine/Text.h"
 #include "engine/World.h"
 #include "platform/PresenterFactory.h"
+#include "progress/DataLoader.h"
 #include "scenes/PlaySetup.h"
 #include "scenes/Scenes.h"
 #include "shell/AdSdk.h"
@@ -143,6 +144,15 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
       return std::nullopt;
     }
   }
+  if (out.Has("level") && out.Get("level") != "classic") {
+    const std::string text = out.Get("level");
+    auto v = IsWholeNumber(text) ? out.GetInt("level") : std::nullopt;
+    if (!v || *v < 1 || *v > DataLoader::LEVEL_COUNT) {
+      *error = "--level '" + text + "' is not a level: a number from 1 to " +
+               std::to_string(DataLoader::LEVEL_COUNT) + " or 'classic'";
+      return std::nullopt;
+    }
+  }
   // Numbers with a fraction: the range and how a mistake is told.
   struct DecimalRule {
     const char* name;
@@ -191,7 +201,10 @@ int Run(int argc, char** argv) {
   std::string error;
   auto parsed = ParseOptions(argc, argv, &error);
   if (!parsed) {
-    std::fprintf(stderr, "pelmora: %s\n\n%s", error.c_str(), HelpText().c_str());
+    // a word that is no option gets the list; a bad value gets one line
+    const bool usage = error.rfind("unknown option", 0) == 0 || error.rfind("unexpected", 0) == 0;
+    std::fprintf(stderr, "pelmora: %s\n%s%s", error.c_str(), usage ? "\n" : "",
+                 usage ? HelpText().c_str() : "");
     return 2;
   }
   Options opt = *parsed;
@@ -203,7 +216,18 @@ int Run(int argc, char** argv) {
   using namespace engine;
   if (opt.Has("log")) Debug::SetLogFile(opt.Get("log"));
   if (opt.Has("autoplay") && !opt.Has("log")) Debug::SetEcho(false);  // the result line speaks
-  if (opt.Has("assets")) Resources::SetAssetsDirectory(opt.Get("assets"));
+  if (opt.Has("assets")) {
+    // a folder without the level maps would run with nothing to show
+    const std::string dir = opt.Get("assets");
+    if (!engine::platform::ReadFile(engine::platform::JoinPath(dir, "Maps/classic"),
+                                    engine::platform::kMapFileLimit)) {
+      std::fprintf(stderr,
+                   "pelmora: --assets %s is not the game's assets folder (no Maps/classic)\n",
+                   dir.c_str());
+      return 2;
+    }
+    Resources::SetAssetsDirectory(dir);
+  }
   uint64_t seed = opt.Has("seed") ? static_cast<uint64_t>(*opt.GetInt("seed"))
                                   : static_cast<uint64_t>(SDL_GetPerformanceCounter());
   Random::Seed(seed);
