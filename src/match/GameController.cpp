@@ -91,6 +91,17 @@ void SweepLine(int x, int y, int dx, int dy, int ownX, int ownY) {
 
 }  // namespace
 
+void GameController::SetGameState(int state) {
+#ifndef NDEBUG
+  if (state != GameState) {
+    static const char* const kNames[] = {"playing", "paused", "won", "lost"};
+    auto name = [](int s) { return s >= 0 && s < 4 ? std::string(kNames[s]) : std::to_string(s); };
+    engine::Debug::Log("Play state: " + name(GameState) + " -> " + name(state));
+  }
+#endif
+  GameState = state;
+}
+
 JewelObj* GameController::JewelOf(engine::GameObject* obj) {
   if (!obj) return nullptr;
   return obj->GetComponent<JewelObj>();
@@ -176,7 +187,7 @@ engine::Sequence GameController::StartSequence() {
 
   // 6. Playing, unless the first step of the countdown has already lost the
   // level (a level whose time is 0).
-  if (!Timer::timer || !Timer::timer->ended()) GameState = Timer::PLAYING;
+  if (!Timer::timer || !Timer::timer->ended()) SetGameState(Timer::PLAYING);
 
   // 7. The share texts.
   subject = engine::Application::productName();
