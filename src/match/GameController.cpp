@@ -170,8 +170,11 @@ engine::Sequence GameController::StartSequence() {
   if (EffectSpawner::effect)
     EffectSpawner::effect->StartCoroutine(EffectSpawner::effect->ComboTick());
 
-  // 4. The first-level popup on levels 1 and 2 holds the countdown and the board.
-  const int level = PLayerInfo::MapPlayer ? PLayerInfo::MapPlayer->Level : 0;
+  // 4. The first-level popup on levels 1 and 2 holds the countdown and the
+  // board; classic mode (whose record holds the classic level) has none.
+  const int level = PLayerInfo::MODE == PLayerInfo::MODE_LEVEL && PLayerInfo::MapPlayer
+                        ? PLayerInfo::MapPlayer->Level
+                        : 0;
   if (level == 1 || level == 2) {
     if (EffectSpawner::effect) EffectSpawner::effect->isInfoShowing = true;
     if (FirstLevelPopup) FirstLevelPopup->SetActive(true);
