@@ -6,7 +6,8 @@ FUZZ_DIR := build/fuzz
 FUZZ_SECONDS ?= 60
 ARGS ?=
 
-.PHONY: run test bench build deps format format-check clean fuzz levels level-report install deb deb-check
+.PHONY: run test bench build deps format format-check check-layers clean fuzz levels level-report \
+  install deb deb-check
 
 deps:
 	@bash scripts/install-deps
@@ -39,7 +40,7 @@ deb-check: deps
 	deb="$$(JOBS=$(JOBS) bash scripts/make-deb build/deb build)" && \
 	  bash tests/install/deb.sh "$$deb" build/deb/pelmora
 
-test: deps format-check $(DEBUG_DIR)/CMakeCache.txt
+test: deps format-check check-layers $(DEBUG_DIR)/CMakeCache.txt
 	cmake --build $(DEBUG_DIR) -j $(JOBS)
 	cd $(DEBUG_DIR) && ctest --output-on-failure -j $(JOBS)
 
@@ -70,6 +71,11 @@ format:
 # Fails when a source file is not formatted as .clang-format says (make format fixes it).
 format-check: deps
 	@find src tests bench tools -name '*.cpp' -o -name '*.h' | xargs clang-format --dry-run -Werror
+
+# Fails on an include that goes up a layer (an engine or platform file
+# including a game header, a board file including a scene): tools/layers/.
+check-layers:
+	@python3 tools/layers/check_layers.py .
 
 clean:
 	rm -rf build
