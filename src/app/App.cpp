@@ -10,6 +10,7 @@
 
 #include "app/Bot.h"
 #include "app/Console.h"
+#include "app/ListUi.h"
 #include "engine/Application.h"
 #include "engine/Input.h"
 #include "engine/InputScript.h"
@@ -48,6 +49,7 @@ const OptionSpec kOptions[] = {
     {"assets", "DIR", "the assets folder"},
     {"log", "FILE", "write the debug log to FILE (default: pelmora.log in the data folder)"},
     {"verbose", nullptr, "show every debug line on the terminal, not only warnings"},
+    {"list-ui", "SCENE", "print the UI objects a script can press in SCENE, then exit"},
     {"input", "FILE", "play a scripted input file"},
     {"record", "FILE", "record the input of this game to FILE"},
     {"screenshot", "FILE", "write what the window shows to FILE (PNG) when the run ends"},
@@ -255,7 +257,7 @@ int Run(int argc, char** argv) {
       pace.mistakes = std::strtod(opt.Get("bot-mistakes").c_str(), nullptr);
     bot.emplace(*policy, seed, level, pace);
   }
-  bool headless = opt.Has("headless") || bot.has_value();
+  bool headless = opt.Has("headless") || bot.has_value() || opt.Has("list-ui");
   if (auto why = headless ? std::nullopt : MissingDisplay()) {
     std::fprintf(stderr, "%s\n", NoDisplayMessage(*why).c_str());
     return 1;
@@ -276,6 +278,11 @@ int Run(int argc, char** argv) {
   Screen::SetSize(width, height);
 
   scenes::RegisterAll();  // first: scenes add the named targets that input scripts use
+  if (opt.Has("list-ui")) {
+    const int code = ListUi(opt.Get("list-ui"), opt.Get("level"));
+    PlayerPrefs::Close();
+    return code;
+  }
   std::optional<InputScript> script;
   if (opt.Has("input")) {
     script = InputScript::Load(opt.Get("input"), &error);

@@ -270,7 +270,7 @@ GameObject* Popup(World& w, GameObject* canvas, CameraMovement* cam) {
   card->sprite = engine::Sprite::Get("art/map/popup.svg");
   auto* ribbon = Picture(w, popup, "Ribbon", "art/map/ribbon.svg", A::Top, {0, 34}, {380, 96});
   (void)ribbon;
-  const Vec2 starPos[3] = {{-96, 118}, {0, 138}, {96, 118}};
+  const Vec2 starPos[3] = {{-96, 118}, {0, 132}, {96, 118}};
   for (int k = 0; k < 3; ++k) {
     auto* s = Picture(w, popup, "Star" + std::to_string(k + 1), "art/map/popup_star_empty.svg",
                       A::Center, starPos[k], k == 1 ? Vec2{104, 104} : Vec2{88, 88});
@@ -280,9 +280,10 @@ GameObject* Popup(World& w, GameObject* canvas, CameraMovement* cam) {
   Label(w, bestCaption, "Best score", 24, {0.55f, 0.33f, 0.12f, 1});
   auto* best = UIObject(w, "BestScore", popup, A::Center, {0, 2}, {300, 44});
   cam->popupScore = Label(w, best, "0", 34, {0.42f, 0.2f, 0.62f, 1});
-  auto* levelCaption = UIObject(w, "LevelCaption", popup, A::Top, {-26, -8}, {200, 56});
+  // on the ribbon's band, clear of the middle star
+  auto* levelCaption = UIObject(w, "LevelCaption", popup, A::Top, {-26, -4}, {200, 56});
   Label(w, levelCaption, "Level", 34, {1, 1, 1, 1})->shadowColor = {0.45f, 0.1f, 0.1f, 0.8f};
-  auto* level = UIObject(w, "LevelNumber", popup, A::Top, {80, -8}, {90, 56});
+  auto* level = UIObject(w, "LevelNumber", popup, A::Top, {80, -4}, {90, 56});
   cam->popupLevel = Label(w, level, "01", 34, {1, 0.93f, 0.55f, 1});
   cam->popupLevel->shadowColor = {0.45f, 0.1f, 0.1f, 0.8f};
   auto* play =

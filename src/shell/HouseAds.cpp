@@ -183,12 +183,13 @@ void HouseAdProvider::KeepLooksKnown() {
     if (o) engine::Destroy(o.get());
   looks_.clear();
   // Switched off and gone with the scene; never drawn, never touched: they
-  // only tell the scene's preparation what an ad may show. The texts differ
-  // from the ones shown, which cost no texture of their own.
-  const std::string& title = Messages().front();
-  looks_.push_back(BannerTree(*w, "HouseBannerLooks", false, title).first);
-  looks_.push_back(InterstitialTree(*w, "HouseInterstitialLooks", title).root);
-  looks_.push_back(RewardedTree(*w, "HouseRewardedVideoLooks", title).root);
+  // only tell the scene's preparation what an ad may show, each message in
+  // each look (so its texts are prepared at the size they fit their box at).
+  for (const std::string& title : Messages()) {
+    looks_.push_back(BannerTree(*w, "HouseBannerLooks", false, title).first);
+    looks_.push_back(InterstitialTree(*w, "HouseInterstitialLooks", title).root);
+    looks_.push_back(RewardedTree(*w, "HouseRewardedVideoLooks", title).root);
+  }
   for (auto& o : looks_) o->SetActive(false);
 }
 
