@@ -16,7 +16,6 @@
 #include "engine/Math.h"
 #include "engine/Ref.h"
 #include "engine/Sequence.h"
-#include "shell/ShellSettings.h"
 
 class SpawnController;
 class BoosterInstruction;
@@ -34,7 +33,9 @@ class GameController : public engine::ComponentOf<GameController> {
   static constexpr float DROP_DELAY = 0.5;  // seconds from a drop request to the drop pass
 
   // --- fields, in declaration order ---
-  int GameState = kStatePlaying;             // Timer::PLAYING, PAUSE, WIN or LOST
+  // Timer::PLAYING, PAUSE, WIN or LOST: read it freely, change it only
+  // through SetGameState (`make check-layers` holds to that).
+  int GameState = kStatePlaying;
   int CellNotEmpty = 0;                      // cells that still carry a background layer
   engine::Ref<engine::GameObject> Selector;  // marker shown on the selected jewel
   engine::Ref<SpawnController> drop;         // the drop-and-refill controller
@@ -68,7 +69,7 @@ class GameController : public engine::ComponentOf<GameController> {
   bool ishold = false;                       // a touch that began with a press is held
 
   // The store page address before the application's identifier.
-  static constexpr const char* kStorePrefix = shell::settings::kStoreDetailsPrefix;
+  static const char* const kStorePrefix;  // shell::settings::kStoreDetailsPrefix
 
   // --- lifecycle ---
   void Awake() override;
@@ -76,6 +77,10 @@ class GameController : public engine::ComponentOf<GameController> {
   void Update() override;
   void OnDestroy() override;
   bool OnMessage(std::string_view operation) override;
+
+  // The one way the play state changes (a debug build logs each change:
+  // "Play state: playing -> paused").
+  void SetGameState(int state);
 
   // --- start of the level ---
   engine::Sequence StartSequence();

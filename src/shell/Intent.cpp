@@ -9,10 +9,10 @@
 #include "engine/Time.h"
 #include "engine/UI.h"
 #include "engine/World.h"
-#include "scenes/UiKit.h"
 #include "shell/ModalPause.h"
 #include "shell/ShellSettings.h"
-#include "shell/SoundController.h"
+#include "shell/SoundLink.h"
+#include "shell/UiKit.h"
 
 namespace shell {
 
@@ -83,7 +83,7 @@ using engine::GameObject;
 using engine::Vec2;
 using engine::World;
 using A = engine::RectTransform::Anchor;
-using namespace scenes::ui;
+using namespace ui;
 
 void CopyText(const std::string& text) {
   Copied() = text;
@@ -92,7 +92,7 @@ void CopyText(const std::string& text) {
 }
 
 void Click() {
-  if (SoundController::Sound) SoundController::Sound->Click();
+  SoundLink::Click();
 }
 
 // The chooser panel: pauses the world while it is up; a short note fades by
