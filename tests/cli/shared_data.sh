@@ -40,8 +40,10 @@ cp "$work/shared/prefs.txt" "$work/before.txt"
 "$exe" --headless --scene MapScene --frames 1000000000 --cache-dir off --data-dir "$work/shared" \
   --log "$work/first.log" >/dev/null 2>&1 &
 first=$!
-for _ in $(seq 1 600); do  # until the first game holds the folder (at most a minute)
-  flock -n "$work/shared/prefs.lock" true 2>/dev/null || break
+# until the first game shows its map (at most two minutes); a probe of the lock
+# itself could be what the first game finds taken
+for _ in $(seq 1 1200); do
+  grep -q '^x - ' "$work/first.log" 2>/dev/null && break
   sleep 0.1
 done
 "$exe" --autoplay --level 4 --seed 9 --data-dir "$work/shared" --log "$work/second.log" \
