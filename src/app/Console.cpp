@@ -21,17 +21,17 @@ bool EnvSet(const char* name) {
 
 }  // namespace
 
-void RouteLog(const Options& opt, const std::string& dataDir) {
+bool RouteLog(const Options& opt, const std::string& dataDir, std::string* why) {
   using engine::Debug;
   Debug::SetEcho(opt.Has("verbose") ? Debug::Echo::Everything : Debug::Echo::NoticesAndWarnings);
-  if (opt.Has("log")) {
-    Debug::SetLogFile(opt.Get("log"));
-    return;
-  }
+  if (opt.Has("log")) return Debug::SetLogFile(opt.Get("log"), why);
+  if (opt.Has("no-save")) return true;  // nothing is written into the data folder
   engine::platform::MakeDirectories(dataDir);
   const std::string path = engine::platform::JoinPath(dataDir, "pelmora.log");
-  if (!Debug::SetLogFile(path, /*fresh=*/true))
-    Debug::Warning("The log cannot be written to " + path + "; debug lines are not kept");
+  std::string fault;
+  if (!Debug::SetLogFile(path, &fault, /*fresh=*/true))
+    Debug::Warning("The log " + path + " " + fault + "; debug lines are not kept");
+  return true;
 }
 
 LibraryChatterToLog::LibraryChatterToLog(bool on) {

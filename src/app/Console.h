@@ -8,10 +8,12 @@
 namespace app {
 
 // Every log line goes to the log file: --log FILE, else "pelmora.log" in the
-// data folder (written afresh each run). The terminal shows warnings and the
-// notices of outside actions ("Open URL: …", "Share: …"), and every debug line
-// only with --verbose.
-void RouteLog(const Options& opt, const std::string& dataDir);
+// data folder (written afresh each run; none with --no-save). The terminal
+// shows warnings and the notices of outside actions ("Open URL: …",
+// "Share: …"), and every debug line only with --verbose. False, with `why`,
+// when --log FILE cannot be written (the data folder's own log that cannot
+// is a warning).
+bool RouteLog(const Options& opt, const std::string& dataDir, std::string* why);
 
 // While it lives, what the libraries print to standard error as they probe for
 // devices (ALSA's "cannot find card" on a machine without sound, Wayland's

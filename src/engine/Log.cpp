@@ -4,12 +4,15 @@
 #include <cstdio>
 #include <map>
 
+#include "engine/Platform.h"
+
 namespace engine {
 namespace {
 struct LogState {
   Debug::Echo echo = Debug::Echo::Everything;
   std::FILE* terminal = nullptr;  // standard error
   std::FILE* file = nullptr;
+  std::string fault;  // why a line did not reach the file (it is then closed)
   std::map<int, Debug::Sink> sinks;
   int next = 1;
   ~LogState() {
@@ -34,9 +37,14 @@ void Write(Level level, std::string_view line) {
     std::fflush(out);
   }
   if (s.file) {
-    std::fwrite(line.data(), 1, line.size(), s.file);
-    std::fputc('\n', s.file);
-    std::fflush(s.file);
+    bool ok = std::fwrite(line.data(), 1, line.size(), s.file) == line.size() &&
+              std::fputc('\n', s.file) != EOF && std::fflush(s.file) == 0;
+    if (!ok) {
+      std::string why;
+      platform::CloseWritten(s.file, &why);
+      s.file = nullptr;
+      s.fault = why.empty() ? "cannot be written" : why;
+    }
   }
   // a sink may remove itself
   std::vector<Debug::Sink> sinks;
@@ -55,11 +63,26 @@ void Debug::Warning(std::string_view line) {
   Write(Level::Warning, line);
 }
 
-bool Debug::SetLogFile(const std::string& path, bool fresh) {
+bool Debug::SetLogFile(const std::string& path, std::string* why, bool fresh) {
   auto& s = S();
   if (s.file) std::fclose(s.file);
-  s.file = path.empty() ? nullptr : std::fopen(path.c_str(), fresh ? "w" : "a");
+  s.file = nullptr;
+  s.fault.clear();
+  if (path.empty()) return true;
+  s.file = platform::OpenForWriting(path, !fresh, why);
   return s.file != nullptr;
+}
+
+bool Debug::CloseLogFile(std::string* why) {
+  auto& s = S();
+  bool ok = platform::CloseWritten(s.file, why);
+  s.file = nullptr;
+  if (!s.fault.empty()) {
+    if (why) *why = s.fault;
+    ok = false;
+  }
+  s.fault.clear();
+  return ok;
 }
 
 std::FILE* Debug::logFile() {

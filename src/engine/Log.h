@@ -18,9 +18,12 @@ struct Debug {
   // Something went wrong or was repaired: always on the terminal too.
   static void Warning(std::string_view line);
 
-  // Appends to path (--log); fresh empties it first (the log a run keeps by
-  // itself). "" closes it. Returns whether the file is open.
-  static bool SetLogFile(const std::string& path, bool fresh = false);
+  // Writes the log to `path` (appended, or emptied first when `fresh`: the log
+  // a run keeps by itself; a new file or a regular one, opened without
+  // blocking). False, with `why`, when it cannot be written. "" closes it.
+  static bool SetLogFile(const std::string& path, std::string* why = nullptr, bool fresh = false);
+  // Closes the log file; false, with `why`, when a line did not reach it.
+  static bool CloseLogFile(std::string* why = nullptr);
   static std::FILE* logFile();
 
   enum class Echo { Everything, NoticesAndWarnings, Nothing };
