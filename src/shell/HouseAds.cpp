@@ -57,7 +57,9 @@ GameObject* CardBody(World& w, GameObject* root, const std::string& tag, const s
   Picture(w, card, "art/jewels/jewel_multi.svg", {0, 158}, 110);
   Picture(w, card, "art/jewels/jewel4.svg", {100, 140}, 84);
   auto* t = UIObject(w, "Title", card, A::Center, {0, 36}, {360, 70});
-  Label(w, t, title, 40, kGold)->shadowColor = {0.05f, 0.01f, 0.12f, 0.8f};
+  auto* headline = Label(w, t, title, 40, kGold);
+  headline->shadowColor = {0.05f, 0.01f, 0.12f, 0.8f};
+  headline->wrap = false;  // a long headline shrinks to one line rather than crowd the art
   auto* l = UIObject(w, "Line", card, A::Center, {0, -28}, {380, 60});
   Label(w, l, line, 22, kSoft);
   return card;
