@@ -25,6 +25,7 @@
 #include "engine/World.h"
 #include "level/Timer.h"
 #include "match/GameController.h"
+#include "progress/OwnLevel.h"
 #include "progress/PLayerInfo.h"
 #include "scenes/Lasting.h"
 #include "scenes/PlaySetup.h"
@@ -277,6 +278,8 @@ void BuildPlayScene(engine::World& w) {
   PlaySetup& setup = NextPlaySetup();
   grib->mapText = std::move(setup.mapText);
   setup.mapText.reset();
+  // a player's own level is read from its text on every play, restarts too
+  if (!grib->mapText && OwnLevel::Playing()) grib->mapText = OwnLevel::mapText();
   parts.grib = grib;
 
   // --- jewels ---

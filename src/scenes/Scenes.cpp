@@ -3,12 +3,16 @@
 #include <cstdio>
 #include <memory>
 
+#include "editor/EditModel.h"
+#include "editor/UserLevels.h"
 #include "engine/Camera.h"
 #include "engine/Log.h"
 #include "engine/Text.h"
 #include "engine/World.h"
 #include "match/GameController.h"
+#include "levelmap/LevelCheck.h"
 #include "progress/DataLoader.h"
+#include "progress/OwnLevel.h"
 #include "progress/PLayerInfo.h"
 #include "scenes/PlayScene.h"
 
@@ -41,9 +45,31 @@ std::string FirstScene(const std::optional<std::string>& levelOption) {
     PLayerInfo::MapPlayer = p;
     return "PlayScene";
   }
-  // only a level number names a map: nothing else reaches the file system
+  // only a level number names a shipped map; any other value is the path of
+  // a player's own level file, read whole and checked before it is played
   bool digits = !level.empty() && level.size() <= 4;
   for (char c : level) digits = digits && c >= '0' && c <= '9';
+  bool number = !level.empty() && level.find_first_not_of("0123456789") == std::string::npos;
+  if (!number && !level.empty()) {
+    const std::string refused = "--level " + level + ": a level is a number from 1 to " +
+                                std::to_string(DataLoader::LEVEL_COUNT) +
+                                " or 'classic', or a level map file: ";
+    std::string why;
+    auto text = editor::ReadLevelFile(level, &why);
+    if (!text) {
+      engine::Debug::Log(refused + why);
+      return "Loading";
+    }
+    auto faults = levels::CheckMap(editor::kEditorMapName, *text);
+    if (!faults.empty()) {
+      engine::Debug::Log(refused + "it is not a playable level (" +
+                         levels::FaultWithoutName(editor::kEditorMapName, faults.front()) + ")");
+      return "Loading";
+    }
+    OwnLevel::Start(editor::LevelNameOfFile(level), *text, false);
+    engine::Debug::Log("Playing the level file " + level);
+    return "PlayScene";
+  }
   int n = digits ? engine::text::ToInt(level).value_or(0) : 0;
   if (n < 1 || n > DataLoader::LEVEL_COUNT) {
     engine::Debug::Log("--level " + level + ": a level is a number from 1 to " +
