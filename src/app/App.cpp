@@ -9,6 +9,8 @@
 #include <memory>
 
 #include "app/Bot.h"
+#include "app/EstimateRunner.h"
+#include "editor/Estimate.h"
 #include "engine/Application.h"
 #include "engine/Input.h"
 #include "engine/InputScript.h"
@@ -21,6 +23,7 @@
 #include "engine/Text.h"
 #include "engine/World.h"
 #include "platform/PresenterFactory.h"
+#include "scenes/EditorScene.h"
 #include "scenes/PlaySetup.h"
 #include "scenes/Scenes.h"
 #include "shell/AdSdk.h"
@@ -51,7 +54,8 @@ const OptionSpec kOptions[] = {
     {"scene", "NAME", "start in this scene instead of the loading scene"},
     {"width", "PIXELS", "window width (default 540)"},
     {"height", "PIXELS", "window height (default 900)"},
-    {"level", "N", "play level N straight away (or 'classic')"},
+    {"level", "N", "play level N straight away (or 'classic', or a level map FILE)"},
+    {"edit", "[N|FILE]", "open the level editor on level N, a map FILE or an empty board"},
     {"jewels", "FILE", "fill the board from a jewel layout file instead of at random"},
     {"dump-board", nullptr, "print the board when the run ends"},
     {"ads", "house|fail|off", "which ads to show (default house: the game's own)"},
@@ -220,7 +224,9 @@ int Run(int argc, char** argv) {
     }
     // the result line names the level played: 0 for classic mode
     int level =
-        opt.Get("level") == "classic" ? 0 : static_cast<int>(opt.GetInt("level").value_or(1));
+        opt.Get("level") == "classic" || !IsWholeNumber(opt.Get("level", "1"))
+            ? 0
+            : static_cast<int>(opt.GetInt("level").value_or(1));
     // the pace by name, then the think time and the mistakes one by one
     Bot::Pace pace = *Bot::ParsePace(opt.Get("bot-pace", "fast"));
     if (opt.Has("bot-think")) pace.think = std::strtod(opt.Get("bot-think").c_str(), nullptr);
@@ -245,6 +251,8 @@ int Run(int argc, char** argv) {
   Screen::SetSize(width, height);
 
   scenes::RegisterAll();  // first: scenes add the named targets that input scripts use
+  // the editor's estimate plays the board in child processes of this program
+  if (!bot) editor::SetEstimator(MakeProcessEstimator(opt.Get("assets")));
   std::optional<InputScript> script;
   if (opt.Has("input")) {
     script = InputScript::Load(opt.Get("input"), &error);
@@ -273,6 +281,8 @@ int Run(int argc, char** argv) {
   std::string first =
       opt.Has("scene")
           ? opt.Get("scene")
+      : opt.Has("edit")
+          ? scenes::FirstEditScene(opt.Get("edit"))
           : scenes::FirstScene(opt.Has("level") ? std::optional(opt.Get("level")) : std::nullopt);
   if (!World::HasScene(first)) {
     std::fprintf(stderr, "pelmora: no scene named '%s'\n", first.c_str());
@@ -314,6 +324,7 @@ int Run(int argc, char** argv) {
     std::fflush(stdout);
   }
   scenes::OnRunEnd(opt.Has("dump-board"));
+  editor::SetEstimator(nullptr);  // plays still running are stopped
   PlayerPrefs::Close();
   return 0;
 }

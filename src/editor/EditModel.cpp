@@ -126,6 +126,22 @@ bool EditModel::Clear() {
   return true;
 }
 
+bool EditModel::Replace(const levels::LevelMap& map) {
+  levels::LevelMap next = map;
+  if (!next.boss) {
+    next.health = map_.health;
+    next.time = map_.time;
+    next.bossNumber = map_.bossNumber;
+  }
+  if (next.codes == map_.codes && next.boss == map_.boss && next.health == map_.health &&
+      next.time == map_.time && next.bossNumber == map_.bossNumber)
+    return false;
+  Push();
+  map_ = next;
+  Changed();
+  return true;
+}
+
 void EditModel::Push() {
   undo_.push_back(map_);
   if (undo_.size() > static_cast<size_t>(kHistory)) undo_.erase(undo_.begin());

@@ -27,6 +27,7 @@
 #include "match/GameController.h"
 #include "progress/OwnLevel.h"
 #include "progress/PLayerInfo.h"
+#include "scenes/EditorScene.h"
 #include "scenes/Lasting.h"
 #include "scenes/PlaySetup.h"
 #include "shell/ScreenAdaptation.h"
@@ -388,7 +389,8 @@ void RegisterPlayScene() {
   engine::InputScript::RegisterTarget("cell",
                                       [](const std::vector<float>& a) -> std::optional<Vec2> {
                                         if (a.size() != 2) return std::nullopt;
-                                        return CellToScreen(a[0], a[1]);
+                                        if (auto p = CellToScreen(a[0], a[1])) return p;
+                                        return EditorCellToScreen(a[0], a[1]);
                                       });
 }
 

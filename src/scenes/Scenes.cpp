@@ -14,6 +14,7 @@
 #include "progress/DataLoader.h"
 #include "progress/OwnLevel.h"
 #include "progress/PLayerInfo.h"
+#include "scenes/EditorScene.h"
 #include "scenes/PlayScene.h"
 
 namespace scenes {
@@ -27,6 +28,7 @@ void RegisterAll() {
   RegisterHomeScene();
   RegisterMapScene();
   RegisterPlayScene();  // and the input-script target "cell"
+  RegisterEditorScene();
   {
     void RegisterDemoScene();
     RegisterDemoScene();
