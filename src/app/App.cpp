@@ -223,10 +223,9 @@ int Run(int argc, char** argv) {
       return 2;
     }
     // the result line names the level played: 0 for classic mode
-    int level =
-        opt.Get("level") == "classic" || !IsWholeNumber(opt.Get("level", "1"))
-            ? 0
-            : static_cast<int>(opt.GetInt("level").value_or(1));
+    int level = opt.Get("level") == "classic" || !IsWholeNumber(opt.Get("level", "1"))
+                    ? 0
+                    : static_cast<int>(opt.GetInt("level").value_or(1));
     // the pace by name, then the think time and the mistakes one by one
     Bot::Pace pace = *Bot::ParsePace(opt.Get("bot-pace", "fast"));
     if (opt.Has("bot-think")) pace.think = std::strtod(opt.Get("bot-think").c_str(), nullptr);
@@ -279,8 +278,7 @@ int Run(int argc, char** argv) {
   if (presenter && !headless) world.onRender = [&] { presenter->Render(world); };
 
   std::string first =
-      opt.Has("scene")
-          ? opt.Get("scene")
+      opt.Has("scene") ? opt.Get("scene")
       : opt.Has("edit")
           ? scenes::FirstEditScene(opt.Get("edit"))
           : scenes::FirstScene(opt.Has("level") ? std::optional(opt.Get("level")) : std::nullopt);

@@ -26,8 +26,8 @@ namespace {
 
 class ProcessEstimator : public editor::EstimateRunner {
  public:
-  ProcessEstimator(std::string exe, std::string assets)
-      : exe_(std::move(exe)), assets_(std::move(assets)) {
+  ProcessEstimator(std::string exe, std::string assets, int seeds)
+      : exe_(std::move(exe)), assets_(std::move(assets)), seeds_(seeds) {
     // leave a core to the game itself
     const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
     parallel_ = static_cast<int>(std::min(4u, cores - 1));
@@ -57,9 +57,9 @@ class ProcessEstimator : public editor::EstimateRunner {
       }
     }
     pending_.clear();
-    for (int s = 1; s <= kSeeds; ++s) pending_.push_back(s);
+    for (int s = 1; s <= seeds_; ++s) pending_.push_back(s);
     progress_ = {};
-    progress_.total = kSeeds;
+    progress_.total = seeds_;
     progress_.running = true;
     return true;
   }
@@ -125,10 +125,9 @@ class ProcessEstimator : public editor::EstimateRunner {
     if (pipe(fds) != 0) return false;
     fcntl(fds[0], F_SETFL, O_NONBLOCK);
     fcntl(fds[0], F_SETFD, FD_CLOEXEC);
-    std::vector<std::string> args = {exe_,       "--autoplay",   "greedy",
-                                     "--bot-pace", "player",     "--level",
-                                     level_,     "--seed",       std::to_string(seed),
-                                     "--data-dir", p.dataDir};
+    std::vector<std::string> args = {
+        exe_,     "--autoplay",         "greedy",     "--bot-pace", "player", "--level", level_,
+        "--seed", std::to_string(seed), "--data-dir", p.dataDir};
     if (!assets_.empty()) {
       args.push_back("--assets");
       args.push_back(assets_);
@@ -174,8 +173,7 @@ class ProcessEstimator : public editor::EstimateRunner {
     size_t at = out.find("autoplay ");
     if (at == std::string::npos) {
       ++progress_.failed;
-      engine::Debug::Log("Estimate: the play of seed " + std::to_string(seed) +
-                         " gave no result");
+      engine::Debug::Log("Estimate: the play of seed " + std::to_string(seed) + " gave no result");
       return;
     }
     std::string line = out.substr(at, out.find('\n', at) - at);
@@ -197,6 +195,7 @@ class ProcessEstimator : public editor::EstimateRunner {
   }
 
   std::string exe_, assets_, work_, level_;
+  int seeds_ = kSeeds;
   int parallel_ = 2;
   std::deque<int> pending_;
   std::vector<Play> plays_;
@@ -209,7 +208,13 @@ std::unique_ptr<editor::EstimateRunner> MakeProcessEstimator(const std::string& 
   std::error_code ec;
   auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec || exe.empty()) return nullptr;
-  return std::make_unique<ProcessEstimator>(exe.string(), assetsOption);
+  return MakeProcessEstimator(exe.string(), assetsOption, editor::EstimateRunner::kSeeds);
+}
+
+std::unique_ptr<editor::EstimateRunner> MakeProcessEstimator(const std::string& exe,
+                                                             const std::string& assetsOption,
+                                                             int seeds) {
+  return std::make_unique<ProcessEstimator>(exe, assetsOption, seeds);
 }
 
 }  // namespace app

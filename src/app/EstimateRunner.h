@@ -5,12 +5,18 @@
 // use the other cores and the game's frames never wait for them. A child's
 // arguments are fixed here: only a file we wrote and numbers reach them.
 #include <memory>
+#include <string>
 
 #include "editor/Estimate.h"
 
 namespace app {
 
-// None where this system cannot start child processes.
+// Plays through this executable; none where this system cannot start child
+// processes.
 std::unique_ptr<editor::EstimateRunner> MakeProcessEstimator(const std::string& assetsOption);
+// Plays through the executable `exe` on seeds 1 to `seeds` (tests: fewer seeds).
+std::unique_ptr<editor::EstimateRunner> MakeProcessEstimator(const std::string& exe,
+                                                             const std::string& assetsOption,
+                                                             int seeds);
 
 }  // namespace app

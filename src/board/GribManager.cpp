@@ -11,8 +11,8 @@
 #include "engine/Text.h"
 #include "engine/World.h"
 #include "level/EffectSpawner.h"
-#include "levelmap/LevelCheck.h"
 #include "level/Timer.h"
+#include "levelmap/LevelCheck.h"
 #include "match/GameController.h"
 
 using engine::GameObject;

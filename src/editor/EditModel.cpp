@@ -21,10 +21,9 @@ int CodeOf(const CellPick& p) {
 CellPick PickOf(int code) {
   if (code <= 0) return {-1, Obstacle::None};
   const int ground = levels::CellTypeOf(code), effect = levels::EffectOf(code);
-  return {std::max(ground, 1) - 1,
-          effect == 4   ? Obstacle::Lock
-          : effect == 5 ? Obstacle::Ice
-                        : Obstacle::None};
+  return {std::max(ground, 1) - 1, effect == 4   ? Obstacle::Lock
+                                   : effect == 5 ? Obstacle::Ice
+                                                 : Obstacle::None};
 }
 
 EditModel::EditModel() {

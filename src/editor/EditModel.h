@@ -64,7 +64,7 @@ class EditModel {
   void EndStroke();
   bool SetBoss(bool boss);
   bool SetBossValues(int health, int time, int bossNumber);
-  bool Clear();  // back to the empty board
+  bool Clear();                               // back to the empty board
   bool Replace(const levels::LevelMap& map);  // a whole new map (a pasted code)
 
   bool Undo();

@@ -11,10 +11,10 @@ namespace editor {
 
 struct EditSession {
   EditModel model;
-  std::string name;        // the saved level's name; "" until saved or opened
-  int sourceLevel = 0;     // the shipped level the board was opened from (0: none)
-  std::string sourceText;  // that level's map text as opened
-  std::string notice;      // shown once when the editor opens
+  std::string name;           // the saved level's name; "" until saved or opened
+  int sourceLevel = 0;        // the shipped level the board was opened from (0: none)
+  std::string sourceText;     // that level's map text as opened
+  std::string notice;         // shown once when the editor opens
   int estimateRevision = -1;  // the board revision the running estimate plays
 
   static EditSession& Get();

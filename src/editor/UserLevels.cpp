@@ -39,8 +39,8 @@ std::vector<std::string> UserLevels::List() {
   std::vector<std::string> out;
   const std::string suffix = kSuffix;
   for (const auto& file : engine::platform::ListFiles(Folder())) {
-    if (file.size() <= suffix.size() || file.compare(file.size() - suffix.size(), suffix.size(),
-                                                     suffix) != 0)
+    if (file.size() <= suffix.size() ||
+        file.compare(file.size() - suffix.size(), suffix.size(), suffix) != 0)
       continue;
     std::string name = file.substr(0, file.size() - suffix.size());
     if (ValidName(name)) out.push_back(name);
@@ -103,9 +103,8 @@ std::optional<std::string> ReadLevelFile(const std::string& path, std::string* w
 }
 
 std::string LevelNameOfFile(const std::string& path) {
-  std::string file = path.substr(path.find_last_of("/\\") == std::string::npos
-                                     ? 0
-                                     : path.find_last_of("/\\") + 1);
+  std::string file =
+      path.substr(path.find_last_of("/\\") == std::string::npos ? 0 : path.find_last_of("/\\") + 1);
   const std::string suffix = kSuffix;
   if (file.size() > suffix.size() &&
       file.compare(file.size() - suffix.size(), suffix.size(), suffix) == 0)

@@ -80,12 +80,18 @@ struct KeyNameEntry {
   Key key;
 };
 constexpr KeyNameEntry kKeyNames[] = {
-    {"Escape", Key::Escape}, {"Back", Key::Back}, {"Left", Key::Left},   {"Right", Key::Right},
-    {"Up", Key::Up},         {"Down", Key::Down}, {"Space", Key::Space}, {"Return", Key::Enter},
-    {"Enter", Key::Enter},   {"Tab", Key::Tab},   {"0", Key::Digit0},   {"1", Key::Digit1},
-    {"2", Key::Digit2},      {"3", Key::Digit3},  {"4", Key::Digit4},   {"5", Key::Digit5},
-    {"6", Key::Digit6},      {"7", Key::Digit7},  {"8", Key::Digit8},   {"9", Key::Digit9},
-    {"Delete", Key::Delete}, {"Backspace", Key::Backspace}, {"Z", Key::Z}, {"Y", Key::Y},
+    {"Escape", Key::Escape}, {"Back", Key::Back},
+    {"Left", Key::Left},     {"Right", Key::Right},
+    {"Up", Key::Up},         {"Down", Key::Down},
+    {"Space", Key::Space},   {"Return", Key::Enter},
+    {"Enter", Key::Enter},   {"Tab", Key::Tab},
+    {"0", Key::Digit0},      {"1", Key::Digit1},
+    {"2", Key::Digit2},      {"3", Key::Digit3},
+    {"4", Key::Digit4},      {"5", Key::Digit5},
+    {"6", Key::Digit6},      {"7", Key::Digit7},
+    {"8", Key::Digit8},      {"9", Key::Digit9},
+    {"Delete", Key::Delete}, {"Backspace", Key::Backspace},
+    {"Z", Key::Z},           {"Y", Key::Y},
     {"M", Key::M},
 };
 }  // namespace

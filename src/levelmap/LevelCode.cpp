@@ -16,9 +16,8 @@ constexpr int kHealthBits = 10, kTimeBits = 10, kBossNumberBits = 4;
 
 // The codes the editor's palette makes (hole, plain, 1-8 layers, each with no
 // obstacle, a lock or ice) fit in five bits; any other code needs seven.
-constexpr std::array<int, 28> kNarrow = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,
-                                         14, 15, 24, 25, 34, 35, 44, 45, 54, 55,
-                                         64, 65, 74, 75, 84, 85, 94, 95};
+constexpr std::array<int, 28> kNarrow = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  14, 15, 24, 25,
+                                         34, 35, 44, 45, 54, 55, 64, 65, 74, 75, 84, 85, 94, 95};
 
 int NarrowIndex(int code) {
   for (size_t i = 0; i < kNarrow.size(); ++i)
@@ -111,8 +110,8 @@ std::optional<std::string> EncodeLevel(const LevelMap& m, std::string* why) {
   bool wide = false;
   for (const auto& column : m.codes)
     for (int code : column) {
-      if (code < 0 || code > 99) return refuse("the cell code " + std::to_string(code) +
-                                               " does not fit a level code");
+      if (code < 0 || code > 99)
+        return refuse("the cell code " + std::to_string(code) + " does not fit a level code");
       wide = wide || NarrowIndex(code) < 0;
     }
   if (m.boss) {
@@ -169,8 +168,9 @@ std::optional<LevelMap> DecodeLevel(const std::string& code, std::string* why) {
   for (size_t i = mark.size(); i < text.size(); ++i) {
     if (text[i] == '-') continue;
     int v = FromBase32(text[i]);
-    if (v < 0) return refuse(std::string("The level code is damaged: '") + text[i] +
-                             "' is not a letter of a level code");
+    if (v < 0)
+      return refuse(std::string("The level code is damaged: '") + text[i] +
+                    "' is not a letter of a level code");
     ++symbols;
     buffer = ((buffer << 5) | static_cast<uint32_t>(v)) & 0xFFFFu;
     bits += 5;
@@ -203,8 +203,7 @@ std::optional<LevelMap> DecodeLevel(const std::string& code, std::string* why) {
     for (int x = 0; x < kWidth; ++x) {
       auto v = r.Get(*wide ? kWideBits : kNarrowBits);
       if (!v) return refuse("The level code is cut short");
-      int c = *wide ? static_cast<int>(*v)
-                    : (*v < kNarrow.size() ? kNarrow[*v] : -1);
+      int c = *wide ? static_cast<int>(*v) : (*v < kNarrow.size() ? kNarrow[*v] : -1);
       if (c < 0 || c > 99 || c == 10)
         return refuse("The level code is damaged: cell (" + std::to_string(x) + ", " +
                       std::to_string(y) + ") holds no cell code");

@@ -158,8 +158,13 @@ class EditorScreen : public engine::ComponentOf<EditorScreen> {
       }
     } else if (stroking_ && (Input::GetMouseButton(0) || Input::GetMouseButtonUp(0))) {
       if (auto c = CellAt(p); c && *c != last_) {
+        // every cell between, so a quick drag leaves no gaps
+        const int dx = (*c)[0] - last_[0], dy = (*c)[1] - last_[1];
+        const int steps = std::max(std::abs(dx), std::abs(dy));
+        for (int i = 1; i <= steps; ++i)
+          m.StrokePaint(last_[0] + static_cast<int>(std::lround(dx * i / double(steps))),
+                        last_[1] + static_cast<int>(std::lround(dy * i / double(steps))));
         last_ = *c;
-        m.StrokePaint((*c)[0], (*c)[1]);
       }
     }
     if (stroking_ && !Input::GetMouseButton(0)) {
@@ -230,9 +235,7 @@ class EditorScreen : public engine::ComponentOf<EditorScreen> {
   void Redo() {
     if (!Model().Redo()) Info("Nothing to redo");
   }
-  void ToggleKind() {
-    Model().SetBoss(!Model().map().boss);
-  }
+  void ToggleKind() { Model().SetBoss(!Model().map().boss); }
   void StepBoss(int dh, int dt, int dn) {
     const auto& m = Model().map();
     Model().SetBossValues(std::clamp(m.health + dh, levels::kMinBossHealth, levels::kMaxBossHealth),
@@ -327,8 +330,7 @@ class EditorScreen : public engine::ComponentOf<EditorScreen> {
     if (listTitle)
       listTitle->text = names.empty() ? "No saved levels yet"
                                       : "My levels (" + std::to_string(names.size()) + ")";
-    if (pageLabel)
-      pageLabel->text = std::to_string(page + 1) + " / " + std::to_string(pages);
+    if (pageLabel) pageLabel->text = std::to_string(page + 1) + " / " + std::to_string(pages);
     for (int i = 0; i < kListRows; ++i) {
       const size_t at = static_cast<size_t>(page * kListRows + i);
       if (rows[i]) rows[i]->SetActive(at < names.size());
@@ -406,8 +408,7 @@ class EditorScreen : public engine::ComponentOf<EditorScreen> {
     cursor->SetActive(cursorShown_);
     auto* rt = cursor->GetComponent<engine::RectTransform>();
     const auto& m = Model();
-    if (rt)
-      rt->anchoredPosition = {(m.cursorX - 3) * kCell, (m.cursorY - 4) * kCell};
+    if (rt) rt->anchoredPosition = {(m.cursorX - 3) * kCell, (m.cursorY - 4) * kCell};
   }
 
   void Redraw() {
@@ -447,8 +448,7 @@ class EditorScreen : public engine::ComponentOf<EditorScreen> {
         faultLine->color = kFineInk;
       }
     }
-    if (pickLine)
-      pickLine->text = "Paint " + PickName(m.pick) + (m.mirror ? ", mirrored" : "");
+    if (pickLine) pickLine->text = "Paint " + PickName(m.pick) + (m.mirror ? ", mirrored" : "");
     if (mirrorLabel) mirrorLabel->text = m.mirror ? "Mirror: on" : "Mirror: off";
     if (kindLabel) kindLabel->text = map.boss ? "Boss level" : "Ordinary";
     if (bossValues) bossValues->SetActive(map.boss);
@@ -559,8 +559,8 @@ void BuildEditorScene(World& w) {
   for (int x = 0; x < levels::kWidth; ++x)
     for (int y = 0; y < levels::kHeight; ++y) {
       const Vec2 pos{(x - 3) * kCell, (y - 4) * kCell};
-      auto* cell = UIObject(w, "EditCell_" + std::to_string(x) + "_" + std::to_string(y),
-                            boardObj, A::Center, pos, {kCell, kCell});
+      auto* cell = UIObject(w, "EditCell_" + std::to_string(x) + "_" + std::to_string(y), boardObj,
+                            A::Center, pos, {kCell, kCell});
       ed->cells[x][y] = cell->AddComponent<Image>();
       auto* ob = UIObject(w, "Obstacle", cell, A::StretchAll, {0, 0}, {0, 0});
       auto* oi = ob->AddComponent<Image>();
@@ -579,8 +579,9 @@ void BuildEditorScene(World& w) {
   ed->cursor = cursor;
 
   // the level kind
-  Text* kind = SmallButton(w, root, "KindButton", "Ordinary", {-188, -70}, {100, 40}, kPurple,
-                           [ed] { ed->ToggleKind(); }, 18);
+  Text* kind = SmallButton(
+      w, root, "KindButton", "Ordinary", {-188, -70}, {100, 40}, kPurple,
+      [ed] { ed->ToggleKind(); }, 18);
   ed->kindLabel = kind;
   auto* values = UIObject(w, "BossValues", root, A::Center, {0, -70}, {480, 40});
   ed->bossValues = values;
@@ -595,13 +596,15 @@ void BuildEditorScene(World& w) {
                               {"Boss", 182, 50, &ed->bossLabel, 0, 0, 1}};
   for (const Stepper& s : steppers) {
     const float half = s.labelW / 2 + 13;
-    SmallButton(w, values, std::string(s.name) + "Minus", "-", {s.x - half, 0}, {26, 36}, kGrey,
-                [ed, s] { ed->StepBoss(-s.dh, -s.dt, -s.dn); }, 22);
-    auto* box = UIObject(w, std::string(s.name) + "Value", values, A::Center, {s.x, 0},
-                         {s.labelW, 36});
+    SmallButton(
+        w, values, std::string(s.name) + "Minus", "-", {s.x - half, 0}, {26, 36}, kGrey,
+        [ed, s] { ed->StepBoss(-s.dh, -s.dt, -s.dn); }, 22);
+    auto* box =
+        UIObject(w, std::string(s.name) + "Value", values, A::Center, {s.x, 0}, {s.labelW, 36});
     *s.label = Label(w, box, "", 14, kInk);
-    SmallButton(w, values, std::string(s.name) + "Plus", "+", {s.x + half, 0}, {26, 36}, kGrey,
-                [ed, s] { ed->StepBoss(s.dh, s.dt, s.dn); }, 22);
+    SmallButton(
+        w, values, std::string(s.name) + "Plus", "+", {s.x + half, 0}, {26, 36}, kGrey,
+        [ed, s] { ed->StepBoss(s.dh, s.dt, s.dn); }, 22);
   }
 
   // the palette
@@ -612,8 +615,9 @@ void BuildEditorScene(World& w) {
                                  "Layers4", "Layers5", "Layers6", "Layers7", "Layers8"};
   for (int i = 0; i < 10; ++i) {
     const int layers = i - 1;
-    Swatch(w, palette, groundNames[i], {-207.0f + 46 * i, 0}, layers < 0 ? "" : GroundPicture(layers),
-           "", std::to_string(i), &ed->groundRings[i], [ed, layers] { ed->PickGround(layers); });
+    Swatch(w, palette, groundNames[i], {-207.0f + 46 * i, 0},
+           layers < 0 ? "" : GroundPicture(layers), "", std::to_string(i), &ed->groundRings[i],
+           [ed, layers] { ed->PickGround(layers); });
   }
   auto* tools = UIObject(w, "Tools", root, A::Center, {0, -192}, {464, 46});
   const struct {
@@ -626,20 +630,23 @@ void BuildEditorScene(World& w) {
   for (int i = 0; i < 3; ++i) {
     const Obstacle o = obstacleSwatches[i].o;
     Swatch(w, tools, obstacleSwatches[i].name, {-207.0f + 46 * i, 0}, GroundPicture(0),
-           obstacleSwatches[i].overlay, "", &ed->obstacleRings[i], [ed, o] { ed->PickObstacle(o); });
+           obstacleSwatches[i].overlay, "", &ed->obstacleRings[i],
+           [ed, o] { ed->PickObstacle(o); });
   }
-  ed->mirrorLabel = SmallButton(w, tools, "MirrorButton", "Mirror: off", {-20, 0}, {120, 42},
-                                kPurple, [ed] { ed->ToggleMirror(); }, 18);
+  ed->mirrorLabel = SmallButton(
+      w, tools, "MirrorButton", "Mirror: off", {-20, 0}, {120, 42}, kPurple,
+      [ed] { ed->ToggleMirror(); }, 18);
   SmallButton(w, tools, "UndoButton", "Undo", {95, 0}, {90, 42}, kGrey, [ed] { ed->Undo(); });
   SmallButton(w, tools, "RedoButton", "Redo", {190, 0}, {90, 42}, kGrey, [ed] { ed->Redo(); });
 
   // the actions
-  SmallButton(w, root, "PlayButton", "Play", {-160, -246}, {140, 46}, kGreen, [ed] { ed->Play(); },
-              24);
-  SmallButton(w, root, "EstimateButton", "Estimate", {0, -246}, {150, 46}, kOrange,
-              [ed] { ed->Estimate(); }, 22);
-  SmallButton(w, root, "SaveButton", "Save", {160, -246}, {140, 46}, kBlue, [ed] { ed->Save(); },
-              24);
+  SmallButton(
+      w, root, "PlayButton", "Play", {-160, -246}, {140, 46}, kGreen, [ed] { ed->Play(); }, 24);
+  SmallButton(
+      w, root, "EstimateButton", "Estimate", {0, -246}, {150, 46}, kOrange,
+      [ed] { ed->Estimate(); }, 22);
+  SmallButton(
+      w, root, "SaveButton", "Save", {160, -246}, {140, 46}, kBlue, [ed] { ed->Save(); }, 24);
   SmallButton(w, root, "CopyCodeButton", "Copy code", {-160, -300}, {140, 46}, kPurple,
               [ed] { ed->CopyCode(); });
   SmallButton(w, root, "PasteCodeButton", "Paste code", {0, -300}, {150, 46}, kPurple,
@@ -674,19 +681,23 @@ void BuildEditorScene(World& w) {
     Panel(row, {0.25f, 0.18f, 0.45f, 0.9f}, 10)->raycastTarget = false;
     auto* nameBox = UIObject(w, "Name", row, A::Center, {-115, 0}, {190, 44});
     ed->rowNames[i] = Label(w, nameBox, "", 17, kInk, engine::TextAnchor::MiddleLeft);
-    SmallButton(w, row, "LevelRow" + n + "Open", "Open", {28, 0}, {76, 38}, kBlue,
-                [ed, i] { ed->OpenRow(i); }, 17);
-    SmallButton(w, row, "LevelRow" + n + "Play", "Play", {108, 0}, {70, 38}, kGreen,
-                [ed, i] { ed->PlayRow(i); }, 17);
-    ed->deleteLabels[i] = SmallButton(w, row, "LevelRow" + n + "Delete", "Delete", {180, 0},
-                                      {66, 38}, kRed, [ed, i] { ed->DeleteRow(i); }, 15);
+    SmallButton(
+        w, row, "LevelRow" + n + "Open", "Open", {28, 0}, {76, 38}, kBlue,
+        [ed, i] { ed->OpenRow(i); }, 17);
+    SmallButton(
+        w, row, "LevelRow" + n + "Play", "Play", {108, 0}, {70, 38}, kGreen,
+        [ed, i] { ed->PlayRow(i); }, 17);
+    ed->deleteLabels[i] = SmallButton(
+        w, row, "LevelRow" + n + "Delete", "Delete", {180, 0}, {66, 38}, kRed,
+        [ed, i] { ed->DeleteRow(i); }, 15);
     ed->rows[i] = row;
   }
-  SmallButton(w, card, "PreviousPage", "<", {-150, -240}, {56, 44}, kGrey, [ed] { ed->Page(-1); },
-              24);
+  SmallButton(
+      w, card, "PreviousPage", "<", {-150, -240}, {56, 44}, kGrey, [ed] { ed->Page(-1); }, 24);
   auto* pageBox = UIObject(w, "PageLabel", card, A::Center, {-75, -240}, {80, 44});
   ed->pageLabel = Label(w, pageBox, "", 18, kInk);
-  SmallButton(w, card, "NextPage", ">", {0, -240}, {56, 44}, kGrey, [ed] { ed->Page(1); }, 24);
+  SmallButton(
+      w, card, "NextPage", ">", {0, -240}, {56, 44}, kGrey, [ed] { ed->Page(1); }, 24);
   SmallButton(w, card, "MyLevelsClose", "Close", {140, -240}, {120, 44}, kGrey,
               [ed] { ed->ClosePopup(); });
   popup->SetActive(false);

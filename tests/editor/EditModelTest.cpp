@@ -1,12 +1,12 @@
 // The editor's model: edits, mirror, strokes, undo and redo as a table of
 // edits with the board they leave, and the checker's faults on every change.
-#include "editor/EditModel.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "editor/EditModel.h"
 
 namespace {
 
@@ -32,9 +32,9 @@ TEST(EditModel, PicksAndCodesMatchTheMapGrammar) {
     int code;
   };
   const Case cases[] = {
-      {{-1, Obstacle::None}, 0},  {{0, Obstacle::None}, 1},  {{1, Obstacle::None}, 2},
-      {{8, Obstacle::None}, 9},   {{0, Obstacle::Lock}, 14}, {{0, Obstacle::Ice}, 15},
-      {{1, Obstacle::Lock}, 24},  {{2, Obstacle::None}, 3},  {{8, Obstacle::Ice}, 95},
+      {{-1, Obstacle::None}, 0}, {{0, Obstacle::None}, 1},  {{1, Obstacle::None}, 2},
+      {{8, Obstacle::None}, 9},  {{0, Obstacle::Lock}, 14}, {{0, Obstacle::Ice}, 15},
+      {{1, Obstacle::Lock}, 24}, {{2, Obstacle::None}, 3},  {{8, Obstacle::Ice}, 95},
       {{-1, Obstacle::Lock}, 0},  // a hole holds no obstacle
   };
   for (const auto& c : cases) {
@@ -57,23 +57,28 @@ TEST(EditModel, UndoAndRedoFollowATableOfEdits) {
   struct Step {
     const char* what;
     Edit edit;
-    bool changes;             // what the edit returns
-    int x, y, code;           // a cell to look at afterwards
+    bool changes;    // what the edit returns
+    int x, y, code;  // a cell to look at afterwards
     bool canUndo, canRedo;
   };
   const std::vector<Step> steps = {
       {"pick two layers", pick(2), true, 1, 1, 1, false, false},
       {"paint (1,1)", [](EditModel& m) { return m.Paint(1, 1); }, true, 1, 1, 3, true, false},
-      {"paint (1,1) again: nothing new", [](EditModel& m) { return m.Paint(1, 1); }, false, 1, 1, 3, true, false},
+      {"paint (1,1) again: nothing new", [](EditModel& m) { return m.Paint(1, 1); }, false, 1, 1, 3,
+       true, false},
       {"undo", [](EditModel& m) { return m.Undo(); }, true, 1, 1, 1, false, true},
-      {"undo with nothing left", [](EditModel& m) { return m.Undo(); }, false, 1, 1, 1, false, true},
+      {"undo with nothing left", [](EditModel& m) { return m.Undo(); }, false, 1, 1, 1, false,
+       true},
       {"redo", [](EditModel& m) { return m.Redo(); }, true, 1, 1, 3, true, false},
-      {"redo with nothing left", [](EditModel& m) { return m.Redo(); }, false, 1, 1, 3, true, false},
+      {"redo with nothing left", [](EditModel& m) { return m.Redo(); }, false, 1, 1, 3, true,
+       false},
       {"pick a lock on one layer", pick(1, Obstacle::Lock), true, 1, 1, 3, true, false},
       {"paint (2,0)", [](EditModel& m) { return m.Paint(2, 0); }, true, 2, 0, 24, true, false},
       {"undo", [](EditModel& m) { return m.Undo(); }, true, 2, 0, 1, true, true},
-      {"a new edit drops the redo", [](EditModel& m) { return m.Erase(1, 1); }, true, 1, 1, 1, true, false},
-      {"redo after it: nothing", [](EditModel& m) { return m.Redo(); }, false, 2, 0, 1, true, false},
+      {"a new edit drops the redo", [](EditModel& m) { return m.Erase(1, 1); }, true, 1, 1, 1, true,
+       false},
+      {"redo after it: nothing", [](EditModel& m) { return m.Redo(); }, false, 2, 0, 1, true,
+       false},
       {"undo the erase", [](EditModel& m) { return m.Undo(); }, true, 1, 1, 3, true, true},
       {"boss level", [](EditModel& m) { return m.SetBoss(true); }, true, 1, 1, 3, true, false},
       {"undo the kind", [](EditModel& m) { return m.Undo(); }, true, 1, 1, 3, true, true},
@@ -99,9 +104,9 @@ TEST(EditModel, MirrorAndAStrokeAreOneUndoStep) {
   m.EndStroke();
   m.pick = {3, Obstacle::Ice};
   m.Paint(3, 4);  // the middle column is its own mirror
-  const std::vector<std::string> painted = {
-      "0 0 1 1 1 0 0", "1 1 1 1 1 1 1", "1 1 1 1 1 1 1", "1 1 1 1 1 1 1", "1 1 1 45 1 1 1",
-      "1 1 1 1 1 1 1", "1 1 1 1 1 1 1", "1 1 1 1 1 1 1", "1 1 1 1 1 1 1"};
+  const std::vector<std::string> painted = {"0 0 1 1 1 0 0", "1 1 1 1 1 1 1",  "1 1 1 1 1 1 1",
+                                            "1 1 1 1 1 1 1", "1 1 1 45 1 1 1", "1 1 1 1 1 1 1",
+                                            "1 1 1 1 1 1 1", "1 1 1 1 1 1 1",  "1 1 1 1 1 1 1"};
   EXPECT_EQ(Rows(m), painted);
   ASSERT_TRUE(m.Undo());
   ASSERT_TRUE(m.Undo());  // the whole stroke at once
@@ -123,7 +128,8 @@ TEST(EditModel, FaultsAreFoundOnEveryChangeAndNameTheirCells) {
   ASSERT_TRUE(m.HasFault());
   EXPECT_TRUE(m.CellFaulty(3, 4));
   EXPECT_FALSE(m.CellFaulty(0, 0));
-  EXPECT_EQ(m.faults()[0].text, "cell (3, 4): background layers that no line of three can ever clear");
+  EXPECT_EQ(m.faults()[0].text,
+            "cell (3, 4): background layers that no line of three can ever clear");
   // mended: the hole to its left filled again
   m.pick = {0, Obstacle::None};
   m.Paint(2, 4);
