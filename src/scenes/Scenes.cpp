@@ -53,21 +53,19 @@ std::string FirstScene(const std::optional<std::string>& levelOption) {
   for (char c : level) digits = digits && c >= '0' && c <= '9';
   bool number = !level.empty() && level.find_first_not_of("0123456789") == std::string::npos;
   if (!number && !level.empty()) {
-    const std::string refused = "--level " + level + ": a level is a number from 1 to " +
-                                std::to_string(DataLoader::LEVEL_COUNT) +
-                                " or 'classic', or a level map file: ";
+    auto refuse = [&](const std::string& why) {
+      engine::Debug::Log("--level " + level + ": a level is a number from 1 to " +
+                         std::to_string(DataLoader::LEVEL_COUNT) + " or 'classic'");
+      engine::Debug::Log("--level " + level + ": nor is it a level map file: " + why);
+      return std::string("Loading");
+    };
     std::string why;
     auto text = editor::ReadLevelFile(level, &why);
-    if (!text) {
-      engine::Debug::Log(refused + why);
-      return "Loading";
-    }
+    if (!text) return refuse(why);
     auto faults = levels::CheckMap(editor::kEditorMapName, *text);
-    if (!faults.empty()) {
-      engine::Debug::Log(refused + "it is not a playable level (" +
-                         levels::FaultWithoutName(editor::kEditorMapName, faults.front()) + ")");
-      return "Loading";
-    }
+    if (!faults.empty())
+      return refuse("it is not a playable level (" +
+                    levels::FaultWithoutName(editor::kEditorMapName, faults.front()) + ")");
     OwnLevel::Start(editor::LevelNameOfFile(level), *text, false);
     engine::Debug::Log("Playing the level file " + level);
     return "PlayScene";

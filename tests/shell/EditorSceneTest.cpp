@@ -227,6 +227,7 @@ TEST_F(EditorSceneTest, TheEstimateRunsBesideTheFramesAndCountsThePlaysResults) 
     }
   } while (p.running && std::chrono::steady_clock::now() - start < std::chrono::minutes(5));
   ASSERT_FALSE(p.running);
+  Frame();  // the editor shows what the last poll found
   EXPECT_GT(frames, 10) << "the editor kept stepping while the bot played";
   EXPECT_EQ(p.done, 2);
   EXPECT_EQ(p.failed, 0);
