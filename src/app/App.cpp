@@ -10,7 +10,9 @@
 
 #include "app/Bot.h"
 #include "app/EstimateRunner.h"
+#include "editor/EditModel.h"
 #include "editor/Estimate.h"
+#include "editor/UserLevels.h"
 #include "engine/Application.h"
 #include "engine/Input.h"
 #include "engine/InputScript.h"
@@ -22,7 +24,9 @@
 #include "engine/Resources.h"
 #include "engine/Text.h"
 #include "engine/World.h"
+#include "levelmap/LevelCheck.h"
 #include "platform/PresenterFactory.h"
+#include "progress/DataLoader.h"
 #include "scenes/EditorScene.h"
 #include "scenes/PlaySetup.h"
 #include "scenes/Scenes.h"
@@ -147,6 +151,32 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
       return std::nullopt;
     }
   }
+  if (out.Has("level") && out.Get("level") != "classic") {
+    const std::string text = out.Get("level");
+    const std::string notALevel = "--level '" + text + "' is not a level: a number from 1 to " +
+                                  std::to_string(DataLoader::LEVEL_COUNT) + " or 'classic'";
+    if (IsWholeNumber(text)) {
+      auto v = out.GetInt("level");
+      if (!v || *v < 1 || *v > DataLoader::LEVEL_COUNT) {
+        *error = notALevel;
+        return std::nullopt;
+      }
+    } else {
+      // any other value names a player's own level file, checked before it is played
+      std::string why;
+      auto map = text.empty() ? std::nullopt : editor::ReadLevelFile(text, &why);
+      if (map) {
+        auto faults = levels::CheckMap(editor::kEditorMapName, *map);
+        if (!faults.empty())
+          why = "it is not a playable level: " +
+                levels::FaultWithoutName(editor::kEditorMapName, faults.front());
+      }
+      if (!why.empty() || !map) {
+        *error = notALevel + ", nor a level map file" + (why.empty() ? "" : " (" + why + ")");
+        return std::nullopt;
+      }
+    }
+  }
   // Numbers with a fraction: the range and how a mistake is told.
   struct DecimalRule {
     const char* name;
@@ -195,7 +225,10 @@ int Run(int argc, char** argv) {
   std::string error;
   auto parsed = ParseOptions(argc, argv, &error);
   if (!parsed) {
-    std::fprintf(stderr, "pelmora: %s\n\n%s", error.c_str(), HelpText().c_str());
+    // a word that is no option gets the list; a bad value gets one line
+    const bool usage = error.rfind("unknown option", 0) == 0 || error.rfind("unexpected", 0) == 0;
+    std::fprintf(stderr, "pelmora: %s\n%s%s", error.c_str(), usage ? "\n" : "",
+                 usage ? HelpText().c_str() : "");
     return 2;
   }
   Options opt = *parsed;
@@ -207,7 +240,18 @@ int Run(int argc, char** argv) {
   using namespace engine;
   if (opt.Has("log")) Debug::SetLogFile(opt.Get("log"));
   if (opt.Has("autoplay") && !opt.Has("log")) Debug::SetEcho(false);  // the result line speaks
-  if (opt.Has("assets")) Resources::SetAssetsDirectory(opt.Get("assets"));
+  if (opt.Has("assets")) {
+    // a folder without the level maps would run with nothing to show
+    const std::string dir = opt.Get("assets");
+    if (!engine::platform::ReadFile(engine::platform::JoinPath(dir, "Maps/classic"),
+                                    engine::platform::kMapFileLimit)) {
+      std::fprintf(stderr,
+                   "pelmora: --assets %s is not the game's assets folder (no Maps/classic)\n",
+                   dir.c_str());
+      return 2;
+    }
+    Resources::SetAssetsDirectory(dir);
+  }
   uint64_t seed = opt.Has("seed") ? static_cast<uint64_t>(*opt.GetInt("seed"))
                                   : static_cast<uint64_t>(SDL_GetPerformanceCounter());
   Random::Seed(seed);

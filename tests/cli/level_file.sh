@@ -19,11 +19,16 @@ grep -q "^Boss Level$" "$work/log"  # the boss values after the codes make it a 
 # the editor opens it
 "$exe" --headless --edit "$level" --frames 5 --data-dir "$work/data" --log "$work/edit.log" >/dev/null
 grep -q "^Editor: Opened $level$" "$work/edit.log"
-# a text that is not a level is refused, whatever its name
+# a text that is not a level is refused, whatever its name, and nothing runs
 printf '1\t2\t3\n' >"$work/short.txt"
-"$exe" --headless --level "$work/short.txt" --frames 5 --data-dir "$work/data" --log "$work/bad.log" >/dev/null
-grep -q "nor is it a level map file: it is not a playable level (4 pieces, a map needs 63 cell codes)" "$work/bad.log"
-! grep -q "^Playing the level file" "$work/bad.log"
-"$exe" --headless --level "$work/none.txt" --frames 5 --data-dir "$work/data" --log "$work/none.log" >/dev/null
-grep -q "nor is it a level map file: $work/none.txt is missing" "$work/none.log"
+if "$exe" --headless --level "$work/short.txt" --frames 5 --data-dir "$work/data" 2>"$work/err" >/dev/null; then
+  echo "a broken level file was played"
+  exit 1
+fi
+grep -q "nor a level map file (it is not a playable level: 4 pieces, a map needs 63 cell codes)" "$work/err"
+if "$exe" --headless --level "$work/none.txt" --frames 5 --data-dir "$work/data" 2>"$work/err" >/dev/null; then
+  echo "a missing level file was accepted"
+  exit 1
+fi
+grep -q "nor a level map file ($work/none.txt is missing)" "$work/err"
 echo "level files: ok"
