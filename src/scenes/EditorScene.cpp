@@ -653,19 +653,19 @@ void BuildEditorScene(World& w) {
               [ed] { ed->PasteCode(); });
   SmallButton(w, root, "ClearButton", "Clear", {160, -300}, {140, 46}, kRed, [ed] { ed->Clear(); });
 
-  auto* bar = UIObject(w, "EstimateBar", root, A::Center, {0, -342}, {300, 14});
-  Panel(bar, {0.05f, 0.02f, 0.15f, 0.8f}, 7)->raycastTarget = false;
+  auto* bar = UIObject(w, "EstimateBar", root, A::Center, {0, -335}, {300, 10});
+  Panel(bar, {0.05f, 0.02f, 0.15f, 0.8f}, 5)->raycastTarget = false;
   auto* fill = UIObject(w, "Fill", bar, A::StretchAll, {0, 0}, {0, 0});
-  auto* fillImg = Panel(fill, kOrange, 7);
+  auto* fillImg = Panel(fill, kOrange, 5);
   fillImg->raycastTarget = false;
   fillImg->fillAmount = 0;
   ed->estimateFill = fillImg;
   ed->estimateBar = bar;
   bar->SetActive(false);
-  auto* estBox = UIObject(w, "EstimateLine", root, A::Center, {0, -366}, {464, 24});
-  ed->estimateLine = Label(w, estBox, "", 16, kInk);
-  auto* infoBox = UIObject(w, "InfoLine", root, A::Center, {0, -390}, {464, 24});
-  ed->infoLine = Label(w, infoBox, "", 16, {1, 0.9f, 0.6f, 1});
+  auto* estBox = UIObject(w, "EstimateLine", root, A::Center, {0, -354}, {464, 22});
+  ed->estimateLine = Label(w, estBox, "", 15, kInk);
+  auto* infoBox = UIObject(w, "InfoLine", root, A::Center, {0, -380}, {464, 40});
+  ed->infoLine = Label(w, infoBox, "", 15, {1, 0.9f, 0.6f, 1});
 
   // "My levels", over everything, hidden until asked for
   auto* popupCanvas = menu::MenuCanvas(w, "PopupCanvas", 20);

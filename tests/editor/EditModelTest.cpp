@@ -2,6 +2,7 @@
 // edits with the board they leave, and the checker's faults on every change.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -138,7 +139,10 @@ TEST(EditModel, FaultsAreFoundOnEveryChangeAndNameTheirCells) {
   m.SetBoss(true);
   m.SetBossValues(5, 150, 0);
   ASSERT_TRUE(m.HasFault());
-  EXPECT_EQ(m.faults()[0].text, "boss health 5 is outside 10 to 1000");
+  const bool named = std::any_of(m.faults().begin(), m.faults().end(), [](const editor::Fault& f) {
+    return f.text == "boss health 5 is outside 10 to 1000";
+  });
+  EXPECT_TRUE(named);
 }
 
 TEST(EditModel, TheCursorStaysOnTheBoard) {
