@@ -16,6 +16,7 @@ struct EditSession {
   std::string sourceText;     // that level's map text as opened
   std::string notice;         // shown once when the editor opens
   int estimateRevision = -1;  // the board revision the running estimate plays
+  bool estimateTold = false;  // its figure has been written to the log
 
   static EditSession& Get();
   void OpenEmpty();

@@ -23,8 +23,8 @@
 #include "progress/OwnLevel.h"
 #include "scenes/Lasting.h"
 #include "scenes/MenuKit.h"
-#include "scenes/UiKit.h"
 #include "shell/SoundController.h"
+#include "shell/UiKit.h"
 
 namespace scenes {
 namespace {
@@ -42,7 +42,7 @@ using engine::Text;
 using engine::Vec2;
 using engine::World;
 using A = engine::RectTransform::Anchor;
-using namespace scenes::ui;
+using namespace ui;
 
 constexpr float kCell = 38;  // canvas units a cell
 constexpr Vec2 kBoardCentre{0, 128};
@@ -269,6 +269,7 @@ class EditorScreen : public engine::ComponentOf<EditorScreen> {
     std::string why;
     if (!runner->Start(Model().Text(), s.ShippedLevelIfUnchanged(), &why)) return Info(why);
     s.estimateRevision = Model().revision();
+    s.estimateTold = false;
     Info("The bot plays your level on 16 seeds at a person's pace");
   }
 
@@ -465,7 +466,7 @@ class EditorScreen : public engine::ComponentOf<EditorScreen> {
 
   void ShowEstimate() {
     auto* runner = editor::Estimator();
-    const auto& s = EditSession::Get();
+    auto& s = EditSession::Get();
     if (!runner || s.estimateRevision < 0) {
       if (estimateBar) estimateBar->SetActive(false);
       return;
@@ -484,6 +485,10 @@ class EditorScreen : public engine::ComponentOf<EditorScreen> {
     std::string text = line;
     if (!p.running && s.estimateRevision != Model().revision()) text += " (before your changes)";
     estimateLine->text = text;
+    if (!p.running && !s.estimateTold) {
+      s.estimateTold = true;
+      engine::Debug::Log("Editor: " + text);
+    }
   }
 
   int shown_ = -1;
