@@ -159,6 +159,47 @@ TEST_F(EditorSceneTest, PlayRunsTheBoardInThePlaySceneAndItsEndComesBackWithTheR
   EXPECT_TRUE(editor::EditSession::Get().model.CanUndo());
 }
 
+TEST_F(EditorSceneTest, TheRightButtonAndDeleteEraseAndTheKeysUndoRedoAndMirror) {
+  scenes::FirstEditScene("");
+  Load("EditorScene");
+  Frames(2);
+  auto& m = editor::EditSession::Get().model;
+  Key(engine::Key::Digit5);  // four layers
+  Key(engine::Key::M);       // mirrored
+  Tap(*scenes::EditorCellToScreen(1, 2));
+  EXPECT_EQ(Map().codes[1][2], 5);
+  EXPECT_EQ(Map().codes[5][2], 5);
+  EXPECT_EQ(TextOf("PickLine"), "Paint 4 layers, mirrored");
+  Key(engine::Key::M);
+  // a right click erases to a plain cell
+  const engine::Vec2 at = *scenes::EditorCellToScreen(5, 2);
+  engine::Input::BeginFrame();
+  engine::Input::SecondaryPress(at.x, at.y);
+  w().Step(kStep);
+  EXPECT_EQ(Map().codes[5][2], 1);
+  EXPECT_EQ(Map().codes[1][2], 5);
+  Key(engine::Key::Z);
+  EXPECT_EQ(Map().codes[5][2], 5);
+  Key(engine::Key::Y);
+  EXPECT_EQ(Map().codes[5][2], 1);
+  // Delete at the cursor, moved there by the arrows from the middle (3, 4)
+  Key(engine::Key::Left);
+  Key(engine::Key::Left);
+  Key(engine::Key::Down);
+  Key(engine::Key::Down);
+  EXPECT_EQ(m.cursorX, 1);
+  EXPECT_EQ(m.cursorY, 2);
+  Key(engine::Key::Delete);
+  EXPECT_EQ(Map().codes[1][2], 1);
+  // the kind: a boss level shows its values
+  EXPECT_FALSE(w().FindObject("EditorRoot")->Find("BossValues")->activeSelf());
+  Tap(UiCentre("KindButton"));
+  EXPECT_TRUE(Map().boss);
+  Tap(UiCentre("HealthPlus"));
+  EXPECT_EQ(Map().health, editor::EditModel::kDefaultHealth + 10);
+  EXPECT_EQ(TextOf("KindButton"), "Boss level");
+}
+
 TEST_F(EditorSceneTest, MyLevelsOpensPlaysAndDeletesAfterAskingTwice) {
   editor::EditModel m;
   m.pick = {1, editor::Obstacle::None};
