@@ -6,7 +6,7 @@ FUZZ_DIR := build/fuzz
 FUZZ_SECONDS ?= 60
 ARGS ?=
 
-.PHONY: run test bench build deps format format-check clean fuzz levels level-report
+.PHONY: run test bench build deps format format-check clean fuzz levels level-report web web-serve test-web
 
 deps:
 	@bash scripts/install-deps
@@ -47,6 +47,23 @@ SEEDS ?= 8
 level-report: build
 	python3 tools/levelreport/level_report.py $(RELEASE_DIR)/pelmora --seeds $(SEEDS) \
 	  --jobs $(JOBS) --out build/level-report
+
+# The web game (WebAssembly, Debian's emscripten): build/web/. The SDL2 family
+# is built for it once per machine and version (scripts/web-prefix).
+WEB_PORT ?= 8080
+web:
+	@bash scripts/install-deps web
+	bash scripts/build-web $(JOBS)
+
+# Serves build/web/ on 127.0.0.1 only.
+web-serve: web
+	node web/serve.mjs build/web $(WEB_PORT)
+
+# The web game in Debian's headless Chromium (playwright-core from npm, pinned
+# in web/test/package-lock.json, installed into build/web-test/).
+test-web: web
+	@bash scripts/install-deps web-test
+	bash web/test/run.sh
 
 format:
 	find src tests bench tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i
