@@ -20,7 +20,7 @@
 #include "progress/PLayerInfo.h"
 #include "progress/Player.h"
 #include "progress/PrefKeys.h"
-#include "shell/SoundController.h"
+#include "shell/SoundLink.h"
 
 namespace {
 int State() {
@@ -28,7 +28,7 @@ int State() {
   return gc ? gc->GameState : Timer::PLAYING;
 }
 void SetState(int s) {
-  if (auto* gc = GameController::action.get()) gc->GameState = s;
+  if (auto* gc = GameController::action.get()) gc->SetGameState(s);
 }
 void Show(const engine::Ref<engine::GameObject>& o, bool on) {
   if (o) o->SetActive(on);
@@ -37,7 +37,7 @@ bool Shown(const engine::Ref<engine::GameObject>& o) {
   return o && o->activeInHierarchy();
 }
 void Click() {
-  if (auto* s = SoundController::Sound.get()) s->Click();
+  SoundLink::Click();
 }
 }  // namespace
 
@@ -151,7 +151,7 @@ engine::Sequence Timer::IEWin() {
       effect->StarWinEffect(gc->JewelStar->gameObject()->position());
     if (auto* picture = gc->JewelStar->gameObject()->child(0)) picture->SetActive(false);
   }
-  if (auto* s = SoundController::Sound.get()) s->Win();
+  SoundLink::Win();
   co_await engine::WaitForSeconds(3);
   AnimateView = StartCoroutine(WinCharacterAnimation());
 }
@@ -173,7 +173,7 @@ void Timer::Lost() {
   if (auto* effect = EffectSpawner::effect.get())
     effect->SetScore(PLayerInfo::Info ? PLayerInfo::Info->Score : 0);
   StartCoroutine(DisableAll());
-  if (auto* s = SoundController::Sound.get()) s->Lose();
+  SoundLink::Lose();
   engine::Debug::Log("LOSE");
   LoseAnimateviewRoutine = StartCoroutine(ILose());
 }

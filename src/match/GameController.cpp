@@ -26,7 +26,7 @@
 #include "shell/AdController.h"
 #include "shell/MusicController.h"
 #include "shell/NativeShare.h"
-#include "shell/SoundController.h"
+#include "shell/SoundLink.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ bool HasObstacle(int x, int y) {
 }
 
 void PlayJewelCrash() {
-  if (SoundController::Sound) SoundController::Sound->JewelCrash();
+  SoundLink::JewelCrash();
 }
 
 void RedFlash() {
@@ -91,6 +91,17 @@ void SweepLine(int x, int y, int dx, int dy, int ownX, int ownY) {
 
 }  // namespace
 
+void GameController::SetGameState(int state) {
+#ifndef NDEBUG
+  if (state != GameState) {
+    static const char* const kNames[] = {"playing", "paused", "won", "lost"};
+    auto name = [](int s) { return s >= 0 && s < 4 ? std::string(kNames[s]) : std::to_string(s); };
+    engine::Debug::Log("Play state: " + name(GameState) + " -> " + name(state));
+  }
+#endif
+  GameState = state;
+}
+
 JewelObj* GameController::JewelOf(engine::GameObject* obj) {
   if (!obj) return nullptr;
   return obj->GetComponent<JewelObj>();
@@ -101,7 +112,7 @@ JewelObj* GameController::JewelOf(engine::GameObject* obj) {
 void GameController::Awake() {
   action = this;
   if (MusicController::Music) MusicController::Music->resetPosition();
-  if (SoundController::Sound) SoundController::Sound->resetPosition();
+  SoundLink::ResetPosition();
   isWin = false;
 }
 
@@ -159,8 +170,11 @@ engine::Sequence GameController::StartSequence() {
   if (EffectSpawner::effect)
     EffectSpawner::effect->StartCoroutine(EffectSpawner::effect->ComboTick());
 
-  // 4. The first-level popup on levels 1 and 2 holds the countdown and the board.
-  const int level = PLayerInfo::MapPlayer ? PLayerInfo::MapPlayer->Level : 0;
+  // 4. The first-level popup on levels 1 and 2 holds the countdown and the
+  // board; classic mode (whose record holds the classic level) has none.
+  const int level = PLayerInfo::MODE == PLayerInfo::MODE_LEVEL && PLayerInfo::MapPlayer
+                        ? PLayerInfo::MapPlayer->Level
+                        : 0;
   if (level == 1 || level == 2) {
     if (EffectSpawner::effect) EffectSpawner::effect->isInfoShowing = true;
     if (FirstLevelPopup) FirstLevelPopup->SetActive(true);
@@ -176,7 +190,7 @@ engine::Sequence GameController::StartSequence() {
 
   // 6. Playing, unless the first step of the countdown has already lost the
   // level (a level whose time is 0).
-  if (!Timer::timer || !Timer::timer->ended()) GameState = Timer::PLAYING;
+  if (!Timer::timer || !Timer::timer->ended()) SetGameState(Timer::PLAYING);
 
   // 7. The share texts.
   subject = engine::Application::productName();
@@ -528,13 +542,13 @@ void GameController::PBoom(int x, int y) {
 
 void GameController::PDestroyRow(int _x, int y) {
   dropjewel();
-  if (SoundController::Sound) SoundController::Sound->Fire();
+  SoundLink::Fire();
   SweepLine(0, y, 1, 0, _x, y);
 }
 
 void GameController::PDestroyCollumn(int x, int _y) {
   dropjewel();
-  if (SoundController::Sound) SoundController::Sound->Fire();
+  SoundLink::Fire();
   SweepLine(x, 0, 0, 1, x, _y);
 }
 
@@ -715,7 +729,7 @@ void GameController::ShowStar() {
   if (cells.empty() || !JewelSpawner::spawn) return;
   JewelSpawner::spawn->SpawnStar(
       cells[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(cells.size())))]);
-  if (SoundController::Sound) SoundController::Sound->StarIn();
+  SoundLink::StarIn();
   // A star placed on the lowest cell of its column never falls, so no landing
   // would ever ask for the win: ask now.
   WinChecker();

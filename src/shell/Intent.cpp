@@ -12,7 +12,7 @@
 #include "scenes/UiKit.h"
 #include "shell/ModalPause.h"
 #include "shell/ShellSettings.h"
-#include "shell/SoundController.h"
+#include "shell/SoundLink.h"
 
 namespace shell {
 
@@ -92,7 +92,7 @@ void CopyText(const std::string& text) {
 }
 
 void Click() {
-  if (SoundController::Sound) SoundController::Sound->Click();
+  SoundLink::Click();
 }
 
 // The chooser panel: pauses the world while it is up; a short note fades by

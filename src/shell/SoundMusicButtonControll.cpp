@@ -5,11 +5,11 @@
 #include "progress/PrefKeys.h"
 #include "shell/AudioSwitches.h"
 #include "shell/ShellSettings.h"
-#include "shell/SoundController.h"
+#include "shell/SoundLink.h"
 
 namespace {
 void ClickSound() {
-  if (SoundController::Sound) SoundController::Sound->Click();
+  SoundLink::Click();
 }
 }  // namespace
 
