@@ -6,7 +6,7 @@ FUZZ_DIR := build/fuzz
 FUZZ_SECONDS ?= 60
 ARGS ?=
 
-.PHONY: run test bench build deps format format-check clean fuzz levels level-report web web-serve test-web
+.PHONY: run test bench build deps format format-check clean fuzz levels level-report web web-serve test-web measure-web
 
 deps:
 	@bash scripts/install-deps
@@ -60,10 +60,17 @@ web-serve: web
 	node web/serve.mjs build/web $(WEB_PORT)
 
 # The web game in Debian's headless Chromium (playwright-core from npm, pinned
-# in web/test/package-lock.json, installed into build/web-test/).
-test-web: web
+# in web/test/package-lock.json, installed into build/web-test/); the desktop
+# build draws the pictures the phone-shaped page is compared with.
+test-web: web build
 	@bash scripts/install-deps web-test
 	bash web/test/run.sh
+
+# The web game's figures: download size, time to the loading screen and home,
+# frame times, idle CPU; and screenshots at a desktop's and a phone's shape.
+measure-web: web
+	@bash scripts/install-deps web-test
+	bash web/test/run.sh measure
 
 format:
 	find src tests bench tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i

@@ -38,6 +38,8 @@ test("a first visit: loading screen, home, map, level 1, a swap that scores, Esc
   const page = await open(context, env.site.url + "?seed=7&ads=off");
 
   await until("the loading screen", async () => (await scene(page)) === "Loading", 15000, 20);
+  // the bar fills over 120 frames: by frame 50 it is past a third
+  await until("the bar filling", async () => Number(await ask(page, "frame")) >= 50, 5000, 10);
   const loading = await shot(page, "desktop-loading");
   // the loading bar fills from the left, green, near the bottom; home's green
   // button is not there yet
@@ -164,5 +166,19 @@ test("a phone-shaped page lays out the map and a level as the desktop does", asy
   const [ax, ay, bx, by] = (await ask(page, "move")).split(" ").map(Number);
   await touchDrag(page, await locate(page, `cell ${ax} ${ay}`), await locate(page, `cell ${bx} ${by}`));
   await until("a score", async () => Number(await ask(page, "score")) > 0, 10000);
+
+  // Turned on its side and back: the canvas follows at the device's pixels,
+  // and the board stays whole on the screen.
+  for (const [w, h] of [[915, 412], [412, 915]]) {
+    await page.setViewportSize({ width: w, height: h });
+    await until(`a ${w}x${h} canvas`, () => page.evaluate(([cw, ch]) =>
+      Module.canvas.width === cw && Module.canvas.height === ch, [w * 2, h * 2]), 5000);
+    await page.waitForTimeout(300);
+    for (const cell of ["cell 0 0", "cell 6 8"]) {
+      const p = await locate(page, cell);
+      assert.ok(p && p.x > 0 && p.x < w && p.y > 0 && p.y < h, `${cell} on a ${w}x${h} page`);
+    }
+  }
+  await shot(page, "phone-level-turned-back");
   await context.close();
 });

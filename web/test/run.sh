@@ -2,7 +2,8 @@
 # The browser tests (make test-web): installs the pinned test runner with
 # npm ci into build/web-test/ (never a browser: Debian's chromium drives the
 # page), then runs web/test/*.test.mjs against build/web/ with node's test
-# runner. Screenshots go to build/web-test/shots/.
+# runner. Screenshots go to build/web-test/shots/. With 'measure': the
+# figures of web/test/measure.mjs instead.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 runner=build/web-test
@@ -16,4 +17,7 @@ export PELMORA_WEB_DIR="$PWD/build/web" PELMORA_SHOTS_DIR="$PWD/$runner/shots"
 export PELMORA_DESKTOP="${PELMORA_DESKTOP:-$PWD/build/release/pelmora}"
 export PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1
 cd "$runner"
+if [ "${1:-}" = measure ]; then
+  exec node measure.mjs
+fi
 node --test --test-concurrency=1 ./*.test.mjs
