@@ -44,6 +44,7 @@ const OptionSpec kOptions[] = {
     {"step", "SECONDS", "length of one frame (default 1/60)"},
     {"seed", "S", "seed of the random generator (replays need the same seed)"},
     {"data-dir", "DIR", "where settings and progress are stored"},
+    {"no-save", nullptr, "write nothing into the data folder (changes live in memory only)"},
     {"cache-dir", "DIR|off", "where pictures rasterised once are kept (default: the user's cache)"},
     {"assets", "DIR", "the assets folder"},
     {"log", "FILE", "also write the debug log to FILE"},
@@ -63,6 +64,10 @@ const OptionSpec kOptions[] = {
     {"bot-think", "SECONDS", "time the bot takes to find a move (0 to 60)"},
     {"bot-mistakes", "FRACTION", "share of the bot's moves that are random (0 to 1)"},
 };
+
+// The exit status of a run that could not write what it was asked to write
+// (the log, the recording, the screenshot, the progress).
+constexpr int kExitNotWritten = 3;
 
 // Digits with one optional sign, whatever their size.
 bool IsWholeNumber(const std::string& text) {
@@ -85,6 +90,11 @@ std::string HelpText() {
     if (left.size() < 24) left.resize(24, ' ');
     s += left + " " + o.help + "\n";
   }
+  s += "\nExit status: 0 the run ended; 1 no window could be opened; 2 a bad option or input\n"
+       "file; " +
+       std::to_string(kExitNotWritten) +
+       " something the run was to write was not written (the log, the recording,\n"
+       "the screenshot, the progress), each told on standard error.\n";
   return s;
 }
 
@@ -232,7 +242,11 @@ std::unique_ptr<Session> Session::Start(const Options& opt, int* code) {
   std::string error;
   *code = 2;
   scenes::NextPlaySetup().jewelsFile = opt.Get("jewels");
-  if (opt.Has("log")) Debug::SetLogFile(opt.Get("log"));
+  if (opt.Has("log") && !Debug::SetLogFile(opt.Get("log"), &error)) {
+    std::fprintf(stderr, "pelmora: the log %s %s\n", opt.Get("log").c_str(), error.c_str());
+    *code = kExitNotWritten;
+    return nullptr;
+  }
   // the result line speaks (in a page the game goes on, so its log does too)
   if (opt.Has("autoplay") && !opt.Has("log") && !host::kPage) Debug::SetEcho(false);
   if (opt.Has("assets")) {
@@ -251,7 +265,8 @@ std::unique_ptr<Session> Session::Start(const Options& opt, int* code) {
                                   : static_cast<uint64_t>(SDL_GetPerformanceCounter());
   Random::Seed(seed);
   Debug::Log("Seed " + std::to_string(seed));
-  PlayerPrefs::Open(opt.Has("data-dir") ? opt.Get("data-dir") : host::DataDirectory());
+  PlayerPrefs::Open(opt.Has("data-dir") ? opt.Get("data-dir") : host::DataDirectory(),
+                    !opt.Has("no-save"));
 
   if (opt.Has("autoplay")) {
     auto policy = Bot::ParsePolicy(opt.Get("autoplay"));
@@ -296,8 +311,10 @@ std::unique_ptr<Session> Session::Start(const Options& opt, int* code) {
       return nullptr;
     }
   }
-  if (opt.Has("record") && !s->recorder_.Open(opt.Get("record"))) {
-    std::fprintf(stderr, "pelmora: cannot write %s\n", opt.Get("record").c_str());
+  if (opt.Has("record") && !s->recorder_.Open(opt.Get("record"), &error)) {
+    std::fprintf(stderr, "pelmora: the recording %s %s\n", opt.Get("record").c_str(),
+                 error.c_str());
+    *code = kExitNotWritten;
     return nullptr;
   }
 
@@ -349,7 +366,7 @@ bool Session::Frame() {
   if (presenter_) presenter_->PollEvents(frame, opt_.Has("record") ? &recorder_ : nullptr);
   if (script_) script_->Apply(frame);
   if (bot_) {
-    if (bot_->Finished()) {
+    if (bot_->Done()) {
       // the headless bot's run ends with the level; in a page the game goes on
       if (headless_) return false;
       std::printf("%s\n", bot_->ResultLine(world).c_str());
@@ -365,12 +382,18 @@ bool Session::Frame() {
 }
 
 int Session::Finish() {
+  using namespace engine;
+  std::string error;
+  // Whatever the run was asked to write and could not is told, one line each,
+  // and the run ends with kExitNotWritten.
+  std::vector<std::string> unwritten;
   if (opt_.Has("screenshot")) {
-    if (!presenter_ || !presenter_->SaveScreenshot(opt_.Get("screenshot"))) {
-      std::fprintf(stderr, "pelmora: could not write the screenshot %s\n",
-                   opt_.Get("screenshot").c_str());
-      return 1;
-    }
+    if (!presenter_)
+      unwritten.push_back("the screenshot " + opt_.Get("screenshot") +
+                          " was not written: the bot draws nothing");
+    else if (!presenter_->SaveScreenshot(opt_.Get("screenshot")))
+      unwritten.push_back("could not write the screenshot " + opt_.Get("screenshot") + ": " +
+                          SDL_GetError());
   }
   if (opt_.Has("render-stats") && presenter_) std::printf("%s\n", presenter_->Stats().c_str());
   if (bot_) {
@@ -378,8 +401,13 @@ int Session::Finish() {
     std::fflush(stdout);
   }
   scenes::OnRunEnd(opt_.Has("dump-board"));
-  engine::PlayerPrefs::Close();
-  return 0;
+  if (!PlayerPrefs::Close(&error)) unwritten.push_back(error);
+  if (opt_.Has("record") && !recorder_.Close(&error))
+    unwritten.push_back("the recording " + opt_.Get("record") + " " + error);
+  if (opt_.Has("log") && !Debug::CloseLogFile(&error))
+    unwritten.push_back("the log " + opt_.Get("log") + " " + error);
+  for (const auto& line : unwritten) std::fprintf(stderr, "pelmora: %s\n", line.c_str());
+  return unwritten.empty() ? 0 : kExitNotWritten;
 }
 
 }  // namespace
