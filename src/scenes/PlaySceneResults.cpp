@@ -188,8 +188,10 @@ void BuildPause(World& w, GameObject* canvas, Timer* timer) {
   WideButton(w, card, timer, "ResumeButton", "Resume", "Resume", {0, 62}, {0.2f, 0.66f, 0.38f, 1});
   IconButton(w, card, timer, "RestartButton", "btn_restart", "Restart", A::Center, {-56, -30}, 76);
   IconButton(w, card, timer, "HomeButton", "btn_home", "Home", A::Center, {56, -30}, 76);
-  // the switches apply at once and show their state
-  BuildAudioSwitchButtons(w, card, {-56, -124}, {56, -124}, 64);
+  // the switches apply at once and show their state; the share button opens
+  // the share sheet over the paused level
+  BuildAudioSwitchButtons(w, card, {-84, -124}, {0, -124}, 64);
+  BuildPlayShareButton(w, card, {84, -124}, 64);
   timer->PauseUI = card->parent();
 }
 
