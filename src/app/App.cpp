@@ -21,6 +21,7 @@
 #include "engine/Text.h"
 #include "engine/World.h"
 #include "platform/PresenterFactory.h"
+#include "progress/DataLoader.h"
 #include "scenes/PlaySetup.h"
 #include "scenes/Scenes.h"
 #include "shell/AdSdk.h"
@@ -57,6 +58,9 @@ const OptionSpec kOptions[] = {
     {"ads", "house|fail|off", "which ads to show (default house: the game's own)"},
     {"render-stats", nullptr, "print the frames drawn and textures made when the run ends"},
     {"autoplay", "[greedy|random]", "let the bot play the level headless and print its result"},
+    {"bot-pace", "fast|player|slow", "how fast the bot plays (default fast)"},
+    {"bot-think", "SECONDS", "time the bot takes to find a move (0 to 60)"},
+    {"bot-mistakes", "FRACTION", "share of the bot's moves that are random (0 to 1)"},
 };
 
 // Digits with one optional sign, whatever their size.
@@ -140,16 +144,48 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
       return std::nullopt;
     }
   }
-  if (out.Has("step")) {
-    const std::string text = out.Get("step");
-    char* end = nullptr;
-    errno = 0;
-    double step = std::strtod(text.c_str(), &end);
-    if (text.empty() || *end || errno == ERANGE || !(step > 0 && step < 1)) {
-      *error = "--step " + text + " is out of range (a number of seconds above 0 and below 1)";
+  if (out.Has("level") && out.Get("level") != "classic") {
+    const std::string text = out.Get("level");
+    auto v = IsWholeNumber(text) ? out.GetInt("level") : std::nullopt;
+    if (!v || *v < 1 || *v > DataLoader::LEVEL_COUNT) {
+      *error = "--level '" + text + "' is not a level: a number from 1 to " +
+               std::to_string(DataLoader::LEVEL_COUNT) + " or 'classic'";
       return std::nullopt;
     }
   }
+  // Numbers with a fraction: the range and how a mistake is told.
+  struct DecimalRule {
+    const char* name;
+    double min, max;
+    bool open;  // min and max themselves are out
+    const char* range;
+  };
+  const DecimalRule decimals[] = {
+      {"step", 0, 1, true, "a number of seconds above 0 and below 1"},
+      {"bot-think", 0, 60, false, "a number of seconds from 0 to 60"},
+      {"bot-mistakes", 0, 1, false, "a fraction from 0 to 1"},
+  };
+  for (const auto& rule : decimals) {
+    if (!out.Has(rule.name)) continue;
+    const std::string text = out.Get(rule.name);
+    char* end = nullptr;
+    errno = 0;
+    double v = std::strtod(text.c_str(), &end);
+    bool inside = rule.open ? v > rule.min && v < rule.max : v >= rule.min && v <= rule.max;
+    if (text.empty() || *end || errno == ERANGE || !inside) {
+      *error = std::string("--") + rule.name + " " + text + " is out of range (" + rule.range + ")";
+      return std::nullopt;
+    }
+  }
+  if (out.Has("bot-pace") && !Bot::ParsePace(out.Get("bot-pace"))) {
+    *error = "--bot-pace is fast, player or slow, not '" + out.Get("bot-pace") + "'";
+    return std::nullopt;
+  }
+  for (const char* name : {"bot-pace", "bot-think", "bot-mistakes"})
+    if (out.Has(name) && !out.Has("autoplay")) {
+      *error = std::string("--") + name + " needs --autoplay";
+      return std::nullopt;
+    }
   return out;
 }
 
@@ -165,7 +201,10 @@ int Run(int argc, char** argv) {
   std::string error;
   auto parsed = ParseOptions(argc, argv, &error);
   if (!parsed) {
-    std::fprintf(stderr, "pelmora: %s\n\n%s", error.c_str(), HelpText().c_str());
+    // a word that is no option gets the list; a bad value gets one line
+    const bool usage = error.rfind("unknown option", 0) == 0 || error.rfind("unexpected", 0) == 0;
+    std::fprintf(stderr, "pelmora: %s\n%s%s", error.c_str(), usage ? "\n" : "",
+                 usage ? HelpText().c_str() : "");
     return 2;
   }
   Options opt = *parsed;
@@ -177,7 +216,18 @@ int Run(int argc, char** argv) {
   using namespace engine;
   if (opt.Has("log")) Debug::SetLogFile(opt.Get("log"));
   if (opt.Has("autoplay") && !opt.Has("log")) Debug::SetEcho(false);  // the result line speaks
-  if (opt.Has("assets")) Resources::SetAssetsDirectory(opt.Get("assets"));
+  if (opt.Has("assets")) {
+    // a folder without the level maps would run with nothing to show
+    const std::string dir = opt.Get("assets");
+    if (!engine::platform::ReadFile(engine::platform::JoinPath(dir, "Maps/classic"),
+                                    engine::platform::kMapFileLimit)) {
+      std::fprintf(stderr,
+                   "pelmora: --assets %s is not the game's assets folder (no Maps/classic)\n",
+                   dir.c_str());
+      return 2;
+    }
+    Resources::SetAssetsDirectory(dir);
+  }
   uint64_t seed = opt.Has("seed") ? static_cast<uint64_t>(*opt.GetInt("seed"))
                                   : static_cast<uint64_t>(SDL_GetPerformanceCounter());
   Random::Seed(seed);
@@ -195,7 +245,12 @@ int Run(int argc, char** argv) {
     // the result line names the level played: 0 for classic mode
     int level =
         opt.Get("level") == "classic" ? 0 : static_cast<int>(opt.GetInt("level").value_or(1));
-    bot.emplace(*policy, seed, level);
+    // the pace by name, then the think time and the mistakes one by one
+    Bot::Pace pace = *Bot::ParsePace(opt.Get("bot-pace", "fast"));
+    if (opt.Has("bot-think")) pace.think = std::strtod(opt.Get("bot-think").c_str(), nullptr);
+    if (opt.Has("bot-mistakes"))
+      pace.mistakes = std::strtod(opt.Get("bot-mistakes").c_str(), nullptr);
+    bot.emplace(*policy, seed, level, pace);
   }
   bool headless = opt.Has("headless") || bot.has_value();
   // A headless run never starts a browser: it logs the address instead.

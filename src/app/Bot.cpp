@@ -109,13 +109,28 @@ void AddPowers(const Board& b, std::set<std::pair<int, int>>& cleared) {
 
 }  // namespace
 
-Bot::Bot(Policy policy, uint64_t seed, int level)
-    : policy_(policy), seed_(seed), rng_(seed * 0x9E3779B97F4A7C15ull + 7), level_(level) {}
+Bot::Bot(Policy policy, uint64_t seed, int level, Pace pace)
+    : policy_(policy),
+      pace_(pace),
+      seed_(seed),
+      rng_(seed * 0x9E3779B97F4A7C15ull + 7),
+      level_(level) {}
 
 std::optional<Bot::Policy> Bot::ParsePolicy(const std::string& name) {
   if (name.empty() || name == "greedy") return Policy::Greedy;
   if (name == "random") return Policy::Random;
   return std::nullopt;
+}
+
+std::optional<Bot::Pace> Bot::ParsePace(const std::string& name) {
+  if (name == "fast") return kFast;
+  if (name == "player") return kPlayer;
+  if (name == "slow") return kSlow;
+  return std::nullopt;
+}
+
+double Bot::DrawUnit() {
+  return static_cast<double>(Draw() >> 11) * 0x1.0p-53;
 }
 
 uint64_t Bot::Draw() {
@@ -296,11 +311,18 @@ void Bot::BeforeFrame(engine::World& world) {
     restFrames_ = 0;
     return;
   }
-  if (++restFrames_ < kRestFrames) return;
+  if (++restFrames_ == 1) {
+    // a new board to look at: this move takes its own while to find (the
+    // fast pace draws nothing, so its games stay as they were)
+    restSince_ = world.time;
+    thinkFor_ = pace_.think > 0 ? pace_.think * (0.7 + 0.6 * DrawUnit()) : 0;
+  }
+  if (restFrames_ < kRestFrames || world.time - restSince_ < thinkFor_) return;
   std::vector<Move> moves = Moves();
   if (moves.empty()) return;  // the game reshuffles a board without a move
   Move pick;
-  if (policy_ == Policy::Random) {
+  const bool mistake = pace_.mistakes > 0 && DrawUnit() < pace_.mistakes;
+  if (policy_ == Policy::Random || mistake) {
     pick = moves[Draw() % moves.size()];
   } else {
     double best = -1;

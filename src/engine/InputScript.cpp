@@ -100,7 +100,10 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
       for (; i < tok.size(); ++i) {
         char* end = nullptr;
         float v = std::strtof(tok[i].c_str(), &end);
-        if (*end) return fail("'" + tok[i] + "' is not a number");
+        if (*end || end == tok[i].c_str()) return fail("'" + tok[i] + "' is not a number");
+        // nan, inf and huge values would be undefined once made whole pixels or levels
+        if (!(v >= -MAX_COORDINATE && v <= MAX_COORDINATE))
+          return fail("the number " + tok[i] + " is out of range (-1000000 to 1000000)");
         e.args.push_back(v);
       }
       if (e.target.empty() && e.args.size() != 2) return fail("a pointer event needs X and Y");

@@ -49,6 +49,8 @@ class InputScript {
   // The latest frame a script may name (over 500 years at 60 frames a second),
   // so that frame arithmetic never overflows.
   static constexpr int64_t MAX_FRAME = 1'000'000'000'000;
+  // The largest coordinate or target number a script may give (either sign).
+  static constexpr float MAX_COORDINATE = 1'000'000;
 
   // Feeds Input with the events of `frame` (call before the frame's Step).
   // Events are kept in frame order, so this costs the frame's own events only.

@@ -118,7 +118,10 @@ bool WriteFileAtomic(const std::string& path, const std::string& data, std::stri
     return false;
   };
 #if defined(__unix__) || defined(__APPLE__)
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // Always a new regular file of our own: whatever sits at the temporary
+  // name (a pipe, a link, an old file) is removed first.
+  ::unlink(tmp.c_str());
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) return fail("cannot create " + tmp + ": " + ErrorText(errno));
   const char* p = data.data();
   size_t left = data.size();
@@ -171,6 +174,62 @@ bool WriteFileAtomic(const std::string& path, const std::string& data, std::stri
   if (!RenameFile(tmp, path)) return fail("cannot rename " + tmp + " to " + path);
   return true;
 #endif
+}
+
+std::FILE* OpenForWriting(const std::string& path, bool append, std::string* why) {
+  auto fail = [&](const std::string& what) -> std::FILE* {
+    if (why) *why = what;
+    return nullptr;
+  };
+#if (defined(__unix__) || defined(__APPLE__)) && !defined(__ANDROID__)
+  // Non-blocking: a pipe nobody reads refuses at once (ENXIO) instead of
+  // waiting for a reader; O_NOCTTY keeps a terminal from becoming ours.
+  int flags = O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (append ? O_APPEND : 0);
+  int fd = ::open(path.c_str(), flags, 0644);
+  if (fd < 0) {
+    int err = errno;
+    if (err == ENXIO) return fail("is not a regular file");
+    if (err == EISDIR) return fail("is a directory");
+    return fail("cannot be written: " + ErrorText(err));
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    bool dir = S_ISDIR(st.st_mode);
+    ::close(fd);
+    return fail(dir ? "is a directory" : "is not a regular file");
+  }
+  // a regular file: ordinary blocking writes from here on
+  if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 ||
+      (!append && ::ftruncate(fd, 0) != 0)) {
+    int err = errno;
+    ::close(fd);
+    return fail("cannot be written: " + ErrorText(err));
+  }
+  std::FILE* f = ::fdopen(fd, append ? "a" : "w");
+  if (!f) {
+    int err = errno;
+    ::close(fd);
+    return fail("cannot be written: " + ErrorText(err));
+  }
+  return f;
+#else
+  std::FILE* f = std::fopen(path.c_str(), append ? "a" : "w");
+  if (!f) return fail("cannot be written: " + ErrorText(errno));
+  return f;
+#endif
+}
+
+bool CloseWritten(std::FILE* file, std::string* why) {
+  if (!file) return true;
+  errno = 0;
+  bool ok = std::fflush(file) == 0 && !std::ferror(file);
+  int err = errno;
+  if (std::fclose(file) != 0 && ok) {
+    ok = false;
+    err = errno;
+  }
+  if (!ok && why) *why = "cannot be written: " + ErrorText(err ? err : EIO);
+  return ok;
 }
 
 bool RemoveFile(const std::string& path) {

@@ -2,6 +2,7 @@
 // The few things that differ between desktop and phone file systems. Only
 // Platform.cpp knows the operating system.
 #include <cstddef>
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -33,6 +34,14 @@ std::string SizeText(size_t bytes);
 // the disk, renamed over the old one, then the folder flushed so that the
 // rename itself survives a power loss. On failure `why` tells what failed.
 bool WriteFileAtomic(const std::string& path, const std::string& data, std::string* why = nullptr);
+// Opens `path` to be written without ever blocking: a new file is made, an
+// existing one must be a regular file (a pipe, a device or a folder is
+// refused, with `why` "is not a regular file"), which is emptied or, with
+// `append`, written at its end. Null on failure, `why` telling why.
+std::FILE* OpenForWriting(const std::string& path, bool append, std::string* why = nullptr);
+// Flushes and closes a file from OpenForWriting; false (with `why`) when
+// anything written to it did not reach the file (a full disk).
+bool CloseWritten(std::FILE* file, std::string* why = nullptr);
 bool RemoveFile(const std::string& path);
 bool FileExists(const std::string& path);
 bool IsDirectory(const std::string& path);

@@ -28,7 +28,7 @@ int State() {
   return gc ? gc->GameState : Timer::PLAYING;
 }
 void SetState(int s) {
-  if (auto* gc = GameController::action.get()) gc->GameState = s;
+  if (auto* gc = GameController::action.get()) gc->SetGameState(s);
 }
 void Show(const engine::Ref<engine::GameObject>& o, bool on) {
   if (o) o->SetActive(on);

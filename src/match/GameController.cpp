@@ -91,6 +91,17 @@ void SweepLine(int x, int y, int dx, int dy, int ownX, int ownY) {
 
 }  // namespace
 
+void GameController::SetGameState(int state) {
+#ifndef NDEBUG
+  if (state != GameState) {
+    static const char* const kNames[] = {"playing", "paused", "won", "lost"};
+    auto name = [](int s) { return s >= 0 && s < 4 ? std::string(kNames[s]) : std::to_string(s); };
+    engine::Debug::Log("Play state: " + name(GameState) + " -> " + name(state));
+  }
+#endif
+  GameState = state;
+}
+
 JewelObj* GameController::JewelOf(engine::GameObject* obj) {
   if (!obj) return nullptr;
   return obj->GetComponent<JewelObj>();
@@ -178,7 +189,7 @@ engine::Sequence GameController::StartSequence() {
   // level (a level whose time is 0), or the player paused it before it began:
   // the pause panel is up and answers its Resume.
   if (GameState != Timer::PAUSE && (!Timer::timer || !Timer::timer->ended()))
-    GameState = Timer::PLAYING;
+    SetGameState(Timer::PLAYING);
 
   // 7. The share texts.
   subject = engine::Application::productName();

@@ -34,7 +34,9 @@ class GameController : public engine::ComponentOf<GameController> {
   static constexpr float DROP_DELAY = 0.5;  // seconds from a drop request to the drop pass
 
   // --- fields, in declaration order ---
-  int GameState = kStatePlaying;             // Timer::PLAYING, PAUSE, WIN or LOST
+  // Timer::PLAYING, PAUSE, WIN or LOST: read it freely, change it only
+  // through SetGameState (`make check-layers` holds to that).
+  int GameState = kStatePlaying;
   int CellNotEmpty = 0;                      // cells that still carry a background layer
   engine::Ref<engine::GameObject> Selector;  // marker shown on the selected jewel
   engine::Ref<SpawnController> drop;         // the drop-and-refill controller
@@ -76,6 +78,10 @@ class GameController : public engine::ComponentOf<GameController> {
   void Update() override;
   void OnDestroy() override;
   bool OnMessage(std::string_view operation) override;
+
+  // The one way the play state changes (a debug build logs each change:
+  // "Play state: playing -> paused").
+  void SetGameState(int state);
 
   // --- start of the level ---
   engine::Sequence StartSequence();

@@ -39,7 +39,7 @@ engine::Sequence ShowingInstruction(engine::Ref<engine::GameObject> instruction,
   co_await engine::EndOfFrame();
   auto* gc = GameController::action.get();
   if (!gc || gc->GameState != Timer::PLAYING) co_return;
-  gc->GameState = Timer::PAUSE;
+  gc->SetGameState(Timer::PAUSE);
   engine::Debug::Log("showingInstruction after after");
   if (instruction) instruction->SetActive(true);
   if (noSelect) noSelect->SetActive(true);
@@ -157,7 +157,7 @@ void StarMove::CloseInstructionPopup() {
   auto* gc = GameController::action.get();
   if (!InstructionOpen()) return;  // the button does nothing unless the popup opened
   if (gc && gc->GameState == Timer::PAUSE) {
-    gc->GameState = Timer::PLAYING;
+    gc->SetGameState(Timer::PLAYING);
     engine::Time::setTimeScale(1);
   }
   if (auto popup = PopupOf({})) popup->SetActive(false);

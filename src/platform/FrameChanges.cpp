@@ -7,7 +7,7 @@
 namespace platform {
 namespace {
 
-using Op = SdlPresenter::DrawOp;
+using Op = DrawOp;
 
 // The box around a w x h rectangle at (x, y) turned by `degrees` (clockwise
 // on the screen, as the renderer turns it) about the point (x + cx, y + cy).

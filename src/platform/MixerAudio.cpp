@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -19,9 +22,32 @@ int MixVolume(float v) {
 bool Streamed(const std::string& path, bool loop) {
   return loop && path.size() > 4 && path.compare(path.size() - 4, 4, ".ogg") == 0;
 }
+
+// Closing a device waits for its thread, which sleeps two buffers first to let
+// the sound drain: 0.4 s on the dummy device's large buffers, at the end of
+// every run without a window. Nobody hears that device, so it is closed in
+// the background; the next mixer to open waits for that close to end, and
+// the audio subsystem it leaves is quit then, on the opening thread.
+struct SilentClose {
+  std::mutex mutex;
+  std::condition_variable done;
+  bool closing = false;
+  bool quitSubsystem = false;  // the closed mixer's SDL_InitSubSystem, still to balance
+};
+SilentClose& Closing() {
+  static SilentClose* c = new SilentClose;  // never destroyed: a close may outlive main
+  return *c;
+}
 }  // namespace
 
 bool MixerAudio::Open(bool headless) {
+  {
+    SilentClose& c = Closing();
+    std::unique_lock lock(c.mutex);
+    c.done.wait(lock, [&] { return !c.closing; });
+    if (c.quitSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    c.quitSubsystem = false;
+  }
   // nobody hears the dummy device: mixing it in large buffers wakes its
   // thread a few times a second instead of forty (a heard device keeps a
   // short one, for a sound that follows a touch at once)
@@ -63,6 +89,22 @@ MixerAudio::~MixerAudio() {
     for (auto& [p, c] : chunks_)
       if (c) Mix_FreeChunk(c);
     chunks_.clear();
+    if (driver_ == "dummy") {
+      SilentClose& c = Closing();
+      {
+        std::lock_guard lock(c.mutex);
+        c.closing = true;
+        c.quitSubsystem = subsystem_;
+      }
+      std::thread([&c] {
+        Mix_CloseAudio();
+        Mix_Quit();
+        std::lock_guard lock(c.mutex);
+        c.closing = false;
+        c.done.notify_all();
+      }).detach();
+      return;
+    }
     Mix_CloseAudio();
     Mix_Quit();
   }

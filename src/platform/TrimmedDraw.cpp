@@ -32,9 +32,9 @@ SDL_Rect PixelBox(SDL_Surface* s, Uint32 mask, int margin) {
   return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
 }
 
-bool TrimOp(SdlPresenter::DrawOp& op, const CachedTexture& t) {
+bool TrimOp(DrawOp& op, const CachedTexture& t) {
   if (!t.trimmed || t.inAtlas) return true;
-  using Kind = SdlPresenter::DrawOp::Kind;
+  using Kind = DrawOp::Kind;
   // the part of the whole raster the call draws, and where
   SDL_Rect src = op.hasSrc ? op.src : SDL_Rect{0, 0, t.w, t.h};
   SDL_FRect dst = op.kind == Kind::CopyExF

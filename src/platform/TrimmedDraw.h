@@ -6,8 +6,8 @@
 // area gives the same pixels: what was cut off drew nothing.
 #include <SDL.h>
 
+#include "platform/DrawOp.h"
 #include "platform/Graphics.h"
-#include "platform/SdlPresenter.h"
 
 namespace platform {
 
@@ -23,6 +23,6 @@ inline SDL_Rect VisibleBox(SDL_Surface* s, int margin) {
 // Turns a call that draws the whole raster of `t` (or its `src` part) into
 // one that draws the kept part of its trimmed texture with the same result.
 // False when nothing of what the call drew is kept (it draws nothing).
-bool TrimOp(SdlPresenter::DrawOp& op, const CachedTexture& t);
+bool TrimOp(DrawOp& op, const CachedTexture& t);
 
 }  // namespace platform

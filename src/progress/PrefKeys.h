@@ -15,9 +15,13 @@ struct IntPref {
   const char* key;
   int absent;
 };
+// A float read back from the store counts only within [lo, hi] (a saved file
+// may hold nan, inf or anything the format can write); outside it reads as
+// `absent`, with a log line.
 struct FloatPref {
   const char* key;
   float absent;
+  float lo, hi;
 };
 struct TextPref {
   const char* key;
@@ -35,10 +39,11 @@ inline constexpr IntPref FIRST_TIME{"one", 0};
 // save after a win; read by the map scene start (0 opens level 1's popup) and
 // the rate prompt.
 inline constexpr IntPref LEVEL_COMPLETE{"LevelComplete", 0};
-// Vertical map position to come back to (a level button's y + 0.5).
-inline constexpr FloatPref LASTPOS{"LASTPOS", 3.5f};
+// Vertical map position to come back to (a level button's y + 0.5). The map's
+// buttons run from y 3 down to -211.5, x -2 to 2; the ranges leave a margin.
+inline constexpr FloatPref LASTPOS{"LASTPOS", 3.5f, -250.0f, 10.0f};
 // Horizontal position of the level marker on the map.
-inline constexpr FloatPref LASTPOSX{"LASTPOSX", -2.0f};
+inline constexpr FloatPref LASTPOSX{"LASTPOSX", -2.0f, -10.0f, 10.0f};
 // Switches: MUTED (1) means off; any other value means on.
 inline constexpr IntPref MUSIC{"MUSIC", 0};
 inline constexpr IntPref SOUND{"SOUND", 0};
@@ -83,9 +88,7 @@ inline constexpr Entry ALL[] = {
 inline int Get(IntPref p) {
   return engine::PlayerPrefs::GetInt(p.key, p.absent);
 }
-inline float Get(FloatPref p) {
-  return engine::PlayerPrefs::GetFloat(p.key, p.absent);
-}
+float Get(FloatPref p);
 inline std::string Get(TextPref p) {
   return engine::PlayerPrefs::GetString(p.key, p.absent);
 }

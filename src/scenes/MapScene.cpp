@@ -383,11 +383,12 @@ std::optional<Vec2> LevelButtonOnScreen(int level) {
 void RegisterMapScene() {
   World::RegisterScene("MapScene", BuildMapScene);
   // "press level K" in input scripts: the centre of level K's button, wherever the map has scrolled
-  engine::InputScript::RegisterTarget("level",
-                                      [](const std::vector<float>& a) -> std::optional<Vec2> {
-                                        if (a.size() != 1) return std::nullopt;
-                                        return LevelButtonOnScreen(static_cast<int>(a[0]));
-                                      });
+  engine::InputScript::RegisterTarget(
+      "level", [](const std::vector<float>& a) -> std::optional<Vec2> {
+        // a level number, whole and on the map, before it is made an int
+        if (a.size() != 1 || !(a[0] >= 1 && a[0] <= DataLoader::LEVEL_COUNT)) return std::nullopt;
+        return LevelButtonOnScreen(static_cast<int>(a[0]));
+      });
 }
 
 }  // namespace scenes

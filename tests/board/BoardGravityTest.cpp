@@ -138,7 +138,7 @@ TEST_F(BoardGravity, FallsFreezeWhilePausedAndNoRefillOutsidePlay) {
   // in a won (or lost, or paused) game the pass makes no new jewels; falls go on
   ASSERT_TRUE(Load(PlainMap(), layout));
   top = J(4, 8);
-  GC().GameState = Timer::WIN;
+  GC().SetGameState(Timer::WIN);
   RequestDrop();
   Seconds(1.5);
   EXPECT_EQ(J(4, 5), top);

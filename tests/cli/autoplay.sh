@@ -25,4 +25,19 @@ if "$exe" --autoplay clever --level 1 2>"$work/err"; then
   exit 1
 fi
 grep -q "plays 'greedy' or 'random'" "$work/err"
+# a person's pace: thinking stretches the game time of a level, the same seed
+# still plays the same game, and a pace it does not know is refused
+fast="$("$exe" --autoplay --level 1 --seed 9 --data-dir "$work/data")"
+slow="$("$exe" --autoplay --level 1 --seed 9 --bot-pace player --data-dir "$work/data")"
+again="$("$exe" --autoplay --level 1 --seed 9 --bot-pace player --data-dir "$work/data")"
+[[ "$slow" =~ $line_re && "$slow" == "$again" ]] || { echo "player pace: $slow / $again"; exit 1; }
+per_move() { awk '{ for (i = 1; i <= NF; i++) { split($i, kv, "="); f[kv[1]] = kv[2] }
+  print (f["moves"] > 0 ? f["seconds"] / f["moves"] : 0) }' <<<"$1"; }
+awk -v f="$(per_move "$fast")" -v p="$(per_move "$slow")" 'BEGIN { exit !(p > f + 1.4) }' ||
+  { echo "the player pace did not think: $fast / $slow"; exit 1; }
+if "$exe" --autoplay --bot-pace quick --level 1 2>"$work/err"; then
+  echo "an unknown pace was accepted"
+  exit 1
+fi
+grep -q "bot-pace is fast, player or slow" "$work/err"
 echo "autoplay result lines are right"

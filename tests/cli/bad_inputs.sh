@@ -29,6 +29,25 @@ mkfifo "$work/fifo"
 expect_exit2 "input script: $work/fifo is not a regular file" --input "$work/fifo"
 expect_exit2 "input script: $work is a directory" --input "$work"
 
+# a level that is not on the map, and an assets folder without the game's assets
+for bad in 721 0 -3 abc 4abc 1e3 '' ' 4'; do
+  expect_exit2 "--level '$bad' is not a level: a number from 1 to 720 or 'classic'" --level "$bad"
+done
+expect_exit2 "--level 'abc' is not a level" --autoplay --level abc
+expect_exit2 "--assets /nonexistent is not the game's assets folder" --assets /nonexistent
+expect_exit2 "--assets $work is not the game's assets folder" --assets "$work"
+for args in "--level abc" "--assets /nonexistent"; do
+  "$exe" --headless --data-dir "$work/data" $args 2>"$work/err.txt" >/dev/null
+  [[ $(wc -l <"$work/err.txt") -eq 1 ]] || { echo "FAIL: $args said more than one line"; fail=1; }
+done
+# a script's numbers that no pixel or level can be: refused before they are made whole numbers
+for bad in 1e30 -1e10 nan inf; do
+  printf '1 press level %s\n' "$bad" >"$work/float.input"
+  expect_exit2 "line 1: the number $bad is out of range (-1000000 to 1000000)" --input "$work/float.input"
+  printf '1 press 300 %s\n' "$bad" >"$work/float.input"
+  expect_exit2 "line 1: the number $bad is out of range" --input "$work/float.input"
+done
+
 # the game goes on: a jewel layout that is a device, a preference file that
 # is a pipe, a folder for the pictures it keeps that is a file
 mkdir -p "$work/data2"

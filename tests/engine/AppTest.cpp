@@ -65,6 +65,9 @@ TEST(OptionsTest, KnownOptionsParseAndMistakesAreNamed) {
   EXPECT_EQ(ok->GetInt("frames"), 10);
   EXPECT_EQ(ok->GetInt("seed"), 7);
   EXPECT_EQ(ok->Get("level"), "3");
+  ASSERT_TRUE(
+      parse({"--autoplay", "--bot-pace", "slow", "--bot-think", "0", "--bot-mistakes=1"}, &err))
+      << err;
   struct Bad {
     std::vector<std::string> args;
     const char* error;
@@ -83,8 +86,19 @@ TEST(OptionsTest, KnownOptionsParseAndMistakesAreNamed) {
       {{"--width", "0"}, "--width 0 is out of range (1 to 16384)"},
       {{"--height", "4294967297"}, "--height 4294967297 is out of range (1 to 16384)"},
       {{"--step", "2"}, "--step 2 is out of range (a number of seconds above 0 and below 1)"},
-      {{"--step", "fast"},
-       "--step fast is out of range (a number of seconds above 0 and below 1)"}};
+      {{"--step", "fast"}, "--step fast is out of range (a number of seconds above 0 and below 1)"},
+      // the bot's pace
+      {{"--autoplay", "--bot-think", "-1"},
+       "--bot-think -1 is out of range (a number of seconds from 0 to 60)"},
+      {{"--autoplay", "--bot-think", "nan"},
+       "--bot-think nan is out of range (a number of seconds from 0 to 60)"},
+      {{"--autoplay", "--bot-mistakes", "1.5"},
+       "--bot-mistakes 1.5 is out of range (a fraction from 0 to 1)"},
+      {{"--autoplay", "--bot-mistakes", "15%"},
+       "--bot-mistakes 15% is out of range (a fraction from 0 to 1)"},
+      {{"--autoplay", "--bot-pace", "human"}, "--bot-pace is fast, player or slow, not 'human'"},
+      {{"--bot-pace", "player"}, "--bot-pace needs --autoplay"},
+      {{"--bot-think", "2"}, "--bot-think needs --autoplay"}};
   for (auto& b : bads) {
     EXPECT_FALSE(parse(b.args, &err));
     EXPECT_EQ(err, b.error);

@@ -19,6 +19,7 @@
 #include "match/GameController.h"
 #include "progress/PLayerInfo.h"
 #include "progress/PlayerUtils.h"
+#include "progress/PrefKeys.h"
 #include "scenes/PlayScene.h"
 #include "scenes/PlaySetup.h"
 #include "scenes/Scenes.h"
@@ -128,6 +129,14 @@ std::string PrefsFile(std::string_view input) {
   std::string fault = engine::prefs_text::Parse(written, again);
   if (!fault.empty()) return "its own text was refused: " + fault;
   if (engine::prefs_text::Serialize(again) != written) return "the written text changed on reread";
+  // the map position read back is a place on the map, whatever the file held
+  engine::PlayerPrefs::DeleteAll();
+  for (const auto& [key, value] : values)
+    if (const float* f = std::get_if<float>(&value)) engine::PlayerPrefs::SetFloat(key, *f);
+  for (FloatPref p : {PrefKeys::LASTPOS, PrefKeys::LASTPOSX}) {
+    const float v = PrefKeys::Get(p);
+    if (!(v >= p.lo && v <= p.hi)) return std::string(p.key) + " read off the map";
+  }
   return "";
 }
 

@@ -557,11 +557,11 @@ TEST(EffectsPlayScene, BossLevelJewelsSendHitsAndEvery21stFiresTheLightning) {
     EXPECT_EQ(countNamed(fx->parent.get(), "Enchant"), hits0 + 1);
     EXPECT_EQ(fx->StarParents->childCount(), stars0);
 
-    GameController::action->GameState = Timer::LOST;
+    GameController::action->SetGameState(Timer::LOST);
     fx->ScoreInc({0, 0, 0});
     EXPECT_EQ(PLayerInfo::Info->Score, score0 + 10);  // shown, not counted
     EXPECT_EQ(fx->ScoreText, std::to_string(score0 + 10));
-    GameController::action->GameState = Timer::PLAYING;
+    GameController::action->SetGameState(Timer::PLAYING);
 
     fx->ThunderCount = 19;
     SoundController::Sound->ResetCounts();

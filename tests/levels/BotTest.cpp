@@ -1,7 +1,10 @@
 // The autoplay bot plays the real play scene frame by frame: it wins a small
 // easy level, loses one that has no move at all, and reports both in its
 // result line; its greedy look ahead picks the swap that clears layers or
-// lets the star fall.
+// lets the star fall; at a person's pace it waits its thinking time on a
+// board at rest, long enough for the hint to show, and its mistakes are
+// random legal swaps.
+#include <algorithm>
 #include <map>
 #include <regex>
 #include <set>
@@ -40,14 +43,22 @@ const std::regex kLine(
 
 }  // namespace
 
-TEST(Bot, WinsASmallEasyLevel) {
-  // four open rows, one cell to clear: then the star comes down three rows
-  Rows jewels(9, "# # # # # # #"), cells(9, "0 0 0 0 0 0 0");
+namespace {
+// Four open rows, one cell to clear: then the star comes down three rows.
+void SmallEasyLevel(Rows& jewels, Rows& cells) {
+  jewels.assign(9, "# # # # # # #");
+  cells.assign(9, "0 0 0 0 0 0 0");
   for (int r = 5; r < kBoardHeight; ++r) {
     jewels[static_cast<size_t>(r)] = ". . . . . . .";
     cells[static_cast<size_t>(r)] = "1 1 1 1 1 1 1";
   }
   cells[7] = "1 1 1 2 1 1 1";
+}
+}  // namespace
+
+TEST(Bot, WinsASmallEasyLevel) {
+  Rows jewels, cells;
+  SmallEasyLevel(jewels, cells);
   MatchScene::Options opt;
   opt.randomFill = true;
   MatchScene s(jewels, cells, opt);
@@ -66,6 +77,50 @@ TEST(Bot, WinsASmallEasyLevel) {
   // a won level earns 500 points a second left and stars from the total
   const int total = s.Score() + 500 * Timer::timer->GameTime;
   EXPECT_EQ(std::stoi(f["stars"]), total >= 80000 ? 3 : total >= 60000 ? 2 : 1);
+}
+
+TEST(Bot, APlayerPacedBotThinksOnABoardAtRest) {
+  Rows jewels, cells;
+  SmallEasyLevel(jewels, cells);
+  MatchScene::Options opt;
+  opt.randomFill = true;
+  MatchScene s(jewels, cells, opt);
+  const double think = 3.0;  // longer than the hint's 2.5 s
+  app::Bot bot(app::Bot::Policy::Greedy, 11, 4, app::Bot::Pace{think, 0});
+  // the game time at which the board was last seen moving, and each wait
+  // from then to the bot's press
+  double lastBusy = s.world().time;
+  std::vector<double> waits;
+  bool hinted = false;
+  int previous = -1;
+  for (int i = 0; i < 270 * 60 && !bot.Finished(); ++i) {
+    engine::Input::BeginFrame();
+    bot.BeforeFrame(s.world());
+    if (engine::Input::GetMouseButtonDown()) waits.push_back(s.world().time - lastBusy);
+    s.world().Step(MatchScene::kStep);
+    int alive = 0;
+    bool busy = false;
+    s.world().ForEach<JewelObj>([&](JewelObj& j) {
+      if (j.IsDestroyed() || !j.gameObject()->inScene()) return;
+      ++alive;
+      busy = busy || j.isMove || j.isLeaving;
+      if (auto* a = j.PictureAnimation(); a && a->IsPlaying("Suggesttion")) hinted = true;
+    });
+    if (busy || alive != previous) lastBusy = s.world().time;
+    previous = alive;
+  }
+  ASSERT_TRUE(bot.Finished());
+  EXPECT_NE(bot.ResultLine(s.world()).find(" result=won "), std::string::npos)
+      << bot.ResultLine(s.world());
+  ASSERT_GE(waits.size(), 2u);
+  // each move is found 0.7 to 1.3 times the thinking time after the board came to rest
+  for (double w : waits) {
+    EXPECT_GE(w, 0.7 * think - 0.05);
+    EXPECT_LE(w, 1.3 * think + 0.2);
+  }
+  auto [lo, hi] = std::minmax_element(waits.begin(), waits.end());
+  EXPECT_GT(*hi - *lo, 0.05) << "the thinking time varies from move to move";
+  EXPECT_TRUE(hinted) << "a bot that thinks lets the hint show";
 }
 
 TEST(Bot, LosesALevelWithoutAnyMove) {
@@ -152,3 +207,32 @@ INSTANTIATE_TEST_SUITE_P(
                       PickCase{"ABombBeatsAPlainLine", TwoChoices(), {}, false, 5, 7, 5, 8},
                       PickCase{"TheStarFallsToTheBottom", StarAbove(), {}, true, 4, 2, 3, 2}),
     [](const auto& param) { return std::string(param.param.name); });
+
+TEST(Bot, MistakesAreRandomLegalSwaps) {
+  // the greedy bot always presses (2,0) to swap it with the layer above; one that
+  // always errs presses the first jewel of any legal swap
+  std::set<std::pair<int, int>> picks[2];
+  for (int errs = 0; errs < 2; ++errs)
+    for (uint64_t seed = 1; seed <= 12; ++seed) {
+      MatchScene s(TwoChoices(), CellsWith(0, 0, "2"));
+      app::Bot bot(app::Bot::Policy::Greedy, seed, 4, app::Bot::Pace{0, errs ? 1.0 : 0.0});
+      const auto moves = bot.Moves();
+      for (int i = 0; i < 30 && !engine::Input::GetMouseButtonDown(); ++i) {
+        engine::Input::BeginFrame();
+        bot.BeforeFrame(s.world());
+        if (!engine::Input::GetMouseButtonDown()) s.world().Step(MatchScene::kStep);
+      }
+      ASSERT_TRUE(engine::Input::GetMouseButtonDown()) << "the bot pressed a jewel";
+      bool legal = false;
+      for (const auto& m : moves) {
+        auto a = scenes::CellToScreen(static_cast<float>(m.ax), static_cast<float>(m.ay));
+        if (a && a->x == engine::Input::mouseX() && a->y == engine::Input::mouseY()) {
+          picks[errs].emplace(m.ax, m.ay);
+          legal = true;
+        }
+      }
+      EXPECT_TRUE(legal) << "seed " << seed;
+    }
+  EXPECT_EQ(picks[0], (std::set<std::pair<int, int>>{{2, 0}}));
+  EXPECT_GE(picks[1].size(), 2u) << "mistakes pick other legal swaps";
+}

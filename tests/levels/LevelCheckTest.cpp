@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "levelcheck/LevelCheck.h"
+#include "levelmap/LevelCheck.h"
 
 namespace {
 

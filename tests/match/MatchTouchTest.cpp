@@ -136,7 +136,7 @@ TEST(MatchTouch, BackKeyPausesAndResumesAndDoesNothingOnceTheLevelIsOver) {
   EXPECT_EQ(s.gc().GameState, Timer::PAUSE);
   back();
   EXPECT_EQ(s.gc().GameState, Timer::PLAYING);
-  s.gc().GameState = Timer::WIN;
+  s.gc().SetGameState(Timer::WIN);
   back();
   EXPECT_EQ(s.gc().GameState, Timer::WIN);
 }

@@ -9,8 +9,7 @@
 
 namespace {
 
-using platform::SdlPresenter;
-using Op = SdlPresenter::DrawOp;
+using Op = platform::DrawOp;
 
 Op Copy(int x, int y, int w, int h) {
   Op op;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "LevelCheck.h"
+#include "levelmap/LevelCheck.h"
 
 namespace fs = std::filesystem;
 

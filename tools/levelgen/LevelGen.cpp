@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "levelgen/Rng.h"
+#include "levelmap/Rng.h"
 
 namespace levels {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../levelcheck/LevelCheck.h"
+#include "levelmap/LevelCheck.h"
 
 namespace levels {
 

@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Writes a preference file with some levels won, for screenshots and manual checks.
 
-  python3 tools/prefs/seed_progress.py DATA_DIR WON [LASTLEVEL]
+  python3 tools/prefs/seed_progress.py DATA_DIR WON [LASTLEVEL] [KIND:KEY=VALUE ...]
 
 Levels 1..WON are won (stars cycle 3, 2, 1 with matching best scores), level
 WON + 1 is open, the rest locked; "LevelComplete" is WON and the map comes
 back to LASTLEVEL's row (default WON + 1). Backgrounds follow the default
-progress. Uses the store's own text form: one value a line and an end line
+progress. Each KIND:KEY=VALUE (KIND i, f or s) sets one more value or
+replaces one, as written: f:LASTPOS=nan. Uses the store's own text form: one value a line and an end line
 with the count and the FNV-1a sum of the lines before it.
 """
 import os
@@ -36,7 +37,9 @@ def main():
         print(__doc__)
         return 2
     folder, won = sys.argv[1], int(sys.argv[2])
-    last = int(sys.argv[3]) if len(sys.argv) > 3 else won + 1
+    extra = [a for a in sys.argv[3:] if "=" in a]
+    plain = [a for a in sys.argv[3:] if "=" not in a]
+    last = int(plain[0]) if plain else won + 1
     data = ""
     for level in range(1, 721):
         stars = [3, 2, 1][(level - 1) % 3] if level <= won else 0
@@ -51,6 +54,10 @@ def main():
         "LevelComplete": ("i", str(won)),
         "one": ("i", "1"),
     }
+    for item in extra:
+        kind, rest = item.split(":", 1)
+        key, value = rest.split("=", 1)
+        values[key] = (kind, value)
     body = "pelmora-prefs 1\n"
     for key in sorted(values):
         kind, value = values[key]

@@ -1,7 +1,7 @@
 #pragma once
 // The level map checker: the grammar of a map file and the rules that make a
-// level playable. Pure code (no engine, no window), shared by the levelcheck
-// tool, the level generator and the tests.
+// level playable. Pure code (no engine, no window), shared by the game's
+// level editor, the levelcheck tool, the level generator and the tests.
 #include <array>
 #include <cstdint>
 #include <optional>

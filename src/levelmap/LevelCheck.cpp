@@ -1,11 +1,11 @@
-#include "LevelCheck.h"
+#include "levelmap/LevelCheck.h"
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <string_view>
 
-#include "levelgen/Rng.h"
+#include "levelmap/Rng.h"
 
 namespace levels {
 namespace {

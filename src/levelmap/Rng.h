@@ -1,5 +1,5 @@
 #pragma once
-// The level tools' own random generator (splitmix64), so that a seed gives
+// The level checker's and generator's own random generator (splitmix64), so that a seed gives
 // the same draws on every compiler and library: the committed maps depend on it.
 #include <cstdint>
 
