@@ -5,7 +5,7 @@
 #include "board/JewelSpawner.h"
 #include "level/EffectSpawner.h"
 #include "match/GameController.h"
-#include "shell/SoundController.h"
+#include "shell/SoundLink.h"
 
 using engine::GameObject;
 
@@ -64,13 +64,12 @@ void CellObj::RemoveEffect() {
   if (GameObject* overlay = Overlay()) overlay->SetActive(false);
   float x = cell.CellPosition.x, y = cell.CellPosition.y;
   auto* effect = EffectSpawner::effect.get();
-  auto* sound = SoundController::Sound.get();
   if (cell.CellEffect == kCellEffectIce) {
     if (effect) effect->IceCrash(x, y);
-    if (sound) sound->IceCrash();
+    SoundLink::IceCrash();
   } else if (cell.CellEffect == kCellEffectLock) {
     if (effect) effect->LockCrash(x, y);
-    if (sound) sound->LockCrash();
+    SoundLink::LockCrash();
   }
   cell.CellEffect = kCellEffectNone;
   // the jewel, free now, may complete a line with its neighbours

@@ -16,16 +16,12 @@
 #include "match/GameController.h"
 #include "progress/PLayerInfo.h"
 #include "shell/MusicController.h"
-#include "shell/SoundController.h"
+#include "shell/SoundLink.h"
 
 using engine::GameObject;
 using engine::Vec3;
 
 namespace {
-
-SoundController* Sound() {
-  return SoundController::Sound.get();
-}
 
 // Every picture and text of the tree drawn at drawing order n.
 void SetSortingOrder(GameObject* obj, int n) {
@@ -112,7 +108,7 @@ GameObject* EffectSpawner::JewelCash(Vec3 position) {
 
 void EffectSpawner::boom(Vec3 position) {
   GameObject* e = Spawn(PREFAB_BOOM, parent.get());
-  if (auto* s = Sound()) s->Boom();
+  SoundLink::Boom();
   if (!e) return;
   e->localPosition = position;
   engine::Destroy(e, BOOM_TIME);
@@ -153,7 +149,7 @@ GameObject* EffectSpawner::MGE(Vec3 from, Vec3 to) {
     Ulti::MoveTo(bolt, to.xy(), THUNDER_TIME);
     engine::Destroy(bolt, THUNDER_TIME);
   }
-  if (auto* s = Sound()) s->Gun();
+  SoundLink::Gun();
   return bolt;
 }
 

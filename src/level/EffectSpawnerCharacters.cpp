@@ -16,7 +16,7 @@
 #include "match/GameController.h"
 #include "progress/PrefKeys.h"
 #include "shell/MusicController.h"
-#include "shell/SoundController.h"
+#include "shell/SoundLink.h"
 
 using engine::GameObject;
 using engine::Vec3;
@@ -252,7 +252,7 @@ void EffectSpawner::StartAnimation(const engine::TrackEntry& entry) {
 engine::Sequence EffectSpawner::IECrack(float breakTime) {
   co_await engine::WaitForSeconds(breakTime);
   if (Won()) co_return;  // the boss fell while it swung: no crack
-  if (auto* s = SoundController::Sound.get()) s->GlassBreak();
+  SoundLink::GlassBreak();
   if (currentBossIdentity) currentBossIdentity->ShowCrackScreen();
   BossIdleMoveMent();
   co_await engine::WaitForSeconds(CRACK_TIME);

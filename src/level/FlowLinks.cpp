@@ -21,7 +21,7 @@
 #include "shell/AdController.h"
 #include "shell/AudioSwitches.h"
 #include "shell/ButtonActionController.h"
-#include "shell/SoundController.h"
+#include "shell/SoundLink.h"
 
 namespace flow {
 namespace {
@@ -36,7 +36,7 @@ struct RewardLink {
 std::map<const Timer*, RewardLink> rewardTokens;
 
 void Click() {
-  if (auto* s = SoundController::Sound.get()) s->Click();
+  SoundLink::Click();
 }
 
 void LoadPlay() {

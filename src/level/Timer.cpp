@@ -20,7 +20,7 @@
 #include "progress/PLayerInfo.h"
 #include "progress/Player.h"
 #include "progress/PrefKeys.h"
-#include "shell/SoundController.h"
+#include "shell/SoundLink.h"
 
 namespace {
 int State() {
@@ -37,7 +37,7 @@ bool Shown(const engine::Ref<engine::GameObject>& o) {
   return o && o->activeInHierarchy();
 }
 void Click() {
-  if (auto* s = SoundController::Sound.get()) s->Click();
+  SoundLink::Click();
 }
 }  // namespace
 
@@ -151,7 +151,7 @@ engine::Sequence Timer::IEWin() {
       effect->StarWinEffect(gc->JewelStar->gameObject()->position());
     if (auto* picture = gc->JewelStar->gameObject()->child(0)) picture->SetActive(false);
   }
-  if (auto* s = SoundController::Sound.get()) s->Win();
+  SoundLink::Win();
   co_await engine::WaitForSeconds(3);
   AnimateView = StartCoroutine(WinCharacterAnimation());
 }
@@ -173,7 +173,7 @@ void Timer::Lost() {
   if (auto* effect = EffectSpawner::effect.get())
     effect->SetScore(PLayerInfo::Info ? PLayerInfo::Info->Score : 0);
   StartCoroutine(DisableAll());
-  if (auto* s = SoundController::Sound.get()) s->Lose();
+  SoundLink::Lose();
   engine::Debug::Log("LOSE");
   LoseAnimateviewRoutine = StartCoroutine(ILose());
 }

@@ -231,12 +231,16 @@ void CheckPlayable(const std::string& name, const LevelMap& m, std::vector<std::
     for (int y = 0; y < kHeight; ++y) {
       if (!IsCell(c, x, y)) continue;
       ++cells;
-      if (CellTypeOf(c[x][y]) > 1) {
-        ++layered;
-        if (!Clearable(c, x, y))
-          faults->push_back(At(name, x, y) +
-                            "background layers that no line of three can ever clear");
-      }
+      const bool layers = CellTypeOf(c[x][y]) > 1;
+      layered += layers;
+      if (Clearable(c, x, y)) continue;
+      if (layers)
+        faults->push_back(At(name, x, y) +
+                          "background layers that no line of three can ever clear");
+      else
+        faults->push_back(At(name, x, y) +
+                          "no run of three cells passes it, so its jewel can never be part of a "
+                          "line");
     }
   if (cells == 0) {
     faults->push_back(name + ": no cell at all");
@@ -245,6 +249,12 @@ void CheckPlayable(const std::string& name, const LevelMap& m, std::vector<std::
   const bool ordinary = !m.boss && Number(name).has_value();
   if (ordinary && layered == 0)
     faults->push_back(name + ": no cell has background layers, so the star is never released");
+  // a boss level is won on the boss's health alone: layers there would only
+  // point the player at a goal that does not count
+  if (m.boss && layered > 0)
+    faults->push_back(name + ": " + std::to_string(layered) +
+                      (layered == 1 ? " cell has" : " cells have") +
+                      " background layers, which a boss level never asks to clear");
 
   auto sealed = Sealed(c);
   for (int x = 0; x < kWidth; ++x)

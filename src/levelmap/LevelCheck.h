@@ -49,7 +49,10 @@ bool IsBossName(const std::string& name);
 std::optional<LevelMap> Parse(const std::string& name, const std::string& text,
                               std::vector<std::string>* faults);
 
-// The playability rules of a parsed map; appends one line per fault.
+// The playability rules of a parsed map; appends one line per fault. Every
+// cell has a run of three cells through it (so its jewel can be part of a
+// line), and a boss level has no background layers (the boss's health is its
+// only goal).
 void CheckPlayable(const std::string& name, const LevelMap& map, std::vector<std::string>* faults);
 
 // Both: every fault of a map text.

@@ -26,7 +26,7 @@
 #include "shell/AdController.h"
 #include "shell/MusicController.h"
 #include "shell/NativeShare.h"
-#include "shell/SoundController.h"
+#include "shell/SoundLink.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ bool HasObstacle(int x, int y) {
 }
 
 void PlayJewelCrash() {
-  if (SoundController::Sound) SoundController::Sound->JewelCrash();
+  SoundLink::JewelCrash();
 }
 
 void RedFlash() {
@@ -112,7 +112,7 @@ JewelObj* GameController::JewelOf(engine::GameObject* obj) {
 void GameController::Awake() {
   action = this;
   if (MusicController::Music) MusicController::Music->resetPosition();
-  if (SoundController::Sound) SoundController::Sound->resetPosition();
+  SoundLink::ResetPosition();
   isWin = false;
 }
 
@@ -170,8 +170,11 @@ engine::Sequence GameController::StartSequence() {
   if (EffectSpawner::effect)
     EffectSpawner::effect->StartCoroutine(EffectSpawner::effect->ComboTick());
 
-  // 4. The first-level popup on levels 1 and 2 holds the countdown and the board.
-  const int level = PLayerInfo::MapPlayer ? PLayerInfo::MapPlayer->Level : 0;
+  // 4. The first-level popup on levels 1 and 2 holds the countdown and the
+  // board; classic mode (whose record holds the classic level) has none.
+  const int level = PLayerInfo::MODE == PLayerInfo::MODE_LEVEL && PLayerInfo::MapPlayer
+                        ? PLayerInfo::MapPlayer->Level
+                        : 0;
   if (level == 1 || level == 2) {
     if (EffectSpawner::effect) EffectSpawner::effect->isInfoShowing = true;
     if (FirstLevelPopup) FirstLevelPopup->SetActive(true);
@@ -527,13 +530,13 @@ void GameController::PBoom(int x, int y) {
 
 void GameController::PDestroyRow(int _x, int y) {
   dropjewel();
-  if (SoundController::Sound) SoundController::Sound->Fire();
+  SoundLink::Fire();
   SweepLine(0, y, 1, 0, _x, y);
 }
 
 void GameController::PDestroyCollumn(int x, int _y) {
   dropjewel();
-  if (SoundController::Sound) SoundController::Sound->Fire();
+  SoundLink::Fire();
   SweepLine(x, 0, 0, 1, x, _y);
 }
 
@@ -714,7 +717,7 @@ void GameController::ShowStar() {
   if (cells.empty() || !JewelSpawner::spawn) return;
   JewelSpawner::spawn->SpawnStar(
       cells[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(cells.size())))]);
-  if (SoundController::Sound) SoundController::Sound->StarIn();
+  SoundLink::StarIn();
   // A star placed on the lowest cell of its column never falls, so no landing
   // would ever ask for the win: ask now.
   WinChecker();

@@ -12,7 +12,7 @@
 #include "shell/ButtonActionController.h"
 #include "shell/MusicController.h"
 #include "shell/ScreenAdaptation.h"
-#include "shell/SoundController.h"
+#include "shell/SoundLink.h"
 
 float CameraMovement::EntryHeight(float y) {
   // The first three rows store 3.5, 2.0 and 0.5; all of them (and 3.0) show
@@ -111,7 +111,7 @@ void CameraMovement::FreezeMap() {
 }
 
 void CameraMovement::UnfreezeMap() {
-  if (auto* s = SoundController::Sound.get()) s->Click();
+  SoundLink::Click();
   if (PopUp) PopUp->SetActive(false);
   isPopup = false;
   DataLoader::enableclick = true;

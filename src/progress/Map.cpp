@@ -7,7 +7,7 @@
 #include "progress/DataLoader.h"
 #include "progress/MapText.h"
 #include "progress/PrefKeys.h"
-#include "shell/SoundController.h"
+#include "shell/SoundLink.h"
 
 using engine::GameObject;
 
@@ -50,7 +50,7 @@ void Map::OnMouseUp() {
   // turned into a scroll must not leave it squashed.
   if (auto* body = transform().child(0)) body->localScale = {BODY_SCALE, BODY_SCALE, 1};
   if (DataLoader::enableclick && !CameraMovement::movement) {
-    if (auto* s = SoundController::Sound.get()) s->Click();
+    SoundLink::Click();
     const engine::Vec3 world = transform().position();
     const float y = world.y + 0.5f;
     PrefKeys::Set(PrefKeys::LASTPOS, y);

@@ -17,7 +17,7 @@
 #include "match/GameController.h"
 #include "scenes/PlayScene.h"
 #include "scenes/UiKit.h"
-#include "shell/SoundController.h"
+#include "shell/SoundLink.h"
 
 namespace scenes {
 namespace {
@@ -125,9 +125,7 @@ GameObject* BoosterButton(World& w, GameObject* bar, GameObject* controller,
   b->target = controller;
   b->operation = operation;
   b->pressedScale = 0.9f;
-  b->onClick = [] {
-    if (SoundController::Sound) SoundController::Sound->Click();
-  };
+  b->onClick = [] { SoundLink::Click(); };
   return o;
 }
 

@@ -4,7 +4,7 @@
 #include "match/GameController.h"
 #include "scenes/UiKit.h"
 #include "shell/AudioSwitches.h"
-#include "shell/SoundController.h"
+#include "shell/SoundLink.h"
 #include "shell/SoundMusicButtonControll.h"
 
 namespace scenes {
@@ -73,11 +73,11 @@ void BuildAudioSwitchButtons(World& w, GameObject* parent, Vec2 musicPos, Vec2 s
   engine::Ref<engine::Image> m = musicIcon, s = soundIcon;
   music->onClick = [m] {
     shell::AudioSwitches::BMusic(m.get());
-    if (SoundController::Sound) SoundController::Sound->Click();
+    SoundLink::Click();
   };
   sound->onClick = [s] {
     shell::AudioSwitches::BSound(s.get());
-    if (SoundController::Sound) SoundController::Sound->Click();
+    SoundLink::Click();
   };
 }
 
@@ -87,7 +87,7 @@ void BuildShareButton(World& w, GameObject* parent, Vec2 pos, float size,
   auto* b = IconButton(w, parent, "ShareButton", A::Center, pos, size, &icon);
   icon->sprite = engine::Sprite::Get("art/ui/share.svg");
   b->onClick = [share = std::move(share)] {
-    if (SoundController::Sound) SoundController::Sound->Click();
+    SoundLink::Click();
     if (share) share();
   };
 }

@@ -4,7 +4,7 @@
 #include "progress/PrefKeys.h"
 #include "shell/ButtonActionController.h"
 #include "shell/MusicController.h"
-#include "shell/SoundController.h"
+#include "shell/SoundLink.h"
 
 namespace shell {
 
@@ -41,12 +41,7 @@ void ShowSound(engine::Image* icon, bool on) {
     icon->sprite = AudioSwitches::ButtonSprite()[on ? 2 : 3];
     icon->alsoShows = {AudioSwitches::ButtonSprite()[on ? 3 : 2]};
   }
-  if (SoundController::Sound) {
-    if (on)
-      SoundController::Sound->SoundON();
-    else
-      SoundController::Sound->SoundOFF();
-  }
+  SoundLink::SetOn(on);
 }
 }  // namespace
 

@@ -9,7 +9,7 @@
 #include "progress/PrefKeys.h"
 #include "shell/AdLink.h"
 #include "shell/AudioSwitches.h"
-#include "shell/SoundController.h"
+#include "shell/SoundLink.h"
 
 namespace {
 // 1 becomes 0, anything else becomes 1.
@@ -42,7 +42,7 @@ void ButtonActionController::OnDestroy() {
 }
 
 void ButtonActionController::ClickSound() {
-  if (auto* s = SoundController::Sound.get()) s->Click();
+  SoundLink::Click();
 }
 
 void ButtonActionController::LoadNow(const std::string& scene) {

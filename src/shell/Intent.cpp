@@ -13,7 +13,7 @@
 #include "shell/ModalPause.h"
 #include "shell/OutsideLink.h"
 #include "shell/ShellSettings.h"
-#include "shell/SoundController.h"
+#include "shell/SoundLink.h"
 
 namespace shell {
 
@@ -83,7 +83,7 @@ using A = engine::RectTransform::Anchor;
 using namespace scenes::ui;
 
 void Click() {
-  if (SoundController::Sound) SoundController::Sound->Click();
+  SoundLink::Click();
 }
 
 // The chooser panel: pauses the world while it is up.

@@ -6,11 +6,11 @@
 #include "shell/AudioSwitches.h"
 #include "shell/OutsideLink.h"
 #include "shell/ShellSettings.h"
-#include "shell/SoundController.h"
+#include "shell/SoundLink.h"
 
 namespace {
 void ClickSound() {
-  if (SoundController::Sound) SoundController::Sound->Click();
+  SoundLink::Click();
 }
 }  // namespace
 

@@ -43,6 +43,11 @@ std::vector<std::string> Sound() {
   return rows;
 }
 
+// An open board without layers: a sound boss level.
+std::vector<std::string> BossBoard() {
+  return std::vector<std::string>(9, "1 1 1 1 1 1 1");
+}
+
 TEST(LevelCheck, EveryShippedMapPassesAndEveryLevelShips) {
   const fs::path dir = fs::path(PELMORA_SOURCE_ASSETS) / "Maps";
   std::vector<std::string> faults;
@@ -83,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
     Maps, LevelCheckRejects,
     ::testing::Values(
         Broken{"sound", "4", [] { return Text(Sound()); }, {}},
-        Broken{"sound boss level", "6", [] { return Text(Sound(), "\n" + kBossTail); }, {}},
+        Broken{"sound boss level", "6", [] { return Text(BossBoard(), "\n" + kBossTail); }, {}},
         Broken{"too few pieces",
                "4",
                [] {
@@ -129,12 +134,12 @@ INSTANTIATE_TEST_SUITE_P(
                {"9: the time is 'soon', not a number"}},
         Broken{"boss values out of range",
                "12",
-               [] { return Text(Sound(), "\n5\t0\t12"); },
+               [] { return Text(BossBoard(), "\n5\t0\t12"); },
                {"12: boss health 5 is outside 10 to 1000", "12: time 0 s is outside 30 to 600",
                 "12: boss number 12 is outside 0 to 9"}},
         Broken{"a boss that no one can beat in its time",
                "12",
-               [] { return Text(Sound(), "\n900\t60\t0"); },
+               [] { return Text(BossBoard(), "\n900\t60\t0"); },
                {"12: boss health 900 cannot be scored in 60 s"}},
         Broken{"an ordinary level with nothing to clear",
                "4",
@@ -149,6 +154,33 @@ INSTANTIATE_TEST_SUITE_P(
                  return Text(rows);
                },
                {"4: cell (0, 8): background layers that no line of three can ever clear"}},
+        Broken{"a plain cell between holes, as in the middle of a board",
+               "4",
+               [] {
+                 auto rows = Sound();
+                 rows[0] = "1 1 1 0 1 1 1";  // no star starts above it
+                 rows[3] = "1 1 1 0 1 1 1";
+                 rows[4] = "2 2 0 1 0 2 2";
+                 rows[5] = "1 1 1 0 1 1 1";
+                 return Text(rows);
+               },
+               {"4: cell (3, 4): no run of three cells passes it, so its jewel can never be part "
+                "of a line"}},
+        Broken{"level 9 as it once shipped: an island in the middle, layers on a boss level",
+               "9",
+               [] {
+                 return Text({"1 1 1 1 1 1 1", "1 1 1 1 1 1 1", "1 1 1 1 1 1 1", "1 1 1 0 1 1 1",
+                              "1 1 0 1 0 1 1", "2 2 2 0 2 2 2", "2 2 2 2 2 2 2", "2 2 2 2 2 2 2",
+                              "2 2 2 2 2 2 2"},
+                             "\n150\t150\t0");
+               },
+               {"9: cell (3, 4): no run of three cells passes it, so its jewel can never be part "
+                "of a line",
+                "9: 27 cells have background layers, which a boss level never asks to clear"}},
+        Broken{"one layer on a boss level",
+               "6",
+               [] { return Text(With(BossBoard(), 4, "1 1 1 2 1 1 1"), "\n" + kBossTail); },
+               {"6: 1 cell has background layers, which a boss level never asks to clear"}},
         Broken{"cells sealed off below a lock that nothing can break",
                "4",
                [] {
@@ -174,7 +206,11 @@ INSTANTIATE_TEST_SUITE_P(
                  rows[2] = "1 1 1 0 1 1 1";
                  return Text(rows);
                },
-               {"4: cell (3, 7): the star can start above it in column 3, but no line clears it "
+               {"4: cell (3, 7): no run of three cells passes it, so its jewel can never be "
+                "part of a line",
+                "4: cell (3, 8): no run of three cells passes it, so its jewel can never be "
+                "part of a line",
+                "4: cell (3, 7): the star can start above it in column 3, but no line clears it "
                 "to let the star pass"}},
         Broken{"the star can start on the only cell of its column",
                "4",

@@ -56,3 +56,22 @@ TEST_P(MatchFirstLevels, PopupHoldsTheBoardAndTheCountdownUntilItIsClosed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MatchLevels, MatchFirstLevels, ::testing::Values(1, 2));
+
+class MatchClassicStart : public ::testing::TestWithParam<int> {};
+
+// Classic mode keeps its level in the same record: its first levels open
+// straight into play, with no popup teaching level mode.
+TEST_P(MatchClassicStart, OpensPlayingWithoutTheFirstLevelPopup) {
+  MatchScene::Options o = At(GetParam(), 100);
+  o.mode = PLayerInfo::MODE_CLASSIC;
+  MatchScene s(Background(), {}, o);
+  EXPECT_EQ(s.gc().GameState, Timer::PLAYING);
+  EXPECT_FALSE(s.gc().FirstLevelPopup->activeSelf());
+  EXPECT_FALSE(Timer::timer->NoSelect->activeSelf());
+  EXPECT_FALSE(EffectSpawner::effect->isInfoShowing);
+  s.Press(3, 4);
+  s.Release();
+  EXPECT_EQ(s.gc().Pointer.get(), s.At(3, 4)->gameObject()) << "the board takes touches at once";
+}
+
+INSTANTIATE_TEST_SUITE_P(MatchLevels, MatchClassicStart, ::testing::Values(1, 2));

@@ -23,6 +23,7 @@
 #include "shell/OutsideLink.h"
 #include "shell/ShellSettings.h"
 #include "shell/SoundController.h"
+#include "shell/SoundLink.h"
 #include "shell/SoundMusicButtonControll.h"
 
 using namespace engine;
@@ -294,6 +295,30 @@ TEST_F(AudioSwitchTest, MoreGamesOpensTheMakersPage) {
   EXPECT_EQ(Opened(), std::vector<std::string>{shell::settings::kMoreGamesUrl});
   EXPECT_EQ(s.sound->playCount("Click"), 1);
   EXPECT_EQ(NoteText(s.w), "Opened in your browser");
+}
+
+}  // namespace
+
+namespace {
+
+// The sound door: without a player every call is skipped; with one, each
+// reaches its effect and the switch mutes it.
+TEST(SoundLink, CallsReachThePlayerWhenThereIsOneAndNothingOtherwise) {
+  engine::World w;
+  ASSERT_EQ(SoundLink::Get(), nullptr);
+  SoundLink::Click();  // no player: nothing happens, nothing breaks
+  SoundLink::SetOn(false);
+  auto* sound = w.CreateObject("Sound")->AddComponent<SoundController>();
+  w.Step(1.0f / 60);
+  ASSERT_EQ(SoundLink::Get(), sound);
+  SoundLink::Click();
+  SoundLink::IceCrash();
+  EXPECT_EQ(sound->playCount("Click"), 1);
+  EXPECT_EQ(sound->playCount("IceCrash"), 1);
+  SoundLink::SetOn(false);
+  EXPECT_TRUE(sound->muted());
+  SoundLink::SetOn(true);
+  EXPECT_FALSE(sound->muted());
 }
 
 }  // namespace

@@ -409,8 +409,8 @@ LevelMap Candidate(int n, double h, Rng& rng) {
     for (int y = 0; y < kHeight; ++y) {
       if (hole[x][y])
         m.codes[x][y] = 0;
-      else
-        m.codes[x][y] = layer[x][y] ? layersAt(x, y, depth) + 1 : 1;
+      else  // a boss level is won on the boss's health: no layers there
+        m.codes[x][y] = layer[x][y] && !m.boss ? layersAt(x, y, depth) + 1 : 1;
     }
   // obstacles in mirrored pairs on cells, tried in a shuffled order
   std::vector<std::pair<int, int>> spots;

@@ -548,39 +548,63 @@ def hsv(h, s, v):
     return tohex(((r + m) * 255, (g + m) * 255, (b + m) * 255))
 
 
+# One colour per layer count, cool to hot, each a clear step from the last
+# (and from the plain cell's dark violet), so the depth reads at a glance in
+# the margin that a jewel leaves free.
+LAYER_COLOURS = ["#2fb9c9", "#3cc45a", "#e8d43a", "#f3902d", "#e6453b", "#d9348f", "#7d5cff",
+                 "#f4f1ff"]
+
+
+def digit_path(n, x0, y0, w, h):
+    """The strokes of a digit 1..9 in the box (x0, y0, w, h), as one path."""
+    x1, y1, ym = x0 + w, y0 + h, y0 + h / 2
+    P = lambda pts_: "M" + " L".join(f"{f(x)},{f(y)}" for x, y in pts_)
+    shapes = {
+        1: [[(x0 + w * 0.25, y0 + h * 0.2), (x0 + w * 0.6, y0), (x0 + w * 0.6, y1)]],
+        2: [[(x0, y0), (x1, y0), (x1, ym), (x0, ym), (x0, y1), (x1, y1)]],
+        3: [[(x0, y0), (x1, y0), (x1, y1), (x0, y1)], [(x0 + w * 0.2, ym), (x1, ym)]],
+        4: [[(x0, y0), (x0, ym), (x1, ym)], [(x1, y0), (x1, y1)]],
+        5: [[(x1, y0), (x0, y0), (x0, ym), (x1, ym), (x1, y1), (x0, y1)]],
+        6: [[(x1, y0), (x0, y0), (x0, y1), (x1, y1), (x1, ym), (x0, ym)]],
+        7: [[(x0, y0), (x1, y0), (x0 + w * 0.35, y1)]],
+        8: [[(x0, y0), (x1, y0), (x1, y1), (x0, y1), (x0, y0)], [(x0, ym), (x1, ym)]],
+        9: [[(x1, ym), (x0, ym), (x0, y0), (x1, y0), (x1, y1), (x0, y1)]],
+    }
+    return " ".join(P(stroke) for stroke in shapes[n])
+
+
 def cell_layers(n):
-    """Cell with n-1 layers still to clear: a stack of bevelled teal stone slabs,
-    each a step smaller; more layers = more steps, deeper and more opaque teal
-    and rims that turn from pale jade to gold."""
+    """Cell with n-1 layers still to clear: a stack of bevelled slabs, each a
+    step smaller, in the colour of its count (LAYER_COLOURS); from 4 layers up
+    the count itself stands in a badge in the top right corner."""
     layers = n - 1
     d = Doc(100, 100)
     cell_base(d)
-    t = (layers - 1) / 7.0
-    col = hsv(180 - 16 * t, 0.5 + 0.4 * t, 0.68 - 0.28 * t)
-    alpha = 0.28 + 0.67 * t
-    rimc = mix("#9ff4e8", "#ffd35c", min(1.0, t * 1.5))
-    rimop = 0.5 + 0.45 * t
-    step = 4.4 if layers > 4 else 6.0
+    col = LAYER_COLOURS[layers - 1]
+    light = layers == 8  # the pearl of the deepest cells takes dark rims
+    rimc = "#3a2a10" if light else mix(col, "#ffffff", 0.55)
+    step = 4.0 if layers > 4 else 5.5
     for i in range(layers):
         ins = 2.0 + i * step
         w = 100 - 2 * ins
         rx = max(5.0, 14 - i * 1.2)
-        c = mix(col, "#ffffff", 0.07 * (i % 2))
+        c = mix(col, "#000000", 0.10 * (i % 2))
         shd = mix(c, "#000000", 0.6)
-        d.add(rect(ins, ins + 1.3, w, w - 0.4, rx=rx, fill=shd, fop=min(1, alpha * 0.8 + 0.12)))
-        g = d.lin(0, ins, 0, ins + w, [(0, mix(c, "#ffffff", 0.22)), (1, mix(c, "#000000", 0.25))])
-        d.add(rect(ins, ins, w, w - 0.8, rx=rx, fill=g, op=alpha))
-        d.add(rect(ins + 0.7, ins + 0.6, w - 1.4, w - 2.0, rx=rx - 0.6, stroke=rimc,
-                   sw=0.9 + 0.5 * t, sop=rimop))
+        d.add(rect(ins, ins + 1.3, w, w - 0.4, rx=rx, fill=shd, fop=0.75))
+        g = d.lin(0, ins, 0, ins + w, [(0, mix(c, "#ffffff", 0.25)), (1, mix(c, "#000000", 0.2))])
+        d.add(rect(ins, ins, w, w - 0.8, rx=rx, fill=g, op=0.78 if i == 0 else 0.5))
+        d.add(rect(ins + 0.7, ins + 0.6, w - 1.4, w - 2.0, rx=rx - 0.6, stroke=rimc, sw=1.2,
+                   sop=0.8))
     # centre sheen so jewels read on top
-    sheen = d.rad(50, 44, 30, [(0, "#ffffff", 0.10 + 0.06 * t), (1, "#ffffff", 0)])
+    sheen = d.rad(50, 44, 30, [(0, "#ffffff", 0.14), (1, "#ffffff", 0)])
     d.add(circle(50, 44, 30, fill=sheen))
     if layers >= 4:
-        # heavy cells get a gold band round the outer slab and gold studs
-        d.add(rect(2.9, 2.8, 94.2, 93.6, rx=13.4, stroke="#ffcf55", sw=1.0 + 1.2 * t, sop=0.85))
-        for (x, y) in [(8, 8), (92, 8), (8, 92), (92, 92)]:
-            d.add(circle(x, y, 2.4 + 0.4 * t, fill="#ffe08a", stroke="#6a3e00", sw=0.8))
-            d.add(circle(x - 0.7, y - 0.7, 0.9, fill="#ffffff", fop=0.8))
+        # the count, in a badge tucked into the corner beside the jewel
+        cx, cy, r = 87, 13, 10.5
+        d.add(circle(cx, cy + 1.2, r, fill="#000000", fop=0.45))
+        d.add(circle(cx, cy, r, fill="#1b1038", stroke=col, sw=2.2))
+        d.add(path(digit_path(layers, cx - 3.9, cy - 6.2, 7.8, 12.4), stroke="#ffffff", sw=2.8,
+                   join="round", cap="round"))
     write(f"cells/cell{n}.svg", d)
 
 
