@@ -12,7 +12,6 @@
 #include "shell/ButtonActionController.h"
 #include "shell/Home.h"
 #include "shell/Intent.h"
-#include "shell/SoundController.h"
 #include "shell/SoundMusicButtonControll.h"
 
 namespace shell {
