@@ -6,7 +6,7 @@ FUZZ_DIR := build/fuzz
 FUZZ_SECONDS ?= 60
 ARGS ?=
 
-.PHONY: run test bench build deps format format-check clean fuzz levels level-report
+.PHONY: run test bench build deps format format-check check-layers clean fuzz levels level-report
 
 deps:
 	@bash scripts/install-deps
@@ -23,7 +23,7 @@ build: deps $(RELEASE_DIR)/CMakeCache.txt
 run: build
 	./$(RELEASE_DIR)/pelmora $(ARGS)
 
-test: deps format-check $(DEBUG_DIR)/CMakeCache.txt
+test: deps format-check check-layers $(DEBUG_DIR)/CMakeCache.txt
 	cmake --build $(DEBUG_DIR) -j $(JOBS)
 	cd $(DEBUG_DIR) && ctest --output-on-failure -j $(JOBS)
 
@@ -54,6 +54,11 @@ format:
 # Fails when a source file is not formatted as .clang-format says (make format fixes it).
 format-check: deps
 	@find src tests bench tools -name '*.cpp' -o -name '*.h' | xargs clang-format --dry-run -Werror
+
+# Fails on an include that goes up a layer (an engine or platform file
+# including a game header, a board file including a scene): tools/layers/.
+check-layers:
+	@python3 tools/layers/check_layers.py .
 
 clean:
 	rm -rf build

@@ -6,13 +6,13 @@
 #include "scenes/Lasting.h"
 #include "scenes/MenuKit.h"
 #include "scenes/ShellUi.h"
-#include "scenes/UiKit.h"
 #include "shell/ButtonActionController.h"
 #include "shell/Home.h"
 #include "shell/MusicController.h"
 #include "shell/NativeShare.h"
 #include "shell/SoundController.h"
 #include "shell/SoundMusicButtonControll.h"
+#include "shell/UiKit.h"
 
 namespace scenes {
 namespace {
@@ -22,7 +22,7 @@ using engine::GameObject;
 using engine::Vec2;
 using engine::World;
 using A = engine::RectTransform::Anchor;
-using namespace scenes::ui;
+using namespace ui;
 using namespace scenes::menu;
 
 // The home screen's own buttons: map, classic, share, rate and more games.

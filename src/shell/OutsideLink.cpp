@@ -7,13 +7,13 @@
 #include "engine/Time.h"
 #include "engine/UI.h"
 #include "engine/World.h"
-#include "scenes/UiKit.h"
+#include "shell/UiKit.h"
 
 namespace shell {
 namespace {
 
 using A = engine::RectTransform::Anchor;
-using namespace scenes::ui;
+using namespace ui;
 
 // Seconds a note stays up.
 constexpr float kNoteSeconds = 1.6f;
