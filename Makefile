@@ -6,7 +6,8 @@ FUZZ_DIR := build/fuzz
 FUZZ_SECONDS ?= 60
 ARGS ?=
 
-.PHONY: run test bench build deps format format-check check-layers clean fuzz levels level-report
+.PHONY: run test bench build deps format format-check check-layers clean fuzz levels level-report \
+  install deb deb-check
 
 deps:
 	@bash scripts/install-deps
@@ -22,6 +23,22 @@ build: deps $(RELEASE_DIR)/CMakeCache.txt
 
 run: build
 	./$(RELEASE_DIR)/pelmora $(ARGS)
+
+# The game, its assets, menu entry, icons, metadata and manual under PREFIX
+# (staged under DESTDIR when given).
+PREFIX ?= /usr/local
+install: deps $(RELEASE_DIR)/CMakeCache.txt
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target pelmora pelmora_icons
+	DESTDIR="$(DESTDIR)" cmake --install $(RELEASE_DIR) --prefix "$(PREFIX)"
+
+# The Debian package: build/pelmora_VERSION_ARCH.deb (its own build in build/deb).
+deb: deps
+	JOBS=$(JOBS) bash scripts/make-deb build/deb build
+
+# The package built, listed, checked by lintian and played from a scratch root.
+deb-check: deps
+	deb="$$(JOBS=$(JOBS) bash scripts/make-deb build/deb build)" && \
+	  bash tests/install/deb.sh "$$deb" build/deb/pelmora
 
 test: deps format-check check-layers $(DEBUG_DIR)/CMakeCache.txt
 	cmake --build $(DEBUG_DIR) -j $(JOBS)
