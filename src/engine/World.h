@@ -28,6 +28,7 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Sequence.h"
+#include "engine/UIPointer.h"
 
 namespace engine {
 
@@ -101,6 +102,8 @@ class World {
   bool timeHeld() const { return timeHolds_ > 0; }
   // What Time::setTimeScale does: the scale now, or after the holds.
   void SetTimeScale(float s);
+  // The UI's pointer handling between frames.
+  UIPointerState& uiPointer() { return uiPointer_; }
 
   // --- app ---
   void SetApplicationPaused(bool paused);
@@ -173,6 +176,7 @@ class World {
   static World* current_;
   World* previous_ = nullptr;
 
+  UIPointerState uiPointer_;
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::vector<std::unique_ptr<GameObject>> templates_;
   std::vector<Ref<Component>> registry_;
