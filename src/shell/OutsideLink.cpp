@@ -53,7 +53,7 @@ void ShowNote(const std::string& name, const std::string& text) {
   auto* root = w->CreateObject(name);
   engine::DontDestroyOnLoad(root);
   root->AddComponent<engine::Canvas>()->sortingOrder = 110;
-  auto* pill = UIObject(*w, "Pill", root, A::Bottom, {0, 120}, {420, 64});
+  auto* pill = UIObject(*w, "Pill", root, A::Bottom, {0, 230}, {420, 64});
   Panel(pill, {0.08f, 0.04f, 0.18f, 0.92f}, 27)->raycastTarget = false;
   auto* box = UIObject(*w, "Text", pill, A::StretchAll, {0, 0}, {-28, -8});
   Label(*w, box, text, 20, {1, 0.9f, 0.55f, 1});

@@ -15,9 +15,10 @@ inline constexpr const char* kLinkCopiedNote = "Could not open a browser — lin
 // Returns whether the address was handed to a browser.
 bool OpenLink(const std::string& url);
 
-// A note for a moment above the bottom edge of the window, on an object named
-// `name` (a newer note of that name replaces it). It takes no touches and
-// pauses nothing; it fades in real seconds.
+// A note for a moment over the lower part of the window (above the home
+// screen's round buttons), on an object named `name` (a newer note of that
+// name replaces it). It takes no touches and pauses nothing; it goes after a
+// while in real seconds.
 void ShowNote(const std::string& name, const std::string& text);
 
 // Puts `text` on the system's clipboard (and keeps it for lastCopied()).
