@@ -9,6 +9,10 @@
 #include <memory>
 
 #include "app/Bot.h"
+#include "app/EstimateRunner.h"
+#include "editor/EditModel.h"
+#include "editor/Estimate.h"
+#include "editor/UserLevels.h"
 #include "engine/Application.h"
 #include "engine/Input.h"
 #include "engine/InputScript.h"
@@ -20,8 +24,10 @@
 #include "engine/Resources.h"
 #include "engine/Text.h"
 #include "engine/World.h"
+#include "levelmap/LevelCheck.h"
 #include "platform/PresenterFactory.h"
 #include "progress/DataLoader.h"
+#include "scenes/EditorScene.h"
 #include "scenes/PlaySetup.h"
 #include "scenes/Scenes.h"
 #include "shell/AdSdk.h"
@@ -53,7 +59,8 @@ const OptionSpec kOptions[] = {
     {"scene", "NAME", "start in this scene instead of the loading scene"},
     {"width", "PIXELS", "window width (default 540)"},
     {"height", "PIXELS", "window height (default 900)"},
-    {"level", "N", "play level N straight away (or 'classic')"},
+    {"level", "N", "play level N straight away (or 'classic', or a level map FILE)"},
+    {"edit", "[N|FILE]", "open the level editor on level N, a map FILE or an empty board"},
     {"jewels", "FILE", "fill the board from a jewel layout file instead of at random"},
     {"dump-board", nullptr, "print the board when the run ends"},
     {"ads", "house|fail|off", "which ads to show (default house: the game's own)"},
@@ -156,11 +163,28 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
   }
   if (out.Has("level") && out.Get("level") != "classic") {
     const std::string text = out.Get("level");
-    auto v = IsWholeNumber(text) ? out.GetInt("level") : std::nullopt;
-    if (!v || *v < 1 || *v > DataLoader::LEVEL_COUNT) {
-      *error = "--level '" + text + "' is not a level: a number from 1 to " +
-               std::to_string(DataLoader::LEVEL_COUNT) + " or 'classic'";
-      return std::nullopt;
+    const std::string notALevel = "--level '" + text + "' is not a level: a number from 1 to " +
+                                  std::to_string(DataLoader::LEVEL_COUNT) + " or 'classic'";
+    if (IsWholeNumber(text)) {
+      auto v = out.GetInt("level");
+      if (!v || *v < 1 || *v > DataLoader::LEVEL_COUNT) {
+        *error = notALevel;
+        return std::nullopt;
+      }
+    } else {
+      // any other value names a player's own level file, checked before it is played
+      std::string why;
+      auto map = text.empty() ? std::nullopt : editor::ReadLevelFile(text, &why);
+      if (map) {
+        auto faults = levels::CheckMap(editor::kEditorMapName, *map);
+        if (!faults.empty())
+          why = "it is not a playable level: " +
+                levels::FaultWithoutName(editor::kEditorMapName, faults.front());
+      }
+      if (!why.empty() || !map) {
+        *error = notALevel + ", nor a level map file" + (why.empty() ? "" : " (" + why + ")");
+        return std::nullopt;
+      }
     }
   }
   // Numbers with a fraction: the range and how a mistake is told.
@@ -257,8 +281,9 @@ int Run(int argc, char** argv) {
       return 2;
     }
     // the result line names the level played: 0 for classic mode
-    int level =
-        opt.Get("level") == "classic" ? 0 : static_cast<int>(opt.GetInt("level").value_or(1));
+    int level = opt.Get("level") == "classic" || !IsWholeNumber(opt.Get("level", "1"))
+                    ? 0
+                    : static_cast<int>(opt.GetInt("level").value_or(1));
     // the pace by name, then the think time and the mistakes one by one
     Bot::Pace pace = *Bot::ParsePace(opt.Get("bot-pace", "fast"));
     if (opt.Has("bot-think")) pace.think = std::strtod(opt.Get("bot-think").c_str(), nullptr);
@@ -283,6 +308,8 @@ int Run(int argc, char** argv) {
   Screen::SetSize(width, height);
 
   scenes::RegisterAll();  // first: scenes add the named targets that input scripts use
+  // the editor's estimate plays the board in child processes of this program
+  if (!bot) editor::SetEstimator(MakeProcessEstimator(opt.Get("assets")));
   std::optional<InputScript> script;
   if (opt.Has("input")) {
     script = InputScript::Load(opt.Get("input"), &error);
@@ -310,8 +337,9 @@ int Run(int argc, char** argv) {
   if (presenter && !headless) world.onRender = [&] { presenter->Render(world); };
 
   std::string first =
-      opt.Has("scene")
-          ? opt.Get("scene")
+      opt.Has("scene") ? opt.Get("scene")
+      : opt.Has("edit")
+          ? scenes::FirstEditScene(opt.Get("edit"))
           : scenes::FirstScene(opt.Has("level") ? std::optional(opt.Get("level")) : std::nullopt);
   if (!World::HasScene(first)) {
     std::fprintf(stderr, "pelmora: no scene named '%s'\n", first.c_str());
@@ -357,6 +385,7 @@ int Run(int argc, char** argv) {
     std::fflush(stdout);
   }
   scenes::OnRunEnd(opt.Has("dump-board"));
+  editor::SetEstimator(nullptr);  // plays still running are stopped
   if (!PlayerPrefs::Close(&error)) unwritten.push_back(error);
   if (opt.Has("record") && !recorder.Close(&error))
     unwritten.push_back("the recording " + opt.Get("record") + " " + error);
