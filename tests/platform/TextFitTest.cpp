@@ -104,8 +104,9 @@ class TextFit : public SceneFixture {
           << " x " << drawn.h << ", box (" << it.rect.x << ", " << it.rect.y << ") " << it.rect.w
           << " x " << it.rect.h;
       // The pictures beside it. A text on a plate of its own (a badge) is the
-      // plate's look, and a picture that holds the whole box is the text's
-      // backdrop (a ribbon, a plate, the screen's painting): neither counts.
+      // plate's look, and a picture that holds the whole box, or that the text
+      // sits on, is the text's backdrop (a ribbon, a plate, a bar, the screen's
+      // painting): neither counts.
       const engine::GameObject* self = t.gameObject();
       const auto* rt = self->GetComponent<engine::RectTransform>();
       if (rt && FillsParent(*rt) && self->parent()) self = self->parent();
@@ -117,7 +118,10 @@ class TextFit : public SceneFixture {
         if (sib == self || !sib->activeSelf()) continue;
         const auto* img = sib->GetComponent<engine::Image>();
         auto at = img ? art.find(img) : art.end();
-        if (at == art.end() || Holds(at->second, it.rect)) continue;
+        // a picture the text sits on (its middle on it) is its backdrop
+        if (at == art.end() || Holds(at->second, it.rect) ||
+            at->second.Contains({drawn.x + drawn.w / 2, drawn.y + drawn.h / 2}))
+          continue;
         EXPECT_FALSE(Overlap(drawn, at->second))
             << name << " runs into the picture " << PathOf(sib) << " (" << img->sprite->path << ")";
       }
