@@ -52,6 +52,7 @@ const OptionSpec kOptions[] = {
     {"scene", "NAME", "start in this scene instead of the loading scene"},
     {"width", "PIXELS", "window width (default 540)"},
     {"height", "PIXELS", "window height (default 900)"},
+    {"fullscreen", nullptr, "play on the whole screen (F11 switches)"},
     {"level", "N", "play level N straight away (or 'classic')"},
     {"jewels", "FILE", "fill the board from a jewel layout file instead of at random"},
     {"dump-board", nullptr, "print the board when the run ends"},
@@ -232,7 +233,9 @@ int Run(int argc, char** argv) {
                                   : static_cast<uint64_t>(SDL_GetPerformanceCounter());
   Random::Seed(seed);
   Debug::Log("Seed " + std::to_string(seed));
-  PlayerPrefs::Open(opt.Has("data-dir") ? opt.Get("data-dir") : PlayerPrefs::DefaultDirectory());
+  const std::string dataDir =
+      opt.Has("data-dir") ? opt.Get("data-dir") : PlayerPrefs::DefaultDirectory();
+  PlayerPrefs::Open(dataDir);
 
   std::optional<Bot> bot;
   if (opt.Has("autoplay")) {
@@ -285,8 +288,12 @@ int Run(int argc, char** argv) {
 
   World world;
   // the bot needs no pictures: without a presenter nothing is drawn
+  ::platform::WindowSetup window = ::platform::WindowSetup::Plain(headless, width, height);
+  window.sizeGiven = opt.Has("width") || opt.Has("height");
+  window.fullscreen = opt.Has("fullscreen");
+  window.placeFile = engine::platform::JoinPath(dataDir, ::platform::kWindowPlaceFile);
   std::unique_ptr<Presenter> presenter =
-      bot ? nullptr : ::platform::CreatePresenter(headless, width, height, RasterDirectory(opt));
+      bot ? nullptr : ::platform::CreatePresenter(window, RasterDirectory(opt));
   if (!presenter && !headless) {
     std::fprintf(stderr, "pelmora: could not open a window: %s\n", SDL_GetError());
     return 1;

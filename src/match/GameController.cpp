@@ -348,7 +348,10 @@ void GameController::JewelSelecter() {
 }
 
 void GameController::backpress() {
-  if (!engine::Input::backPressed() || !Timer::timer) return;
+  // A gamepad's Start pauses and resumes the level as the back key does here
+  // (it means nothing on the other screens).
+  const bool start = engine::Input::GetKeyDown(engine::Key::Pause);
+  if (!(engine::Input::backPressed() || start) || !Timer::timer) return;
   if (GameState == Timer::PLAYING) {
     Timer::timer->Pause();
     return;
