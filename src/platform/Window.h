@@ -30,6 +30,7 @@ struct WindowSetup {
   bool sizeGiven = false;
   bool fullscreen = false;  // on the whole screen at the desktop's resolution
   std::string placeFile;    // where the place is remembered ("": nowhere)
+  bool writePlace = true;   // off: the place is read but never written (--no-save)
 
   // A window of this size that remembers nothing (tests, benchmarks).
   static WindowSetup Plain(bool headless, int width, int height) {
@@ -121,6 +122,7 @@ class Window {
   bool pacing_ = true;
   uint64_t nextFrameAt_ = 0;  // performance counter ticks
   std::string placeFile_;
+  bool writePlace_ = true;
   int settle_ = 0;       // polls left until window events show the new mode's place
   WindowRect windowed_;  // the last size and place out of fullscreen
   WindowRect wanted_;    // the stored place, put back once the window is framed

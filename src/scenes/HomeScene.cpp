@@ -37,6 +37,9 @@ class HomeButtons : public engine::ComponentOf<HomeButtons> {
       c->SelectMap(1);
     } else if (op == "Classic") {
       c->ClassicScene(1);
+    } else if (op == "Create") {
+      if (auto* s = SoundController::Sound.get()) s->Click();
+      World::Current().LoadScene("EditorScene");
     } else if (op == "Rate") {
       c->Rate();
       if (switches) switches->BRatee();  // the store page
@@ -72,6 +75,13 @@ void BuildHomeScene(World& w) {
   auto* classic = MakeButton(w, panel, "ClassicButton", "Classic", {0, -40}, {300, 84}, orange);
   classic->target = target;
   classic->operation = "Classic";
+  // the level editor, smaller: a way in for those who want to make levels
+  engine::Text* createLabel = nullptr;
+  auto* create = MakeButton(w, panel, "CreateButton", "Create", {0, -136}, {190, 58},
+                            {0.55f, 0.3f, 0.8f, 1}, &createLabel);
+  createLabel->fontSize = 22;
+  create->target = target;
+  create->operation = "Create";
 
   // The round buttons along the bottom.
   struct Icon {
