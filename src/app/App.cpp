@@ -65,6 +65,7 @@ const OptionSpec kOptions[] = {
     {"scene", "NAME", "start in this scene instead of the loading scene"},
     {"width", "PIXELS", "window width (default 540; above 4096 it is made 4096)"},
     {"height", "PIXELS", "window height (default 900; above 4096 it is made 4096)"},
+    {"fullscreen", nullptr, "play on the whole screen (F11 switches)"},
     {"level", "N", "play level N straight away (or 'classic', or a level map FILE)"},
     {"edit", "[N|FILE]", "open the level editor on level N, a map FILE or an empty board"},
     {"jewels", "FILE", "fill the board from a jewel layout file instead of at random"},
@@ -376,7 +377,14 @@ std::unique_ptr<Session> Session::Start(const Options& opt, int* code) {
   // the headless bot needs no pictures: without a presenter nothing is drawn
   if (!s->bot_ || !s->headless_) {
     LibraryChatterToLog quiet(!opt.Has("verbose"));
-    s->presenter_ = ::platform::CreatePresenter(s->headless_, width, height, RasterDirectory(opt));
+    ::platform::WindowSetup window = ::platform::WindowSetup::Plain(s->headless_, width, height);
+    window.sizeGiven = opt.Has("width") || opt.Has("height");
+    window.fullscreen = opt.Has("fullscreen");
+    // a page's canvas fills the browser window: no place of its own to remember
+    if (!host::kPage)
+      window.placeFile = engine::platform::JoinPath(dataDir, ::platform::kWindowPlaceFile);
+    window.writePlace = !opt.Has("no-save");
+    s->presenter_ = ::platform::CreatePresenter(window, RasterDirectory(opt));
   }
   if (!s->presenter_ && !s->headless_) {
     std::fprintf(stderr, "pelmora: could not open a window: %s\n", SDL_GetError());
