@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/Time.h"
 #include "engine/World.h"
 #include "level/EffectSpawner.h"
 #include "level/Timer.h"
@@ -186,7 +187,17 @@ void BackKey::Awake() {
 
 void BackKey::Update() {
   if (current.get() != this || !engine::Input::backPressed()) return;
-  Carry(DecideBack(Look()));
+  const BackAction action = DecideBack(Look());
+  if (action == BackAction::CloseShareSheet || action == BackAction::CloseAdCard)
+    closedOverlayFrame_ = engine::Time::frameCount();
+  Carry(action);
+}
+
+bool BackKey::ReachesScreen() {
+  if (!engine::Input::backPressed()) return false;
+  if (BackKey* key = current.get(); key && key->closedOverlayFrame_ == engine::Time::frameCount())
+    return false;
+  return !HostActivity::current().sheetShown() && !ads::Provider().FullScreenAdShown();
 }
 
 void BackKey::OnDestroy() {
