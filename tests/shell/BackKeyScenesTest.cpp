@@ -74,7 +74,11 @@ TEST_F(BackKeyScenes, AnAdCardClosesAndLeavesTheScreenBehindAsItWas) {
        }},
       {"PlayScene", [&] { PlayLevel(4); }},
       // a screen that answers the key itself leaves it to the card
-      {"EditorScene", [&] { Load("EditorScene"); Frames(3); }},
+      {"EditorScene",
+       [&] {
+         Load("EditorScene");
+         Frames(3);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.screen);
