@@ -22,7 +22,7 @@ class Object {
   virtual ~Object() { control_->ptr = nullptr; }
 
   const std::shared_ptr<ObjectControl>& control() const { return control_; }
-  // True until the object is destroyed (or marked for destruction at frame end).
+  // True once the object is destroyed (or marked for destruction at frame end).
   bool IsDestroyed() const { return destroyPending_; }
 
  protected:
