@@ -43,6 +43,7 @@ const OptionSpec kOptions[] = {
     {"step", "SECONDS", "length of one frame (default 1/60)"},
     {"seed", "S", "seed of the random generator (replays need the same seed)"},
     {"data-dir", "DIR", "where settings and progress are stored"},
+    {"no-save", nullptr, "write nothing into the data folder (changes live in memory only)"},
     {"cache-dir", "DIR|off", "where pictures rasterised once are kept (default: the user's cache)"},
     {"assets", "DIR", "the assets folder"},
     {"log", "FILE", "also write the debug log to FILE"},
@@ -62,6 +63,10 @@ const OptionSpec kOptions[] = {
     {"bot-think", "SECONDS", "time the bot takes to find a move (0 to 60)"},
     {"bot-mistakes", "FRACTION", "share of the bot's moves that are random (0 to 1)"},
 };
+
+// The exit status of a run that could not write what it was asked to write
+// (the log, the recording, the screenshot, the progress).
+constexpr int kExitNotWritten = 3;
 
 // Digits with one optional sign, whatever their size.
 bool IsWholeNumber(const std::string& text) {
@@ -84,6 +89,11 @@ std::string HelpText() {
     if (left.size() < 24) left.resize(24, ' ');
     s += left + " " + o.help + "\n";
   }
+  s += "\nExit status: 0 the run ended; 1 no window could be opened; 2 a bad option or input\n"
+       "file; " +
+       std::to_string(kExitNotWritten) +
+       " something the run was to write was not written (the log, the recording,\n"
+       "the screenshot, the progress), each told on standard error.\n";
   return s;
 }
 
@@ -214,7 +224,10 @@ int Run(int argc, char** argv) {
     return 0;
   }
   using namespace engine;
-  if (opt.Has("log")) Debug::SetLogFile(opt.Get("log"));
+  if (opt.Has("log") && !Debug::SetLogFile(opt.Get("log"), &error)) {
+    std::fprintf(stderr, "pelmora: the log %s %s\n", opt.Get("log").c_str(), error.c_str());
+    return kExitNotWritten;
+  }
   if (opt.Has("autoplay") && !opt.Has("log")) Debug::SetEcho(false);  // the result line speaks
   if (opt.Has("assets")) {
     // a folder without the level maps would run with nothing to show
@@ -232,7 +245,8 @@ int Run(int argc, char** argv) {
                                   : static_cast<uint64_t>(SDL_GetPerformanceCounter());
   Random::Seed(seed);
   Debug::Log("Seed " + std::to_string(seed));
-  PlayerPrefs::Open(opt.Has("data-dir") ? opt.Get("data-dir") : PlayerPrefs::DefaultDirectory());
+  PlayerPrefs::Open(opt.Has("data-dir") ? opt.Get("data-dir") : PlayerPrefs::DefaultDirectory(),
+                    !opt.Has("no-save"));
 
   std::optional<Bot> bot;
   if (opt.Has("autoplay")) {
@@ -278,9 +292,10 @@ int Run(int argc, char** argv) {
     }
   }
   InputRecorder recorder;
-  if (opt.Has("record") && !recorder.Open(opt.Get("record"))) {
-    std::fprintf(stderr, "pelmora: cannot write %s\n", opt.Get("record").c_str());
-    return 2;
+  if (opt.Has("record") && !recorder.Open(opt.Get("record"), &error)) {
+    std::fprintf(stderr, "pelmora: the recording %s %s\n", opt.Get("record").c_str(),
+                 error.c_str());
+    return kExitNotWritten;
   }
 
   World world;
@@ -319,18 +334,22 @@ int Run(int argc, char** argv) {
     if (presenter) presenter->PollEvents(frame, opt.Has("record") ? &recorder : nullptr);
     if (script) script->Apply(frame);
     if (bot) {
-      if (bot->Finished()) break;
+      if (bot->Done()) break;
       bot->BeforeFrame(world);
     }
     world.Step(static_cast<float>(step));
     if (presenter) presenter->Present();
   }
+  // Whatever the run was asked to write and could not is told, one line each,
+  // and the run ends with kExitNotWritten.
+  std::vector<std::string> unwritten;
   if (opt.Has("screenshot")) {
-    if (!presenter || !presenter->SaveScreenshot(opt.Get("screenshot"))) {
-      std::fprintf(stderr, "pelmora: could not write the screenshot %s\n",
-                   opt.Get("screenshot").c_str());
-      return 1;
-    }
+    if (!presenter)
+      unwritten.push_back("the screenshot " + opt.Get("screenshot") +
+                          " was not written: the bot draws nothing");
+    else if (!presenter->SaveScreenshot(opt.Get("screenshot")))
+      unwritten.push_back("could not write the screenshot " + opt.Get("screenshot") + ": " +
+                          SDL_GetError());
   }
   if (opt.Has("render-stats") && presenter) std::printf("%s\n", presenter->Stats().c_str());
   if (bot) {
@@ -338,8 +357,13 @@ int Run(int argc, char** argv) {
     std::fflush(stdout);
   }
   scenes::OnRunEnd(opt.Has("dump-board"));
-  PlayerPrefs::Close();
-  return 0;
+  if (!PlayerPrefs::Close(&error)) unwritten.push_back(error);
+  if (opt.Has("record") && !recorder.Close(&error))
+    unwritten.push_back("the recording " + opt.Get("record") + " " + error);
+  if (opt.Has("log") && !Debug::CloseLogFile(&error))
+    unwritten.push_back("the log " + opt.Get("log") + " " + error);
+  for (const auto& line : unwritten) std::fprintf(stderr, "pelmora: %s\n", line.c_str());
+  return unwritten.empty() ? 0 : kExitNotWritten;
 }
 
 }  // namespace app

@@ -27,8 +27,9 @@ std::string ErrorText(int err) {
   return s;
 }
 
-std::nullopt_t Fail(ReadFault* fault, std::string reason, bool missing = false) {
-  if (fault) *fault = {missing, std::move(reason)};
+std::nullopt_t Fail(ReadFault* fault, std::string reason, bool missing = false,
+                    bool unreadable = false) {
+  if (fault) *fault = {missing, std::move(reason), unreadable};
   return std::nullopt;
 }
 
@@ -50,7 +51,8 @@ std::optional<std::string> ReadFile(const std::string& path, size_t limit, ReadF
   if (fd < 0) {
     int err = errno;
     if (err == ENOENT) return Fail(fault, "is missing", true);
-    return Fail(fault, "cannot be read: " + ErrorText(err));
+    return Fail(fault, "cannot be read: " + ErrorText(err), false,
+                err == EACCES || err == EPERM || err == EIO);
   }
   struct stat st {};
   if (::fstat(fd, &st) != 0) {
@@ -78,7 +80,7 @@ std::optional<std::string> ReadFile(const std::string& path, size_t limit, ReadF
     if (n < 0) {
       int err = errno;
       ::close(fd);
-      return Fail(fault, "cannot be read: " + ErrorText(err));
+      return Fail(fault, "cannot be read: " + ErrorText(err), false, true);
     }
     if (n == 0) break;
     if (out.size() + static_cast<size_t>(n) > limit) {  // it grew while being read
@@ -221,9 +223,14 @@ std::FILE* OpenForWriting(const std::string& path, bool append, std::string* why
 
 bool CloseWritten(std::FILE* file, std::string* why) {
   if (!file) return true;
+  // a write that failed already has left its reason in errno
+  bool ok = !std::ferror(file);
+  int err = ok ? 0 : errno;
   errno = 0;
-  bool ok = std::fflush(file) == 0 && !std::ferror(file);
-  int err = errno;
+  if (std::fflush(file) != 0) {
+    if (ok || !err) err = errno;
+    ok = false;
+  }
   if (std::fclose(file) != 0 && ok) {
     ok = false;
     err = errno;

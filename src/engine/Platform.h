@@ -21,6 +21,9 @@ inline constexpr size_t kFileLimit = 64 * 1024 * 1024;         // anything else
 struct ReadFault {
   bool missing = false;  // the file does not exist (a first run, not damage)
   std::string reason;
+  // The file is there but we may not read it (its permissions, its owner) or
+  // reading it failed: what it holds is unknown, not damaged.
+  bool unreadable = false;
 };
 
 // Reads a whole regular file of at most `limit` bytes (through SDL's file

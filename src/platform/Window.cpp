@@ -7,6 +7,7 @@
 #include "engine/Input.h"
 #include "engine/InputScript.h"
 #include "engine/Log.h"
+#include "engine/Platform.h"
 
 namespace platform {
 namespace {
@@ -301,10 +302,24 @@ bool Window::SaveShown(const std::string& path) {
   SDL_Surface* s =
       SDL_CreateRGBSurfaceWithFormat(0, pixelW_, pixelH_, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!s) return false;
-  bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels,
-                                 s->pitch) == 0 &&
-            IMG_SavePNG(s, path.c_str()) == 0;
-  if (!ok) engine::Debug::Log("Screenshot failed: " + path + " (" + SDL_GetError() + ")");
+  std::string why;
+  bool ok =
+      SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
+  if (!ok) why = SDL_GetError();
+  if (ok) {
+    // opened without blocking, a regular file only; every byte checked
+    std::FILE* f = engine::platform::OpenForWriting(path, false, &why);
+    SDL_RWops* rw = f ? SDL_RWFromFP(f, SDL_FALSE) : nullptr;
+    if (f && !rw) why = SDL_GetError();
+    ok = rw && IMG_SavePNG_RW(s, rw, 0) == 0;
+    if (rw && !ok) why = SDL_GetError();
+    if (rw) SDL_RWclose(rw);
+    if (f && !engine::platform::CloseWritten(f, ok ? &why : nullptr)) ok = false;
+  }
+  if (!ok) {
+    engine::Debug::Log("Screenshot failed: " + path + " (" + why + ")");
+    SDL_SetError("%s", why.c_str());  // for the caller's message
+  }
   SDL_FreeSurface(s);
   return ok;
 }
