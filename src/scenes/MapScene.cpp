@@ -49,7 +49,6 @@ constexpr float kTileHeight = 10, kTileWidth = 8, kMapTop = 7;
 
 constexpr int ORDER_MAP = -20, ORDER_BUTTON = 0, ORDER_MARKER = 10;
 
-
 using engine::MakeClip;
 
 // Keeps the scroll content so tall that the camera can travel from the top of

@@ -47,7 +47,6 @@ constexpr float kOrthoSize = 7.5f;
 constexpr Vec3 kBoardOrigin{-3.0f, -5.5f, 0};  // centre of cell (0, 0)
 constexpr float kJewelSize = 0.92f;
 
-
 void AddClip(engine::Animation* anim, const std::shared_ptr<AnimationClip>& c) {
   anim->AddClip(c, c->name);
 }
