@@ -18,7 +18,8 @@ class Object {
   Object() : control_(std::make_shared<ObjectControl>(ObjectControl{this})) {}
   // A copy is a new object with its own identity.
   Object(const Object&) : control_(std::make_shared<ObjectControl>(ObjectControl{this})) {}
-  Object& operator=(const Object&) { return *this; }
+  // An assignment keeps both identities (copies nothing), so it is safe on itself.
+  Object& operator=(const Object&) { return *this; }  // NOLINT(bugprone-unhandled-self-assignment)
   virtual ~Object() { control_->ptr = nullptr; }
 
   const std::shared_ptr<ObjectControl>& control() const { return control_; }
