@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,10 @@
 #include <memory>
 
 #include "app/Bot.h"
+#include "app/EstimateRunner.h"
+#include "editor/EditModel.h"
+#include "editor/Estimate.h"
+#include "editor/UserLevels.h"
 #include "engine/Application.h"
 #include "engine/Input.h"
 #include "engine/InputScript.h"
@@ -20,8 +25,10 @@
 #include "engine/Resources.h"
 #include "engine/Text.h"
 #include "engine/World.h"
+#include "levelmap/LevelCheck.h"
 #include "platform/PresenterFactory.h"
 #include "progress/DataLoader.h"
+#include "scenes/EditorScene.h"
 #include "scenes/PlaySetup.h"
 #include "scenes/Scenes.h"
 #include "shell/AdSdk.h"
@@ -51,9 +58,10 @@ const OptionSpec kOptions[] = {
     {"record", "FILE", "record the input of this game to FILE"},
     {"screenshot", "FILE", "write what the window shows to FILE (PNG) when the run ends"},
     {"scene", "NAME", "start in this scene instead of the loading scene"},
-    {"width", "PIXELS", "window width (default 540)"},
-    {"height", "PIXELS", "window height (default 900)"},
-    {"level", "N", "play level N straight away (or 'classic')"},
+    {"width", "PIXELS", "window width (default 540; above 4096 it is made 4096)"},
+    {"height", "PIXELS", "window height (default 900; above 4096 it is made 4096)"},
+    {"level", "N", "play level N straight away (or 'classic', or a level map FILE)"},
+    {"edit", "[N|FILE]", "open the level editor on level N, a map FILE or an empty board"},
     {"jewels", "FILE", "fill the board from a jewel layout file instead of at random"},
     {"dump-board", nullptr, "print the board when the run ends"},
     {"ads", "house|fail|off", "which ads to show (default house: the game's own)"},
@@ -67,6 +75,11 @@ const OptionSpec kOptions[] = {
 // The exit status of a run that could not write what it was asked to write
 // (the log, the recording, the screenshot, the progress).
 constexpr int kExitNotWritten = 3;
+
+// The largest window side (and screenshot side) made. The renderer keeps
+// buffers of the window's size and the pictures drawn for it: a 4096 x 4096
+// run needs about 0.4 GB, an 8192 x 8192 one about 1.5 GB.
+constexpr int kMaxWindowSide = 4096;
 
 // Digits with one optional sign, whatever their size.
 bool IsWholeNumber(const std::string& text) {
@@ -156,11 +169,28 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
   }
   if (out.Has("level") && out.Get("level") != "classic") {
     const std::string text = out.Get("level");
-    auto v = IsWholeNumber(text) ? out.GetInt("level") : std::nullopt;
-    if (!v || *v < 1 || *v > DataLoader::LEVEL_COUNT) {
-      *error = "--level '" + text + "' is not a level: a number from 1 to " +
-               std::to_string(DataLoader::LEVEL_COUNT) + " or 'classic'";
-      return std::nullopt;
+    const std::string notALevel = "--level '" + text + "' is not a level: a number from 1 to " +
+                                  std::to_string(DataLoader::LEVEL_COUNT) + " or 'classic'";
+    if (IsWholeNumber(text)) {
+      auto v = out.GetInt("level");
+      if (!v || *v < 1 || *v > DataLoader::LEVEL_COUNT) {
+        *error = notALevel;
+        return std::nullopt;
+      }
+    } else {
+      // any other value names a player's own level file, checked before it is played
+      std::string why;
+      auto map = text.empty() ? std::nullopt : editor::ReadLevelFile(text, &why);
+      if (map) {
+        auto faults = levels::CheckMap(editor::kEditorMapName, *map);
+        if (!faults.empty())
+          why = "it is not a playable level: " +
+                levels::FaultWithoutName(editor::kEditorMapName, faults.front());
+      }
+      if (!why.empty() || !map) {
+        *error = notALevel + ", nor a level map file" + (why.empty() ? "" : " (" + why + ")");
+        return std::nullopt;
+      }
     }
   }
   // Numbers with a fraction: the range and how a mistake is told.
@@ -257,8 +287,9 @@ int Run(int argc, char** argv) {
       return 2;
     }
     // the result line names the level played: 0 for classic mode
-    int level =
-        opt.Get("level") == "classic" ? 0 : static_cast<int>(opt.GetInt("level").value_or(1));
+    int level = opt.Get("level") == "classic" || !IsWholeNumber(opt.Get("level", "1"))
+                    ? 0
+                    : static_cast<int>(opt.GetInt("level").value_or(1));
     // the pace by name, then the think time and the mistakes one by one
     Bot::Pace pace = *Bot::ParsePace(opt.Get("bot-pace", "fast"));
     if (opt.Has("bot-think")) pace.think = std::strtod(opt.Get("bot-think").c_str(), nullptr);
@@ -280,9 +311,19 @@ int Run(int argc, char** argv) {
   }
   int width = static_cast<int>(opt.GetInt("width").value_or(540));
   int height = static_cast<int>(opt.GetInt("height").value_or(900));
+  if (width > kMaxWindowSide || height > kMaxWindowSide) {
+    const int w = std::min(width, kMaxWindowSide), h = std::min(height, kMaxWindowSide);
+    Debug::Log("The window is at most " + std::to_string(kMaxWindowSide) +
+               " pixels a side: " + std::to_string(width) + " x " + std::to_string(height) +
+               " is made " + std::to_string(w) + " x " + std::to_string(h));
+    width = w;
+    height = h;
+  }
   Screen::SetSize(width, height);
 
   scenes::RegisterAll();  // first: scenes add the named targets that input scripts use
+  // the editor's estimate plays the board in child processes of this program
+  if (!bot) editor::SetEstimator(MakeProcessEstimator(opt.Get("assets")));
   std::optional<InputScript> script;
   if (opt.Has("input")) {
     script = InputScript::Load(opt.Get("input"), &error);
@@ -310,8 +351,9 @@ int Run(int argc, char** argv) {
   if (presenter && !headless) world.onRender = [&] { presenter->Render(world); };
 
   std::string first =
-      opt.Has("scene")
-          ? opt.Get("scene")
+      opt.Has("scene") ? opt.Get("scene")
+      : opt.Has("edit")
+          ? scenes::FirstEditScene(opt.Get("edit"))
           : scenes::FirstScene(opt.Has("level") ? std::optional(opt.Get("level")) : std::nullopt);
   if (!World::HasScene(first)) {
     std::fprintf(stderr, "pelmora: no scene named '%s'\n", first.c_str());
@@ -357,6 +399,7 @@ int Run(int argc, char** argv) {
     std::fflush(stdout);
   }
   scenes::OnRunEnd(opt.Has("dump-board"));
+  editor::SetEstimator(nullptr);  // plays still running are stopped
   if (!PlayerPrefs::Close(&error)) unwritten.push_back(error);
   if (opt.Has("record") && !recorder.Close(&error))
     unwritten.push_back("the recording " + opt.Get("record") + " " + error);

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -264,6 +265,39 @@ bool RenameFile(const std::string& from, const std::string& to) {
   std::error_code ec;
   std::filesystem::rename(from, to, ec);
   return !ec;
+}
+
+std::vector<std::string> ListFiles(const std::string& dir) {
+  std::vector<std::string> out;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code kind;
+    if (it->is_regular_file(kind) && !kind) out.push_back(it->path().filename().string());
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+namespace {
+std::string& KeptClipboard() {
+  static std::string text;
+  return text;
+}
+}  // namespace
+
+bool SetClipboardText(const std::string& text) {
+  KeptClipboard() = text;
+  return SDL_WasInit(SDL_INIT_VIDEO) && SDL_SetClipboardText(text.c_str()) == 0;
+}
+
+std::string GetClipboardText() {
+  if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_HasClipboardText()) {
+    char* text = SDL_GetClipboardText();
+    std::string s = text ? text : "";
+    SDL_free(text);
+    if (!s.empty()) return s;
+  }
+  return KeptClipboard();
 }
 
 std::string ExecutableDirectory() {

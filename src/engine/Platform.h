@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine::platform {
 
@@ -51,6 +52,13 @@ bool IsDirectory(const std::string& path);
 bool MakeDirectories(const std::string& path);
 bool RenameFile(const std::string& from, const std::string& to);
 std::string ExecutableDirectory();
+// The names of the regular files directly in `dir`, sorted; empty when the
+// folder is missing or cannot be read.
+std::vector<std::string> ListFiles(const std::string& dir);
+// The system clipboard's text. Without a clipboard (a headless run) the text
+// is kept for this run only, so copying and pasting still meet.
+bool SetClipboardText(const std::string& text);
+std::string GetClipboardText();
 // Where this user's machine keeps what can be made again (on a desktop
 // $XDG_CACHE_HOME/pelmora or ~/.cache/pelmora, on a phone the app's own
 // storage); empty when there is no such place.

@@ -43,7 +43,34 @@ bool KeyOf(SDL_Keycode k, engine::Key* out) {
     case SDLK_TAB:
       *out = Key::Tab;
       return true;
+    case SDLK_DELETE:
+      *out = Key::Delete;
+      return true;
+    case SDLK_BACKSPACE:
+      *out = Key::Backspace;
+      return true;
+    case SDLK_z:
+      *out = Key::Z;
+      return true;
+    case SDLK_y:
+      *out = Key::Y;
+      return true;
+    case SDLK_m:
+      *out = Key::M;
+      return true;
     default:
+      if (k >= SDLK_0 && k <= SDLK_9) {
+        *out = static_cast<Key>(static_cast<int>(Key::Digit0) + (k - SDLK_0));
+        return true;
+      }
+      if (k >= SDLK_KP_1 && k <= SDLK_KP_9) {
+        *out = static_cast<Key>(static_cast<int>(Key::Digit1) + (k - SDLK_KP_1));
+        return true;
+      }
+      if (k == SDLK_KP_0) {
+        *out = Key::Digit0;
+        return true;
+      }
       return false;
   }
 }
@@ -188,6 +215,11 @@ Window::Events Window::PollEvents(int64_t frame, engine::InputRecorder* recorder
         SetPaused(false);
         break;
       case SDL_MOUSEBUTTONDOWN:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_RIGHT) {
+          Input::SecondaryPress(static_cast<float>(e.button.x) * pointScaleX_,
+                                static_cast<float>(e.button.y) * pointScaleY_);
+          break;
+        }
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
         if (fingerDown_) break;
         {

@@ -6,8 +6,8 @@ Each folder may include the folders listed for it and nothing else:
   engine    -> engine                       (knows nothing of jewels, needs no window)
   platform  -> engine, platform
   levelmap  -> levelmap                     (the level checker, shared with the tools)
-  game      -> engine, levelmap, game       (board, match, level, progress, shell, scenes;
-                                             never platform/ or app/)
+  game      -> engine, levelmap, game       (board, match, level, progress, shell, editor,
+                                             scenes; never platform/ or app/)
   app       -> everything
 
 and within the game only scenes/ (the builders) and app/ include scenes/.
@@ -18,7 +18,7 @@ import pathlib
 import re
 import sys
 
-GAME = {"board", "match", "level", "progress", "shell", "scenes"}
+GAME = {"board", "match", "level", "progress", "shell", "editor", "scenes"}
 ALLOWED = {
     "engine": {"engine"},
     "platform": {"engine", "platform"},
