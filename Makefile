@@ -7,7 +7,7 @@ CLANG_DIR := build/clang
 FUZZ_SECONDS ?= 60
 ARGS ?=
 
-.PHONY: run test bench build deps format format-check check-layers clean fuzz levels level-report \
+.PHONY: run test bench bench-compare build deps format format-check check-layers clean fuzz levels level-report \
   install deb deb-check clang tidy
 
 deps:
@@ -62,6 +62,14 @@ clang: deps $(CLANG_DIR)/CMakeCache.txt
 tidy: deps $(CLANG_DIR)/CMakeCache.txt
 	run-clang-tidy -quiet -p $(CLANG_DIR) -j $(JOBS) "$(CURDIR)/src/" > $(CLANG_DIR)/tidy.log 2>&1 || \
 	  { grep -E "(warning|error):" $(CLANG_DIR)/tidy.log | sort -u; exit 1; }
+
+# The tree beside a base revision and the bare window's floor, run in turn and pinned:
+# make bench-compare BASE=rev [ROUNDS=3] [CPUS=0-4]
+ROUNDS ?= 3
+CPUS ?= 0-4
+bench-compare: deps $(RELEASE_DIR)/CMakeCache.txt
+	@test -n "$(BASE)" || { echo "make bench-compare needs BASE=<revision>" >&2; exit 2; }
+	python3 bench/compare/compare.py --base $(BASE) --rounds $(ROUNDS) --cpus $(CPUS) --jobs $(JOBS)
 
 # libFuzzer targets (clang, ASan + UBSan), each run FUZZ_SECONDS from its corpus
 # in tests/fuzz/corpus/; new finds go to build/fuzz/corpus/, crashes to build/fuzz/crashes/.
