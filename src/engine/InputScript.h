@@ -5,6 +5,7 @@
 //   14 release 300 450    pointer released
 //   20 back               the back key
 //   21 key Left           a key pressed and let go (Left Right Up Down Space Return Tab Escape)
+//   22 type my-level      text typed (one word, no spaces)
 //   30 appPause           the app goes to the background
 //   90 appResume          and comes back
 //   40 press ui NAME      pointer pressed at the centre of the active UI object NAME
@@ -25,7 +26,7 @@
 namespace engine {
 
 struct InputEvent {
-  enum class Kind { Press, Hold, Release, Back, AppPause, AppResume, Key };
+  enum class Kind { Press, Hold, Release, Back, AppPause, AppResume, Key, Type };
   int64_t frame = 0;
   Kind kind = Kind::Press;
   std::string target;  // "" for window pixels; the key's name for a key
@@ -72,6 +73,7 @@ class InputRecorder {
   void Release(int64_t frame, float x, float y);
   void Back(int64_t frame);
   void KeyPress(int64_t frame, const char* name);
+  void Type(int64_t frame, const std::string& text);  // a word of letters, digits, - and _
   // False, with `why`, when the recording did not all reach the file.
   bool Close(std::string* why = nullptr);
   ~InputRecorder() { Close(); }

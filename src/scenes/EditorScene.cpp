@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 
 #include "editor/EditSession.h"
@@ -58,13 +59,13 @@ std::string GroundPicture(int layers) {
 }
 
 std::string PickName(const CellPick& p) {
-  if (p.layers < 0) return "a hole";
-  std::string s = p.layers == 0   ? "a plain cell"
+  if (p.layers < 0) return "Paint: a hole";
+  std::string s = p.layers == 0   ? "plain"
                   : p.layers == 1 ? "1 layer"
                                   : std::to_string(p.layers) + " layers";
-  if (p.obstacle == Obstacle::Lock) s += " with a lock";
-  if (p.obstacle == Obstacle::Ice) s += " with ice";
-  return s;
+  if (p.obstacle == Obstacle::Lock) s += " + lock";
+  if (p.obstacle == Obstacle::Ice) s += " + ice";
+  return "Paint: " + s;
 }
 
 void ClickSound() {
@@ -91,6 +92,9 @@ class EditorScreen : public engine::ComponentOf<EditorScreen> {
   Ref<Text> faultLine, infoLine, estimateLine, pickLine, kindLabel, healthLabel, timeLabel,
       bossLabel, mirrorLabel;
   Ref<Image> estimateFill;
+  Ref<engine::RectTransform> nameField;
+  Ref<Text> nameLabel;
+  Ref<Image> nameFace;
   Ref<GameObject> bossValues, estimateBar;
   std::array<Ref<GameObject>, 10> groundRings;
   std::array<Ref<GameObject>, 3> obstacleRings;
@@ -147,6 +151,7 @@ class EditorScreen : public engine::ComponentOf<EditorScreen> {
   }
 
   void Pointer() {
+    if (naming_) return;
     const Vec2 p{Input::mouseX(), Input::mouseY()};
     auto& m = Model();
     if (Input::GetMouseButtonDown(0)) {
@@ -176,6 +181,10 @@ class EditorScreen : public engine::ComponentOf<EditorScreen> {
   }
 
   void Keyboard() {
+    if (naming_) {
+      Naming();
+      return;
+    }
     if (popup && popup->activeSelf()) {
       if (Input::backPressed()) ClosePopup();
       return;
@@ -306,6 +315,54 @@ class EditorScreen : public engine::ComponentOf<EditorScreen> {
       ClickSound();
       World::Current().LoadScene("HomeScene");
     }
+  }
+
+  // --- the level's name ---
+
+  void StartNaming() {
+    if (naming_) return FinishNaming(true);
+    naming_ = true;
+    draft_ = EditSession::Get().name;
+    engine::platform::SetTextInput(true);
+    ShowName();
+  }
+  void Naming() {
+    for (char c : Input::typedText())
+      if ((std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_') &&
+          draft_.size() < editor::UserLevels::kMaxName)
+        draft_ += c;
+    if ((Input::GetKeyDown(Key::Backspace) || Input::GetKeyDown(Key::Delete)) && !draft_.empty())
+      draft_.pop_back();
+    if (Input::GetKeyDown(Key::Enter)) return FinishNaming(true);
+    if (Input::backPressed()) return FinishNaming(false);
+    // a press anywhere else ends the typing (the field's own press toggles it)
+    if (Input::GetMouseButtonDown(0) && nameField &&
+        !nameField->ScreenRect().Contains({Input::mouseX(), Input::mouseY()}))
+      return FinishNaming(true);
+    ShowName();
+  }
+  void FinishNaming(bool keep) {
+    naming_ = false;
+    engine::platform::SetTextInput(false);
+    auto& s = EditSession::Get();
+    if (keep && draft_ != s.name && !draft_.empty()) {
+      if (editor::UserLevels::ValidName(draft_)) {
+        s.name = draft_;
+        Info("Named " + draft_ + ": Save writes levels/" + draft_ + ".txt");
+      } else {
+        Info("A level name is 1 to 16 letters, digits, - and _, and not a number");
+      }
+    }
+    ShowName();
+  }
+  void ShowName() {
+    if (!nameLabel) return;
+    const auto& s = EditSession::Get();
+    if (naming_)
+      nameLabel->text = "Name: " + draft_ + "_";
+    else
+      nameLabel->text = "Name: " + (s.name.empty() ? std::string("not saved") : s.name);
+    if (nameFace) nameFace->color = naming_ ? Color{0.85f, 0.6f, 0.2f, 1} : kGrey;
   }
 
   // --- My levels ---
@@ -449,7 +506,8 @@ class EditorScreen : public engine::ComponentOf<EditorScreen> {
         faultLine->color = kFineInk;
       }
     }
-    if (pickLine) pickLine->text = "Paint " + PickName(m.pick) + (m.mirror ? ", mirrored" : "");
+    if (pickLine) pickLine->text = PickName(m.pick);
+    ShowName();
     if (mirrorLabel) mirrorLabel->text = m.mirror ? "Mirror: on" : "Mirror: off";
     if (kindLabel) kindLabel->text = map.boss ? "Boss level" : "Ordinary";
     if (bossValues) bossValues->SetActive(map.boss);
@@ -493,6 +551,8 @@ class EditorScreen : public engine::ComponentOf<EditorScreen> {
 
   int shown_ = -1;
   bool stroking_ = false, cursorShown_ = false;
+  bool naming_ = false;
+  std::string draft_;
   std::array<int, 2> last_{-1, -1};
 };
 
@@ -613,8 +673,15 @@ void BuildEditorScene(World& w) {
   }
 
   // the palette
-  auto* pickBox = UIObject(w, "PickLine", root, A::Center, {0, -106}, {464, 24});
+  auto* pickBox = UIObject(w, "PickLine", root, A::Center, {-116, -106}, {232, 28});
   ed->pickLine = Label(w, pickBox, "", 16, kInk);
+  Text* nameText = nullptr;
+  auto* nameButton = MakeButton(w, root, "NameField", "", {116, -106}, {228, 30}, kGrey, &nameText);
+  nameText->fontSize = 15;
+  nameButton->onClick = [ed] { ed->StartNaming(); };
+  ed->nameField = nameButton->gameObject()->GetComponent<engine::RectTransform>();
+  ed->nameLabel = nameText;
+  ed->nameFace = dynamic_cast<Image*>(nameButton->targetGraphic.get());
   auto* palette = UIObject(w, "Palette", root, A::Center, {0, -142}, {464, 46});
   const char* groundNames[10] = {"Hole",    "Plain",   "Layers1", "Layers2", "Layers3",
                                  "Layers4", "Layers5", "Layers6", "Layers7", "Layers8"};

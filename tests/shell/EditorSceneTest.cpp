@@ -89,8 +89,15 @@ const char* kMendAndSave = R"(1 press ui Plain
 2 release ui Plain
 3 press cell 2 7
 4 release cell 2 7
-6 press ui SaveButton
-7 release ui SaveButton
+# named by typing: two words typed, a letter taken back, Return
+5 press ui NameField
+6 release ui NameField
+7 type my-cas
+8 type tlee
+9 key Backspace
+10 key Return
+12 press ui SaveButton
+13 release ui SaveButton
 )";
 
 TEST_F(EditorSceneTest, AScriptedSessionPaintsSeesTheFaultMendsSavesAndTheBotWinsIt) {
@@ -114,18 +121,19 @@ TEST_F(EditorSceneTest, AScriptedSessionPaintsSeesTheFaultMendsSavesAndTheBotWin
   Run(kMendAndSave);
   EXPECT_FALSE(Marked(3, 7));
   EXPECT_EQ(TextOf("FaultLine"), "No faults: ready to play, estimate and save");
-  EXPECT_EQ(TextOf("InfoLine"), "Saved as level-1 (levels/level-1.txt)");
-  ASSERT_EQ(editor::UserLevels::List(), std::vector<std::string>{"level-1"});
+  EXPECT_EQ(TextOf("InfoLine"), "Saved as my-castle (levels/my-castle.txt)");
+  EXPECT_EQ(TextOf("NameField"), "Name: my-castle");
+  ASSERT_EQ(editor::UserLevels::List(), std::vector<std::string>{"my-castle"});
 
   // the saved file: the map grammar, passing the same checker as levelcheck
   std::string why;
-  auto text = editor::UserLevels::Load("level-1", &why);
+  auto text = editor::UserLevels::Load("my-castle", &why);
   ASSERT_TRUE(text) << why;
   EXPECT_EQ(*text, editor::EditSession::Get().model.Text());
-  EXPECT_TRUE(levels::CheckMap("level-1.txt", *text).empty());
+  EXPECT_TRUE(levels::CheckMap("my-castle.txt", *text).empty());
 
   // and the bot wins it in the real play scene
-  OwnLevel::Start(editor::LevelNameOfFile("level-1.txt"), *text, false);
+  OwnLevel::Start(editor::LevelNameOfFile("my-castle.txt"), *text, false);
   Load("PlayScene");
   app::Bot bot(app::Bot::Policy::Greedy, 1, 0);
   for (int i = 0; i < 270 * 60 && !bot.Finished(); ++i) {
@@ -169,7 +177,8 @@ TEST_F(EditorSceneTest, TheRightButtonAndDeleteEraseAndTheKeysUndoRedoAndMirror)
   Tap(*scenes::EditorCellToScreen(1, 2));
   EXPECT_EQ(Map().codes[1][2], 5);
   EXPECT_EQ(Map().codes[5][2], 5);
-  EXPECT_EQ(TextOf("PickLine"), "Paint 4 layers, mirrored");
+  EXPECT_EQ(TextOf("PickLine"), "Paint: 4 layers");
+  EXPECT_EQ(TextOf("MirrorButton"), "Mirror: on");
   Key(engine::Key::M);
   // a right click erases to a plain cell
   const engine::Vec2 at = *scenes::EditorCellToScreen(5, 2);
