@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "editor/EditSession.h"
+#include "editor/EditorView.h"
 #include "editor/Estimate.h"
 #include "editor/UserLevels.h"
 #include "engine/Input.h"
@@ -107,9 +108,24 @@ class EditorScreen : public engine::ComponentOf<EditorScreen> {
   int page = 0;
   std::string deleteAsked;  // a Delete pressed once waits for a second press
 
-  void Awake() override { current = this; }
+  void Awake() override {
+    current = this;
+    // the back key's rule: an overlay first (kept as it was), then home
+    editor::EditorView::open = true;
+    editor::EditorView::overlay = false;
+    editor::EditorView::closeOverlay = [this] {
+      if (naming_)
+        FinishNaming(false);
+      else
+        ClosePopup();
+    };
+  }
   void OnDestroy() override {
-    if (current.get() == this) current.reset();
+    if (current.get() != this) return;
+    current.reset();
+    editor::EditorView::open = false;
+    editor::EditorView::overlay = false;
+    editor::EditorView::closeOverlay = nullptr;
   }
 
   void Start() override {
@@ -124,6 +140,7 @@ class EditorScreen : public engine::ComponentOf<EditorScreen> {
   }
 
   void Update() override {
+    editor::EditorView::overlay = naming_ || (popup && popup->activeSelf());
     Keyboard();
     Pointer();
     if (shown_ != Model().revision()) Redraw();
@@ -185,14 +202,8 @@ class EditorScreen : public engine::ComponentOf<EditorScreen> {
       Naming();
       return;
     }
-    if (popup && popup->activeSelf()) {
-      if (Input::backPressed()) ClosePopup();
-      return;
-    }
-    if (Input::backPressed()) {
-      GoHome();
-      return;
-    }
+    // the back key goes through the one rule (shell::BackKey)
+    if (popup && popup->activeSelf()) return;
     auto& m = Model();
     const bool ring = engine::KeyboardFocus::ringShown();
     if (!ring) {
@@ -322,6 +333,7 @@ class EditorScreen : public engine::ComponentOf<EditorScreen> {
   void StartNaming() {
     if (naming_) return FinishNaming(true);
     naming_ = true;
+    editor::EditorView::overlay = true;
     draft_ = EditSession::Get().name;
     engine::platform::SetTextInput(true);
     ShowName();
@@ -334,7 +346,6 @@ class EditorScreen : public engine::ComponentOf<EditorScreen> {
     if ((Input::GetKeyDown(Key::Backspace) || Input::GetKeyDown(Key::Delete)) && !draft_.empty())
       draft_.pop_back();
     if (Input::GetKeyDown(Key::Enter)) return FinishNaming(true);
-    if (Input::backPressed()) return FinishNaming(false);
     // a press anywhere else ends the typing (the field's own press toggles it)
     if (Input::GetMouseButtonDown(0) && nameField &&
         !nameField->ScreenRect().Contains({Input::mouseX(), Input::mouseY()}))
@@ -343,6 +354,7 @@ class EditorScreen : public engine::ComponentOf<EditorScreen> {
   }
   void FinishNaming(bool keep) {
     naming_ = false;
+    editor::EditorView::overlay = popup && popup->activeSelf();
     engine::platform::SetTextInput(false);
     auto& s = EditSession::Get();
     if (keep && draft_ != s.name && !draft_.empty()) {
@@ -372,10 +384,12 @@ class EditorScreen : public engine::ComponentOf<EditorScreen> {
     page = 0;
     deleteAsked.clear();
     if (popup) popup->SetActive(true);
+    editor::EditorView::overlay = true;
     FillList();
   }
   void ClosePopup() {
     if (popup) popup->SetActive(false);
+    editor::EditorView::overlay = naming_;
   }
   void Page(int d) {
     const int pages = std::max(1, (static_cast<int>(names.size()) + kListRows - 1) / kListRows);

@@ -221,6 +221,11 @@ TEST_F(EditorSceneTest, MyLevelsOpensPlaysAndDeletesAfterAskingTwice) {
   Tap(UiCentre("MyLevelsButton"));
   EXPECT_EQ(TextOf("ListTitle"), "My levels (1)");
   EXPECT_FALSE(w().FindObject("Card")->Find("LevelRow1")->activeSelf());
+  // the back key closes the popup first, then leaves the editor
+  Key(engine::Key::Escape);
+  EXPECT_FALSE(w().FindObject("PopupCanvas")->Find("MyLevelsPopup")->activeSelf());
+  EXPECT_EQ(scene(), "EditorScene");
+  Tap(UiCentre("MyLevelsButton"));
   Tap(UiCentre("LevelRow0Open"));
   EXPECT_EQ(Map().codes[0][2], 2);
   EXPECT_EQ(TextOf("InfoLine"), "Opened band");
@@ -231,6 +236,19 @@ TEST_F(EditorSceneTest, MyLevelsOpensPlaysAndDeletesAfterAskingTwice) {
   Tap(UiCentre("LevelRow0Delete"));
   EXPECT_TRUE(editor::UserLevels::List().empty());
   EXPECT_EQ(TextOf("ListTitle"), "No saved levels yet");
+  Key(engine::Key::Escape);
+  // typing a name: the back key puts the old name back
+  Tap(UiCentre("NameField"));
+  engine::Input::BeginFrame();
+  engine::Input::TextTyped("new-name");
+  w().Step(kStep);
+  EXPECT_EQ(TextOf("NameField"), "Name: new-name_");
+  Key(engine::Key::Escape);
+  EXPECT_EQ(TextOf("NameField"), "Name: not saved") << "the deleted level's name is forgotten";
+  EXPECT_EQ(scene(), "EditorScene");
+  Key(engine::Key::Escape);
+  Frames(2);
+  EXPECT_EQ(scene(), "HomeScene");
 }
 
 TEST_F(EditorSceneTest, ACopiedCodePastesBackAndADamagedOneIsRefusedWhole) {
