@@ -21,8 +21,9 @@ grep -q "^Boss Level$" "$work/log"  # the boss values after the codes make it a 
 grep -q "^Editor: Opened $level$" "$work/edit.log"
 # tried from the editor: Play, then the pause panel's Home goes back to the
 # editor with the result, and no interstitial comes between
-printf '%s\n' "5 press ui PlayButton" "6 release ui PlayButton" "200 key Escape" \
-  "230 press ui HomeButton" "231 release ui HomeButton" >"$work/try.input"
+# (the first Escape closes the boss popup, the second pauses)
+printf '%s\n' "5 press ui PlayButton" "6 release ui PlayButton" "200 key Escape" "215 key Escape" \
+  "240 press ui HomeButton" "241 release ui HomeButton" >"$work/try.input"
 "$exe" --headless --edit "$level" --input "$work/try.input" --frames 300 --data-dir "$work/data" \
   --log "$work/try.log" >/dev/null
 grep -q "^Editor: Your level: Left before the end$" "$work/try.log"
