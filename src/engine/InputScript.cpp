@@ -33,6 +33,17 @@ std::optional<Vec2> InputScript::UICentre(const std::string& name) {
   return Vec2{r.x + r.w / 2, r.y + r.h / 2};
 }
 
+std::optional<Vec2> InputScript::Place(const InputEvent& e) {
+  if (e.target.empty()) {
+    if (e.args.size() < 2) return std::nullopt;
+    return Vec2{e.args[0], e.args[1]};
+  }
+  if (e.target == "ui") return UICentre(e.name);
+  auto it = Targets().find(e.target);
+  if (it == Targets().end()) return std::nullopt;
+  return it->second(e.args);
+}
+
 void InputScript::RegisterTarget(const std::string& name, Resolver r) {
   Targets()[name] = std::move(r);
 }
@@ -161,26 +172,17 @@ void InputScript::Apply(int64_t frame) const {
       if (World* w = World::current()) w->SetApplicationPaused(paused);
       continue;
     }
-    Vec2 p;
-    if (e.target.empty()) {
-      p = {e.args[0], e.args[1]};
-    } else if (e.target == "ui") {
-      auto r = UICentre(e.name);
-      if (!r) {
+    auto placed = Place(e);
+    if (!placed) {
+      if (e.target == "ui")
         Debug::Log("Input script: no active UI object '" + e.name + "' at frame " +
                    std::to_string(frame));
-        continue;
-      }
-      p = *r;
-    } else {
-      auto r = Targets()[e.target](e.args);
-      if (!r) {
+      else
         Debug::Log("Input script: target '" + e.target + "' could not be placed at frame " +
                    std::to_string(frame));
-        continue;
-      }
-      p = *r;
+      continue;
     }
+    Vec2 p = *placed;
     switch (e.kind) {
       case InputEvent::Kind::Press:
         Input::PointerDown(p.x, p.y);

@@ -46,6 +46,9 @@ class InputScript {
   // The window pixel at the centre of the active UI object `name` (none if
   // there is no such object on a canvas).
   static std::optional<Vec2> UICentre(const std::string& name);
+  // The window pixel a pointer event is aimed at (none when its target
+  // cannot be placed now).
+  static std::optional<Vec2> Place(const InputEvent& e);
 
   // The latest frame a script may name (over 500 years at 60 frames a second),
   // so that frame arithmetic never overflows.

@@ -8,6 +8,11 @@ std::unique_ptr<engine::Presenter> CreatePresenter(bool headless, int width, int
                                                    const std::string& rasterDir) {
   auto p = std::make_unique<SdlPresenter>(headless, width, height);
   if (!p->ok()) return nullptr;
+#ifdef __EMSCRIPTEN__
+  // In a page the browser's animation frames pace the game: a sleep here
+  // would only stall the page.
+  p->SetPacing(false);
+#endif
   p->graphics().KeepRastersIn(rasterDir);
   return p;
 }
