@@ -108,24 +108,18 @@ class EditorScreen : public engine::ComponentOf<EditorScreen> {
   int page = 0;
   std::string deleteAsked;  // a Delete pressed once waits for a second press
 
-  void Awake() override {
-    current = this;
-    // the back key's rule: an overlay first (kept as it was), then home
-    editor::EditorView::open = true;
-    editor::EditorView::overlay = false;
-    editor::EditorView::closeOverlay = [this] {
-      if (naming_)
-        FinishNaming(false);
-      else
-        ClosePopup();
-    };
-  }
+  void Awake() override { current = this; }
   void OnDestroy() override {
-    if (current.get() != this) return;
-    current.reset();
-    editor::EditorView::open = false;
-    editor::EditorView::overlay = false;
-    editor::EditorView::closeOverlay = nullptr;
+    if (current.get() == this) current.reset();
+  }
+
+  // Something over the board: the popup or the name being typed.
+  bool Overlay() const { return naming_ || (popup && popup->activeSelf()); }
+  void CloseOverlay() {
+    if (naming_)
+      FinishNaming(false);
+    else
+      ClosePopup();
   }
 
   void Start() override {
@@ -140,7 +134,6 @@ class EditorScreen : public engine::ComponentOf<EditorScreen> {
   }
 
   void Update() override {
-    editor::EditorView::overlay = naming_ || (popup && popup->activeSelf());
     Keyboard();
     Pointer();
     if (shown_ != Model().revision()) Redraw();
@@ -333,7 +326,6 @@ class EditorScreen : public engine::ComponentOf<EditorScreen> {
   void StartNaming() {
     if (naming_) return FinishNaming(true);
     naming_ = true;
-    editor::EditorView::overlay = true;
     draft_ = EditSession::Get().name;
     engine::platform::SetTextInput(true);
     ShowName();
@@ -354,7 +346,6 @@ class EditorScreen : public engine::ComponentOf<EditorScreen> {
   }
   void FinishNaming(bool keep) {
     naming_ = false;
-    editor::EditorView::overlay = popup && popup->activeSelf();
     engine::platform::SetTextInput(false);
     auto& s = EditSession::Get();
     if (keep && draft_ != s.name && !draft_.empty()) {
@@ -384,12 +375,10 @@ class EditorScreen : public engine::ComponentOf<EditorScreen> {
     page = 0;
     deleteAsked.clear();
     if (popup) popup->SetActive(true);
-    editor::EditorView::overlay = true;
     FillList();
   }
   void ClosePopup() {
     if (popup) popup->SetActive(false);
-    editor::EditorView::overlay = naming_;
   }
   void Page(int d) {
     const int pages = std::max(1, (static_cast<int>(names.size()) + kListRows - 1) / kListRows);
@@ -794,6 +783,15 @@ void BuildEditorScene(World& w) {
 
 void RegisterEditorScene() {
   World::RegisterScene("EditorScene", BuildEditorScene);
+  // the back key's rule asks the editor what it shows
+  editor::EditorView::open = [] { return EditorScreen::current.get() != nullptr; };
+  editor::EditorView::overlay = [] {
+    auto* ed = EditorScreen::current.get();
+    return ed && ed->Overlay();
+  };
+  editor::EditorView::closeOverlay = [] {
+    if (auto* ed = EditorScreen::current.get()) ed->CloseOverlay();
+  };
 }
 
 std::optional<Vec2> EditorCellToScreen(float x, float y) {

@@ -125,9 +125,9 @@ BackView BackKey::Look() {
   } else if (auto* cam = CameraMovement::mcamera.get()) {
     v.screen = BackScreen::Map;
     v.levelPopup = cam->isPopup;
-  } else if (editor::EditorView::open) {
+  } else if (editor::EditorView::open && editor::EditorView::open()) {
     v.screen = BackScreen::Editor;
-    v.editorOverlay = editor::EditorView::overlay;
+    v.editorOverlay = editor::EditorView::overlay && editor::EditorView::overlay();
   } else if (Home* home = HomeScreen()) {
     v.screen = BackScreen::Home;
     v.quitPopup = home->popupShown();
