@@ -90,6 +90,13 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
       e.kind = InputEvent::Kind::Type;
       if (tok.size() != 3) return fail("a type event needs one word of text");
       e.target = tok[2];
+    } else if (kind == "pad") {
+      e.kind = InputEvent::Kind::Pad;
+      PadButton b;
+      if (tok.size() != 3 || !PadButtonFromName(tok[2], &b))
+        return fail(
+            "a pad event needs one button name (A, B, X, Y, Back, Start, Up, Down, Left, Right)");
+      e.target = tok[2];
     } else if (kind == "back" || kind == "appPause" || kind == "appResume") {
       e.kind = kind == "back"       ? InputEvent::Kind::Back
                : kind == "appPause" ? InputEvent::Kind::AppPause
@@ -156,6 +163,14 @@ void InputScript::Apply(int64_t frame) const {
     }
     if (e.kind == InputEvent::Kind::Type) {
       Input::TextTyped(e.target);
+      continue;
+    }
+    if (e.kind == InputEvent::Kind::Pad) {
+      PadButton b;
+      if (PadButtonFromName(e.target, &b)) {
+        Input::PadDown(b);
+        Input::PadUp(b);
+      }
       continue;
     }
     if (e.kind == InputEvent::Kind::Key) {
@@ -239,6 +254,9 @@ void InputRecorder::Type(int64_t f, const std::string& text) {
   for (char c : text)
     if (!std::isspace(static_cast<unsigned char>(c)) && c != '#') word += c;
   if (!word.empty()) Line(std::to_string(f) + " type " + word);
+}
+void InputRecorder::PadPress(int64_t f, const char* name) {
+  Line(std::to_string(f) + " pad " + name);
 }
 bool InputRecorder::Close(std::string* why) {
   bool ok = platform::CloseWritten(f_, why);
