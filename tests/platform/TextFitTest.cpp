@@ -4,7 +4,8 @@
 // its ink must stay inside its box and off the pictures beside it. The UI walk
 // lists everything a screen may show: hidden panels and popups, the ads' cards
 // with each of their messages, the offer popup filled for each offer, the
-// share sheet opened.
+// share sheet opened; the level editor at its longest texts with its "My
+// levels" popup open.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -15,9 +16,13 @@
 #include <vector>
 
 #include "../shell/SceneFixture.h"
+#include "editor/EditSession.h"
+#include "editor/Estimate.h"
+#include "editor/UserLevels.h"
 #include "engine/UI.h"
 #include "level/Timer.h"
 #include "platform/Graphics.h"
+#include "scenes/EditorScene.h"
 #include "shell/AdSdk.h"
 
 namespace {
@@ -33,6 +38,19 @@ std::string PathOf(const engine::GameObject* o) {
   for (; o; o = o->parent()) p = "/" + o->name + p;
   return p;
 }
+
+// An estimate that has played all its seeds: the editor's longest figure line.
+class ToldEstimate : public editor::EstimateRunner {
+ public:
+  bool Start(const std::string&, int, std::string*) override { return true; }
+  editor::EstimateProgress Poll() override {
+    editor::EstimateProgress p;
+    p.done = p.total = p.wins = kSeeds;
+    p.timeLeftSum = 124L * kSeeds;
+    return p;
+  }
+  void Cancel() override {}
+};
 
 bool Overlap(const engine::UIRect& a, const engine::UIRect& b) {
   const float w = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
@@ -65,6 +83,7 @@ class TextFit : public SceneFixture {
     ads::SetProvider(ads::MakeProvider("house"));
   }
   void TearDown() override {
+    editor::SetEstimator(nullptr);
     Load("Loading");  // the house ads' cards go with the scenes
     ads::SetProvider(nullptr);
     graphics_.reset();
@@ -132,6 +151,40 @@ class TextFit : public SceneFixture {
 
   void Settle(int frames) { Frames(frames); }
 
+  // The editor on boss level 9 at its longest texts: the largest boss values,
+  // a fault on the board (a two-layer cell walled in by holes) refused by
+  // Play, an estimate told for the board before the change, a name of the
+  // longest kind, and "My levels" open on a full page of such names.
+  void OpenEditorAtItsLongest() {
+    editor::SetEstimator(std::make_unique<ToldEstimate>());
+    if (w().FindObject("ShareChooser")) Tap(UiCentre("ShareClose"));  // the home's share sheet
+    Load(scenes::FirstEditScene("9"));
+    auto& s = editor::EditSession::Get();
+    auto& m = s.model;
+    ASSERT_TRUE(m.map().boss);
+    std::string why;
+    for (int i = 0; i < 9; ++i)
+      ASSERT_TRUE(
+          editor::UserLevels::Save("castle-of-ice-" + std::to_string(10 + i), m.Text(), &why))
+          << why;
+    s.name = "castle-of-ice-10";
+    s.estimateRevision = m.revision();
+    s.estimateTold = true;
+    m.SetBossValues(levels::kMaxBossHealth, levels::kMaxBossTime, levels::kBossNumbers - 1);
+    m.pick = {-1, editor::Obstacle::None};
+    for (auto [x, y] : {std::pair{2, 7}, {4, 7}, {3, 8}, {3, 6}}) m.Paint(x, y);
+    m.pick = {2, editor::Obstacle::None};
+    m.Paint(3, 7);
+    Settle(60);  // the scene's fade is over
+    ASSERT_TRUE(m.HasFault());
+    Tap(UiCentre("PlayButton"));  // refused, with the fault named
+    // pressed by its button (the home's house banner may lie over the top bar here)
+    auto* open = w().FindObject("MyLevelsButton");
+    ASSERT_TRUE(open && open->GetComponent<engine::Button>());
+    open->GetComponent<engine::Button>()->Click();
+    Settle(2);
+  }
+
   SDL_Surface* target_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<platform::Graphics> graphics_;
@@ -173,6 +226,21 @@ TEST_F(TextFit, EveryTextOfEveryScreenAndPanelStaysInItsBox) {
         Settle(1);
       }
     }
+
+    OpenEditorAtItsLongest();
+    const auto editor = CheckTexts(shape + " editor");
+    for (const char* shown : {"Boss level", "Health 1000", "Name: castle-of-ice-10",
+                              "Bot at a person's pace: 16 of 16 won (100%), 124 s left "
+                              "(before your changes)",
+                              "My levels (9)", "castle-of-ice-16"})
+      EXPECT_NE(std::find(editor.begin(), editor.end(), shown), editor.end())
+          << shape << " editor: \"" << shown << "\" was not walked";
+    const auto* popup = w().FindObject("MyLevelsPopup");
+    EXPECT_TRUE(popup && popup->activeSelf()) << shape << " editor: My levels did not open";
+    const auto fault = std::find_if(editor.begin(), editor.end(), [](const std::string& t) {
+      return t.rfind("Play refused: cell (3, 7): ", 0) == 0;
+    });
+    EXPECT_NE(fault, editor.end()) << shape << " editor: the refusal was not walked";
   }
 }
 
