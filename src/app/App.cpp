@@ -61,6 +61,7 @@ const OptionSpec kOptions[] = {
     {"scene", "NAME", "start in this scene instead of the loading scene"},
     {"width", "PIXELS", "window width (default 540; above 4096 it is made 4096)"},
     {"height", "PIXELS", "window height (default 900; above 4096 it is made 4096)"},
+    {"fullscreen", nullptr, "play on the whole screen (F11 switches)"},
     {"level", "N", "play level N straight away (or 'classic', or a level map FILE)"},
     {"edit", "[N|FILE]", "open the level editor on level N, a map FILE or an empty board"},
     {"jewels", "FILE", "fill the board from a jewel layout file instead of at random"},
@@ -295,8 +296,8 @@ std::unique_ptr<Session> Session::Start(const Options& opt, int* code) {
                                   : static_cast<uint64_t>(SDL_GetPerformanceCounter());
   Random::Seed(seed);
   Debug::Log("Seed " + std::to_string(seed));
-  PlayerPrefs::Open(opt.Has("data-dir") ? opt.Get("data-dir") : host::DataDirectory(),
-                    !opt.Has("no-save"));
+  const std::string dataDir = opt.Has("data-dir") ? opt.Get("data-dir") : host::DataDirectory();
+  PlayerPrefs::Open(dataDir, !opt.Has("no-save"));
 
   if (opt.Has("autoplay")) {
     auto policy = Bot::ParsePolicy(opt.Get("autoplay"));
@@ -362,8 +363,16 @@ std::unique_ptr<Session> Session::Start(const Options& opt, int* code) {
   s->world_ = std::make_unique<World>();
   World& world = *s->world_;
   // the headless bot needs no pictures: without a presenter nothing is drawn
-  if (!s->bot_ || !s->headless_)
-    s->presenter_ = ::platform::CreatePresenter(s->headless_, width, height, RasterDirectory(opt));
+  if (!s->bot_ || !s->headless_) {
+    ::platform::WindowSetup window = ::platform::WindowSetup::Plain(s->headless_, width, height);
+    window.sizeGiven = opt.Has("width") || opt.Has("height");
+    window.fullscreen = opt.Has("fullscreen");
+    // a page's canvas fills the browser window: no place of its own to remember
+    if (!host::kPage)
+      window.placeFile = engine::platform::JoinPath(dataDir, ::platform::kWindowPlaceFile);
+    window.writePlace = !opt.Has("no-save");
+    s->presenter_ = ::platform::CreatePresenter(window, RasterDirectory(opt));
+  }
   if (!s->presenter_ && !s->headless_) {
     std::fprintf(stderr, "pelmora: could not open a window: %s\n", SDL_GetError());
     *code = 1;

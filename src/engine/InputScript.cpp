@@ -85,6 +85,13 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
             "a key event needs one key name (Left, Right, Up, Down, Space, Return, Tab, "
             "Escape)");
       e.target = tok[2];
+    } else if (kind == "pad") {
+      e.kind = InputEvent::Kind::Pad;
+      PadButton b;
+      if (tok.size() != 3 || !PadButtonFromName(tok[2], &b))
+        return fail(
+            "a pad event needs one button name (A, B, X, Y, Back, Start, Up, Down, Left, Right)");
+      e.target = tok[2];
     } else if (kind == "back" || kind == "appPause" || kind == "appResume") {
       e.kind = kind == "back"       ? InputEvent::Kind::Back
                : kind == "appPause" ? InputEvent::Kind::AppPause
@@ -147,6 +154,14 @@ void InputScript::Apply(int64_t frame) const {
     if (e.kind == InputEvent::Kind::Back) {
       Input::KeyDown(Key::Escape);
       Input::KeyUp(Key::Escape);
+      continue;
+    }
+    if (e.kind == InputEvent::Kind::Pad) {
+      PadButton b;
+      if (PadButtonFromName(e.target, &b)) {
+        Input::PadDown(b);
+        Input::PadUp(b);
+      }
       continue;
     }
     if (e.kind == InputEvent::Kind::Key) {
@@ -223,6 +238,9 @@ void InputRecorder::Back(int64_t f) {
 }
 void InputRecorder::KeyPress(int64_t f, const char* name) {
   Line(std::to_string(f) + " key " + name);
+}
+void InputRecorder::PadPress(int64_t f, const char* name) {
+  Line(std::to_string(f) + " pad " + name);
 }
 bool InputRecorder::Close(std::string* why) {
   bool ok = platform::CloseWritten(f_, why);

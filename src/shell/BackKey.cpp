@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/Time.h"
 #include "engine/World.h"
 #include "level/EffectSpawner.h"
 #include "level/Timer.h"
@@ -42,6 +43,16 @@ BackAction DecideBack(const BackView& v) {
       break;
   }
   return BackAction::Nothing;
+}
+
+BackAction DecidePause(const BackView& v) {
+  // Start pauses and resumes the level under nothing else; it leaves popups,
+  // panels, cards and the menu screens to their own buttons and the back key.
+  if (v.screen != BackScreen::Play || v.shareSheet || v.adCard || v.offer || v.infoPopup ||
+      v.starInstruction || v.resultPanel)
+    return BackAction::Nothing;
+  if (v.pausePanel) return BackAction::Resume;
+  return v.playing ? BackAction::Pause : BackAction::Nothing;
 }
 
 std::string_view BackActionName(BackAction a) {
@@ -185,8 +196,22 @@ void BackKey::Awake() {
 }
 
 void BackKey::Update() {
-  if (current.get() != this || !engine::Input::backPressed()) return;
-  Carry(DecideBack(Look()));
+  if (current.get() != this) return;
+  if (engine::Input::backPressed()) {
+    const BackAction action = DecideBack(Look());
+    if (action == BackAction::CloseShareSheet || action == BackAction::CloseAdCard)
+      closedOverlayFrame_ = engine::Time::frameCount();
+    Carry(action);
+  } else if (engine::Input::GetKeyDown(engine::Key::Pause)) {  // a gamepad's Start
+    Carry(DecidePause(Look()));
+  }
+}
+
+bool BackKey::ReachesScreen() {
+  if (!engine::Input::backPressed()) return false;
+  if (BackKey* key = current.get(); key && key->closedOverlayFrame_ == engine::Time::frameCount())
+    return false;
+  return !HostActivity::current().sheetShown() && !ads::Provider().FullScreenAdShown();
 }
 
 void BackKey::OnDestroy() {
