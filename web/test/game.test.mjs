@@ -47,10 +47,12 @@ test("a first visit: loading screen, home, map, level 1, a swap that scores, Esc
   assert.ok(bar.some(isGreen), `the loading bar shows (${JSON.stringify(bar)})`);
 
   await until("home", async () => (await scene(page)) === "HomeScene", 15000);
-  await page.waitForTimeout(1500);  // the menu slides in
+  // the menu slides in: Level Map is a green button, Classic an orange one
+  await until("a green Level Map", async () => isGreen(await colourAt(page, "ui MapButton")),
+    10000, 200);
+  await until("an orange Classic", async () => isOrange(await colourAt(page, "ui ClassicButton")),
+    10000, 200);
   await shot(page, "desktop-home");
-  assert.ok(isGreen(await colourAt(page, "ui MapButton")), "Level Map is a green button");
-  assert.ok(isOrange(await colourAt(page, "ui ClassicButton")), "Classic is an orange button");
 
   // a mouse click on Level Map
   const mapButton = await locate(page, "ui MapButton");
@@ -60,9 +62,9 @@ test("a first visit: loading screen, home, map, level 1, a swap that scores, Esc
   assert.equal(await page.evaluate(() => Module.SDL2.audioContext.state), "running");
   // a first visit opens level 1's popup; its Play starts the level
   const play = await until("level 1's Play", () => locate(page, "ui PlayButton"));
-  await page.waitForTimeout(600);
+  await until("a green Play", async () => isGreen(await colourAt(page, "ui PlayButton")),
+    10000, 200);
   await shot(page, "desktop-map");
-  assert.ok(isGreen(await colourAt(page, "ui PlayButton")), "Play is a green button");
   await page.mouse.click(play.x, play.y);
   await until("level 1", async () => (await scene(page)) === "PlayScene");
 
