@@ -49,14 +49,14 @@ bench: deps $(RELEASE_DIR)/CMakeCache.txt
 	cmake --build $(RELEASE_DIR) -j $(JOBS) --target pelmora_bench
 	./$(RELEASE_DIR)/pelmora_bench
 
-# The game and its tests built with clang as well (unoptimised, no
-# sanitizers: the test build above has them), warnings as errors.
+# The game and its tools built with clang as well (unoptimised, no
+# sanitizers: the test build above has them, and runs the tests), warnings
+# as errors.
 $(CLANG_DIR)/CMakeCache.txt: | deps
 	CC=clang CXX=clang++ cmake -S . -B $(CLANG_DIR) -DPELMORA_WERROR=ON -DCMAKE_CXX_FLAGS=-g0
 
 clang: deps $(CLANG_DIR)/CMakeCache.txt
-	cmake --build $(CLANG_DIR) -j $(JOBS)
-	cd $(CLANG_DIR) && ctest --output-on-failure --timeout 1200 -j $(JOBS)
+	cmake --build $(CLANG_DIR) -j $(JOBS) --target pelmora levelcheck levelgen
 
 # clang-tidy's bugprone checks (.clang-tidy) over src/; any finding fails.
 tidy: deps $(CLANG_DIR)/CMakeCache.txt
@@ -100,9 +100,10 @@ web-serve: web
 	node web/serve.mjs build/web $(WEB_PORT)
 
 # The web game in Debian's headless Chromium (playwright-core from npm, pinned
-# in web/test/package-lock.json, installed into build/web-test/); the desktop
-# build draws the pictures the phone-shaped page is compared with.
-test-web: web build
+# in web/test/package-lock.json, installed into build/web-test/); a desktop
+# build (the Release one, else make test's) draws the pictures the
+# phone-shaped page is compared with.
+test-web: web
 	@bash scripts/install-deps web-test
 	bash web/test/run.sh
 
