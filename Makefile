@@ -6,7 +6,8 @@ FUZZ_DIR := build/fuzz
 FUZZ_SECONDS ?= 60
 ARGS ?=
 
-.PHONY: run test bench build deps format format-check clean fuzz levels level-report
+.PHONY: run test bench build deps format format-check check-layers clean fuzz levels level-report \
+  install deb deb-check
 
 deps:
 	@bash scripts/install-deps
@@ -23,7 +24,23 @@ build: deps $(RELEASE_DIR)/CMakeCache.txt
 run: build
 	./$(RELEASE_DIR)/pelmora $(ARGS)
 
-test: deps format-check $(DEBUG_DIR)/CMakeCache.txt
+# The game, its assets, menu entry, icons, metadata and manual under PREFIX
+# (staged under DESTDIR when given).
+PREFIX ?= /usr/local
+install: deps $(RELEASE_DIR)/CMakeCache.txt
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target pelmora pelmora_icons
+	DESTDIR="$(DESTDIR)" cmake --install $(RELEASE_DIR) --prefix "$(PREFIX)"
+
+# The Debian package: build/pelmora_VERSION_ARCH.deb (its own build in build/deb).
+deb: deps
+	JOBS=$(JOBS) bash scripts/make-deb build/deb build
+
+# The package built, listed, checked by lintian and played from a scratch root.
+deb-check: deps
+	deb="$$(JOBS=$(JOBS) bash scripts/make-deb build/deb build)" && \
+	  bash tests/install/deb.sh "$$deb" build/deb/pelmora
+
+test: deps format-check check-layers $(DEBUG_DIR)/CMakeCache.txt
 	cmake --build $(DEBUG_DIR) -j $(JOBS)
 	cd $(DEBUG_DIR) && ctest --output-on-failure -j $(JOBS)
 
@@ -58,6 +75,11 @@ format:
 # Fails when a source file is not formatted as .clang-format says (make format fixes it).
 format-check: deps
 	@find src tests bench tools -name '*.cpp' -o -name '*.h' | xargs clang-format --dry-run -Werror
+
+# Fails on an include that goes up a layer (an engine or platform file
+# including a game header, a board file including a scene): tools/layers/.
+check-layers:
+	@python3 tools/layers/check_layers.py .
 
 clean:
 	rm -rf build

@@ -9,6 +9,10 @@
 #include <memory>
 
 #include "app/Bot.h"
+#include "app/EstimateRunner.h"
+#include "editor/EditModel.h"
+#include "editor/Estimate.h"
+#include "editor/UserLevels.h"
 #include "engine/Application.h"
 #include "engine/Input.h"
 #include "engine/InputScript.h"
@@ -20,8 +24,10 @@
 #include "engine/Resources.h"
 #include "engine/Text.h"
 #include "engine/World.h"
+#include "levelmap/LevelCheck.h"
 #include "platform/PresenterFactory.h"
 #include "progress/DataLoader.h"
+#include "scenes/EditorScene.h"
 #include "scenes/PlaySetup.h"
 #include "scenes/Scenes.h"
 #include "shell/AdSdk.h"
@@ -43,6 +49,7 @@ const OptionSpec kOptions[] = {
     {"step", "SECONDS", "length of one frame (default 1/60)"},
     {"seed", "S", "seed of the random generator (replays need the same seed)"},
     {"data-dir", "DIR", "where settings and progress are stored"},
+    {"no-save", nullptr, "write nothing into the data folder (changes live in memory only)"},
     {"cache-dir", "DIR|off", "where pictures rasterised once are kept (default: the user's cache)"},
     {"assets", "DIR", "the assets folder"},
     {"log", "FILE", "also write the debug log to FILE"},
@@ -52,7 +59,8 @@ const OptionSpec kOptions[] = {
     {"scene", "NAME", "start in this scene instead of the loading scene"},
     {"width", "PIXELS", "window width (default 540)"},
     {"height", "PIXELS", "window height (default 900)"},
-    {"level", "N", "play level N straight away (or 'classic')"},
+    {"level", "N", "play level N straight away (or 'classic', or a level map FILE)"},
+    {"edit", "[N|FILE]", "open the level editor on level N, a map FILE or an empty board"},
     {"jewels", "FILE", "fill the board from a jewel layout file instead of at random"},
     {"dump-board", nullptr, "print the board when the run ends"},
     {"ads", "house|fail|off", "which ads to show (default house: the game's own)"},
@@ -62,6 +70,10 @@ const OptionSpec kOptions[] = {
     {"bot-think", "SECONDS", "time the bot takes to find a move (0 to 60)"},
     {"bot-mistakes", "FRACTION", "share of the bot's moves that are random (0 to 1)"},
 };
+
+// The exit status of a run that could not write what it was asked to write
+// (the log, the recording, the screenshot, the progress).
+constexpr int kExitNotWritten = 3;
 
 // Digits with one optional sign, whatever their size.
 bool IsWholeNumber(const std::string& text) {
@@ -84,6 +96,11 @@ std::string HelpText() {
     if (left.size() < 24) left.resize(24, ' ');
     s += left + " " + o.help + "\n";
   }
+  s += "\nExit status: 0 the run ended; 1 no window could be opened; 2 a bad option or input\n"
+       "file; " +
+       std::to_string(kExitNotWritten) +
+       " something the run was to write was not written (the log, the recording,\n"
+       "the screenshot, the progress), each told on standard error.\n";
   return s;
 }
 
@@ -146,11 +163,28 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
   }
   if (out.Has("level") && out.Get("level") != "classic") {
     const std::string text = out.Get("level");
-    auto v = IsWholeNumber(text) ? out.GetInt("level") : std::nullopt;
-    if (!v || *v < 1 || *v > DataLoader::LEVEL_COUNT) {
-      *error = "--level '" + text + "' is not a level: a number from 1 to " +
-               std::to_string(DataLoader::LEVEL_COUNT) + " or 'classic'";
-      return std::nullopt;
+    const std::string notALevel = "--level '" + text + "' is not a level: a number from 1 to " +
+                                  std::to_string(DataLoader::LEVEL_COUNT) + " or 'classic'";
+    if (IsWholeNumber(text)) {
+      auto v = out.GetInt("level");
+      if (!v || *v < 1 || *v > DataLoader::LEVEL_COUNT) {
+        *error = notALevel;
+        return std::nullopt;
+      }
+    } else {
+      // any other value names a player's own level file, checked before it is played
+      std::string why;
+      auto map = text.empty() ? std::nullopt : editor::ReadLevelFile(text, &why);
+      if (map) {
+        auto faults = levels::CheckMap(editor::kEditorMapName, *map);
+        if (!faults.empty())
+          why = "it is not a playable level: " +
+                levels::FaultWithoutName(editor::kEditorMapName, faults.front());
+      }
+      if (!why.empty() || !map) {
+        *error = notALevel + ", nor a level map file" + (why.empty() ? "" : " (" + why + ")");
+        return std::nullopt;
+      }
     }
   }
   // Numbers with a fraction: the range and how a mistake is told.
@@ -214,7 +248,10 @@ int Run(int argc, char** argv) {
     return 0;
   }
   using namespace engine;
-  if (opt.Has("log")) Debug::SetLogFile(opt.Get("log"));
+  if (opt.Has("log") && !Debug::SetLogFile(opt.Get("log"), &error)) {
+    std::fprintf(stderr, "pelmora: the log %s %s\n", opt.Get("log").c_str(), error.c_str());
+    return kExitNotWritten;
+  }
   if (opt.Has("autoplay") && !opt.Has("log")) Debug::SetEcho(false);  // the result line speaks
   if (opt.Has("assets")) {
     // a folder without the level maps would run with nothing to show
@@ -232,7 +269,8 @@ int Run(int argc, char** argv) {
                                   : static_cast<uint64_t>(SDL_GetPerformanceCounter());
   Random::Seed(seed);
   Debug::Log("Seed " + std::to_string(seed));
-  PlayerPrefs::Open(opt.Has("data-dir") ? opt.Get("data-dir") : PlayerPrefs::DefaultDirectory());
+  PlayerPrefs::Open(opt.Has("data-dir") ? opt.Get("data-dir") : PlayerPrefs::DefaultDirectory(),
+                    !opt.Has("no-save"));
 
   std::optional<Bot> bot;
   if (opt.Has("autoplay")) {
@@ -243,8 +281,9 @@ int Run(int argc, char** argv) {
       return 2;
     }
     // the result line names the level played: 0 for classic mode
-    int level =
-        opt.Get("level") == "classic" ? 0 : static_cast<int>(opt.GetInt("level").value_or(1));
+    int level = opt.Get("level") == "classic" || !IsWholeNumber(opt.Get("level", "1"))
+                    ? 0
+                    : static_cast<int>(opt.GetInt("level").value_or(1));
     // the pace by name, then the think time and the mistakes one by one
     Bot::Pace pace = *Bot::ParsePace(opt.Get("bot-pace", "fast"));
     if (opt.Has("bot-think")) pace.think = std::strtod(opt.Get("bot-think").c_str(), nullptr);
@@ -269,6 +308,8 @@ int Run(int argc, char** argv) {
   Screen::SetSize(width, height);
 
   scenes::RegisterAll();  // first: scenes add the named targets that input scripts use
+  // the editor's estimate plays the board in child processes of this program
+  if (!bot) editor::SetEstimator(MakeProcessEstimator(opt.Get("assets")));
   std::optional<InputScript> script;
   if (opt.Has("input")) {
     script = InputScript::Load(opt.Get("input"), &error);
@@ -278,9 +319,10 @@ int Run(int argc, char** argv) {
     }
   }
   InputRecorder recorder;
-  if (opt.Has("record") && !recorder.Open(opt.Get("record"))) {
-    std::fprintf(stderr, "pelmora: cannot write %s\n", opt.Get("record").c_str());
-    return 2;
+  if (opt.Has("record") && !recorder.Open(opt.Get("record"), &error)) {
+    std::fprintf(stderr, "pelmora: the recording %s %s\n", opt.Get("record").c_str(),
+                 error.c_str());
+    return kExitNotWritten;
   }
 
   World world;
@@ -295,8 +337,9 @@ int Run(int argc, char** argv) {
   if (presenter && !headless) world.onRender = [&] { presenter->Render(world); };
 
   std::string first =
-      opt.Has("scene")
-          ? opt.Get("scene")
+      opt.Has("scene") ? opt.Get("scene")
+      : opt.Has("edit")
+          ? scenes::FirstEditScene(opt.Get("edit"))
           : scenes::FirstScene(opt.Has("level") ? std::optional(opt.Get("level")) : std::nullopt);
   if (!World::HasScene(first)) {
     std::fprintf(stderr, "pelmora: no scene named '%s'\n", first.c_str());
@@ -319,18 +362,22 @@ int Run(int argc, char** argv) {
     if (presenter) presenter->PollEvents(frame, opt.Has("record") ? &recorder : nullptr);
     if (script) script->Apply(frame);
     if (bot) {
-      if (bot->Finished()) break;
+      if (bot->Done()) break;
       bot->BeforeFrame(world);
     }
     world.Step(static_cast<float>(step));
     if (presenter) presenter->Present();
   }
+  // Whatever the run was asked to write and could not is told, one line each,
+  // and the run ends with kExitNotWritten.
+  std::vector<std::string> unwritten;
   if (opt.Has("screenshot")) {
-    if (!presenter || !presenter->SaveScreenshot(opt.Get("screenshot"))) {
-      std::fprintf(stderr, "pelmora: could not write the screenshot %s\n",
-                   opt.Get("screenshot").c_str());
-      return 1;
-    }
+    if (!presenter)
+      unwritten.push_back("the screenshot " + opt.Get("screenshot") +
+                          " was not written: the bot draws nothing");
+    else if (!presenter->SaveScreenshot(opt.Get("screenshot")))
+      unwritten.push_back("could not write the screenshot " + opt.Get("screenshot") + ": " +
+                          SDL_GetError());
   }
   if (opt.Has("render-stats") && presenter) std::printf("%s\n", presenter->Stats().c_str());
   if (bot) {
@@ -338,8 +385,14 @@ int Run(int argc, char** argv) {
     std::fflush(stdout);
   }
   scenes::OnRunEnd(opt.Has("dump-board"));
-  PlayerPrefs::Close();
-  return 0;
+  editor::SetEstimator(nullptr);  // plays still running are stopped
+  if (!PlayerPrefs::Close(&error)) unwritten.push_back(error);
+  if (opt.Has("record") && !recorder.Close(&error))
+    unwritten.push_back("the recording " + opt.Get("record") + " " + error);
+  if (opt.Has("log") && !Debug::CloseLogFile(&error))
+    unwritten.push_back("the log " + opt.Get("log") + " " + error);
+  for (const auto& line : unwritten) std::fprintf(stderr, "pelmora: %s\n", line.c_str());
+  return unwritten.empty() ? 0 : kExitNotWritten;
 }
 
 }  // namespace app

@@ -29,6 +29,8 @@ constexpr int kStar = kJewelStar;
 constexpr int kMagic = kJewelMultiColour;
 constexpr int kRestFrames = 3;  // the board must stay still this long before a move
 constexpr int kAfterMove = 12;  // frames to let a swap start before looking again
+// Frames a finished level may take to show its result panel (8 s after a win).
+constexpr int kEndingFrames = 60 * 15;
 
 // What the bot sees of the board: one entry per position.
 struct Seen {
@@ -278,7 +280,19 @@ void Bot::ClosePopups(engine::World& world) {
 }
 
 void Bot::BeforeFrame(engine::World& world) {
-  if (finished_) return;
+  if (finished_) {
+    // the ending runs on to the result panel, which saves a win (bounded, in
+    // case a panel never comes)
+    if (panelShown_ || ++endingFrames_ > kEndingFrames) {
+      done_ = true;
+    } else if (Timer* t = Timer::timer.get()) {
+      auto shown = [](const engine::Ref<engine::GameObject>& o) {
+        return o && o->activeInHierarchy();
+      };
+      panelShown_ = shown(t->WinUI) || shown(t->LoseUI);
+    }
+    return;
+  }
   auto* gc = GameController::action.get();
   if (!gc) return;
   if (gc->GameState == Timer::WIN || gc->GameState == Timer::LOST) {
@@ -286,6 +300,7 @@ void Bot::BeforeFrame(engine::World& world) {
     result_ = gc->GameState == Timer::WIN ? "won" : "lost";
     score_ = PLayerInfo::Info ? PLayerInfo::Info->Score : 0;
     timeLeft_ = Timer::timer ? Timer::timer->GameTime : 0;
+    seconds_ = world.time;
     if (dragStep_) engine::Input::PointerUp(engine::Input::mouseX(), engine::Input::mouseY());
     return;
   }
@@ -355,7 +370,7 @@ std::string Bot::ResultLine(const engine::World& world) const {
                 "moves=%d seconds=%.1f",
                 level_, static_cast<unsigned long long>(seed_),
                 policy_ == Policy::Greedy ? "greedy" : "random", result_.c_str(), score, timeLeft,
-                stars, moves_, world.time);
+                stars, moves_, finished_ ? seconds_ : world.time);
   return buf;
 }
 

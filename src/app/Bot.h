@@ -47,6 +47,9 @@ class Bot {
   void BeforeFrame(engine::World& world);
   // The level has been won or lost.
   bool Finished() const { return finished_; }
+  // The level's ending has run as for a player: its result panel is shown,
+  // and with it the progress saved. The run stops here.
+  bool Done() const { return done_; }
   // "autoplay level=12 seed=5 policy=greedy result=won score=... time_left=... stars=1 moves=23
   // seconds=61.5": result won, lost or unfinished.
   std::string ResultLine(const engine::World& world) const;
@@ -66,6 +69,10 @@ class Bot {
   int level_;
   int moves_ = 0;
   bool finished_ = false;
+  bool done_ = false;
+  bool panelShown_ = false;
+  int endingFrames_ = 0;
+  double seconds_ = 0;  // game time at the end of play (the ending not counted)
   std::string result_ = "unfinished";
   int score_ = 0, timeLeft_ = 0;
   int restFrames_ = 0;    // consecutive frames the board has been at rest

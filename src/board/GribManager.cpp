@@ -12,6 +12,7 @@
 #include "engine/World.h"
 #include "level/EffectSpawner.h"
 #include "level/Timer.h"
+#include "levelmap/LevelCheck.h"
 #include "match/GameController.h"
 
 using engine::GameObject;
@@ -81,7 +82,10 @@ std::optional<GribManager::MapText> GribManager::ParseMap(const std::string& tex
   int level = 0;
   auto parsed = ParseInt(mapName);
   if (parsed) level = *parsed;
-  if (parsed && level % 3 == 0) {
+  // a player's own level (any other name than a number or "classic") is a
+  // boss level when its text carries the boss values
+  const bool ownLevel = !parsed && levels::IsPlayerLevelName(mapName);
+  if ((parsed && level % 3 == 0) || (ownLevel && levels::IsBossMap(mapName, text))) {
     // the boss values are the last three pieces; a line end after them is forgiven
     size_t n = pieces.size();
     while (n > kBoardCells && Trim(pieces[n - 1]).empty()) --n;

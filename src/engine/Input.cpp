@@ -5,7 +5,7 @@
 namespace engine {
 namespace {
 struct State {
-  bool down = false, held = false, up = false;
+  bool down = false, held = false, up = false, secondary = false;
   float x = 0, y = 0;
   std::array<bool, static_cast<size_t>(Key::Count)> keyHeld{}, keyDown{};
 };
@@ -19,7 +19,7 @@ size_t K(Key k) {
 }  // namespace
 
 bool Input::GetMouseButtonDown(int b) {
-  return b == 0 && S().down;
+  return b == 0 ? S().down : b == 1 && S().secondary;
 }
 bool Input::GetMouseButton(int b) {
   return b == 0 && S().held;
@@ -43,6 +43,7 @@ bool Input::GetKey(Key k) {
 void Input::BeginFrame() {
   S().down = false;
   S().up = false;
+  S().secondary = false;
   S().keyDown.fill(false);
 }
 void Input::PointerDown(float x, float y) {
@@ -61,6 +62,11 @@ void Input::PointerUp(float x, float y) {
   S().x = x;
   S().y = y;
 }
+void Input::SecondaryPress(float x, float y) {
+  S().secondary = true;
+  S().x = x;
+  S().y = y;
+}
 void Input::KeyDown(Key k) {
   if (!S().keyHeld[K(k)]) S().keyDown[K(k)] = true;
   S().keyHeld[K(k)] = true;
@@ -74,9 +80,19 @@ struct KeyNameEntry {
   Key key;
 };
 constexpr KeyNameEntry kKeyNames[] = {
-    {"Escape", Key::Escape}, {"Back", Key::Back}, {"Left", Key::Left},   {"Right", Key::Right},
-    {"Up", Key::Up},         {"Down", Key::Down}, {"Space", Key::Space}, {"Return", Key::Enter},
+    {"Escape", Key::Escape}, {"Back", Key::Back},
+    {"Left", Key::Left},     {"Right", Key::Right},
+    {"Up", Key::Up},         {"Down", Key::Down},
+    {"Space", Key::Space},   {"Return", Key::Enter},
     {"Enter", Key::Enter},   {"Tab", Key::Tab},
+    {"0", Key::Digit0},      {"1", Key::Digit1},
+    {"2", Key::Digit2},      {"3", Key::Digit3},
+    {"4", Key::Digit4},      {"5", Key::Digit5},
+    {"6", Key::Digit6},      {"7", Key::Digit7},
+    {"8", Key::Digit8},      {"9", Key::Digit9},
+    {"Delete", Key::Delete}, {"Backspace", Key::Backspace},
+    {"Z", Key::Z},           {"Y", Key::Y},
+    {"M", Key::M},
 };
 }  // namespace
 

@@ -7,7 +7,34 @@
 
 namespace engine {
 
-enum class Key { Escape, Back, Left, Right, Up, Down, Space, Enter, Tab, Count };
+enum class Key {
+  Escape,
+  Back,
+  Left,
+  Right,
+  Up,
+  Down,
+  Space,
+  Enter,
+  Tab,
+  // the level editor's keys: the number keys pick from its palette
+  Digit0,
+  Digit1,
+  Digit2,
+  Digit3,
+  Digit4,
+  Digit5,
+  Digit6,
+  Digit7,
+  Digit8,
+  Digit9,
+  Delete,
+  Backspace,
+  Z,
+  Y,
+  M,
+  Count
+};
 
 // Key names as input scripts write them ("Left", "Return", "Tab", …); none
 // for an unknown name.
@@ -19,6 +46,8 @@ struct Input {
   static bool GetMouseButtonDown(int button = 0);  // pressed in this frame
   static bool GetMouseButton(int button = 0);      // held
   static bool GetMouseButtonUp(int button = 0);    // released in this frame
+  // GetMouseButtonDown(1): the secondary (right) button went down this frame,
+  // at the pointer's position; it is never held and moves nothing.
   static float mouseX();
   static float mouseY();
   static bool GetKeyDown(Key k);
@@ -30,6 +59,7 @@ struct Input {
   static void PointerDown(float x, float y);
   static void PointerMove(float x, float y);
   static void PointerUp(float x, float y);
+  static void SecondaryPress(float x, float y);  // a right click
   static void KeyDown(Key k);
   static void KeyUp(Key k);
   static void Reset();

@@ -188,17 +188,19 @@ void InputScript::Apply(int64_t frame) const {
   }
 }
 
-bool InputRecorder::Open(const std::string& path) {
+bool InputRecorder::Open(const std::string& path, std::string* why) {
   Close();
-  f_ = std::fopen(path.c_str(), "w");
+  f_ = platform::OpenForWriting(path, false, why);
   if (f_) Line("# Pelmora input recording");
   return f_ != nullptr;
 }
 void InputRecorder::Line(const std::string& s) {
   if (!f_) return;
-  std::fputs(s.c_str(), f_);
-  std::fputc('\n', f_);
-  std::fflush(f_);
+  if (std::fputs(s.c_str(), f_) == EOF || std::fputc('\n', f_) == EOF || std::fflush(f_) != 0) {
+    platform::CloseWritten(f_, &fault_);
+    if (fault_.empty()) fault_ = "cannot be written";
+    f_ = nullptr;
+  }
 }
 static std::string Fmt(int64_t frame, const char* kind, float x, float y) {
   char buf[96];
@@ -220,9 +222,15 @@ void InputRecorder::Back(int64_t f) {
 void InputRecorder::KeyPress(int64_t f, const char* name) {
   Line(std::to_string(f) + " key " + name);
 }
-void InputRecorder::Close() {
-  if (f_) std::fclose(f_);
+bool InputRecorder::Close(std::string* why) {
+  bool ok = platform::CloseWritten(f_, why);
   f_ = nullptr;
+  if (!fault_.empty()) {
+    if (why) *why = fault_;
+    ok = false;
+  }
+  fault_.clear();
+  return ok;
 }
 
 }  // namespace engine

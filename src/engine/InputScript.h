@@ -65,18 +65,21 @@ class InputScript {
 // Writes what the player does, in the script format.
 class InputRecorder {
  public:
-  bool Open(const std::string& path);
+  // A new file or a regular one, opened without blocking; `why` on failure.
+  bool Open(const std::string& path, std::string* why = nullptr);
   void Press(int64_t frame, float x, float y);
   void Hold(int64_t frame, float x, float y);
   void Release(int64_t frame, float x, float y);
   void Back(int64_t frame);
   void KeyPress(int64_t frame, const char* name);
-  void Close();
+  // False, with `why`, when the recording did not all reach the file.
+  bool Close(std::string* why = nullptr);
   ~InputRecorder() { Close(); }
 
  private:
   void Line(const std::string& s);
   std::FILE* f_ = nullptr;
+  std::string fault_;  // why a line did not reach the file
 };
 
 }  // namespace engine

@@ -4,11 +4,14 @@
 #include <cstdio>
 #include <map>
 
+#include "engine/Platform.h"
+
 namespace engine {
 namespace {
 struct LogState {
   bool echo = true;
   std::FILE* file = nullptr;
+  std::string fault;  // why a line did not reach the file (it is then closed)
   std::map<int, Debug::Sink> sinks;
   int next = 1;
   ~LogState() {
@@ -28,9 +31,14 @@ void Debug::Log(std::string_view line) {
     std::fputc('\n', stderr);
   }
   if (s.file) {
-    std::fwrite(line.data(), 1, line.size(), s.file);
-    std::fputc('\n', s.file);
-    std::fflush(s.file);
+    bool ok = std::fwrite(line.data(), 1, line.size(), s.file) == line.size() &&
+              std::fputc('\n', s.file) != EOF && std::fflush(s.file) == 0;
+    if (!ok) {
+      std::string why;
+      platform::CloseWritten(s.file, &why);
+      s.file = nullptr;
+      s.fault = why.empty() ? "cannot be written" : why;
+    }
   }
   // a sink may remove itself
   std::vector<Sink> sinks;
@@ -38,10 +46,26 @@ void Debug::Log(std::string_view line) {
   for (auto& sink : sinks) sink(line);
 }
 
-void Debug::SetLogFile(const std::string& path) {
+bool Debug::SetLogFile(const std::string& path, std::string* why) {
   auto& s = S();
   if (s.file) std::fclose(s.file);
-  s.file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
+  s.file = nullptr;
+  s.fault.clear();
+  if (path.empty()) return true;
+  s.file = platform::OpenForWriting(path, true, why);
+  return s.file != nullptr;
+}
+
+bool Debug::CloseLogFile(std::string* why) {
+  auto& s = S();
+  bool ok = platform::CloseWritten(s.file, why);
+  s.file = nullptr;
+  if (!s.fault.empty()) {
+    if (why) *why = s.fault;
+    ok = false;
+  }
+  s.fault.clear();
+  return ok;
 }
 
 void Debug::SetEcho(bool toStderr) {

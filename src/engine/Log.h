@@ -10,8 +10,12 @@ namespace engine {
 
 struct Debug {
   static void Log(std::string_view line);
-  static void SetLogFile(const std::string& path);  // "" closes it
-  static void SetEcho(bool toStderr);               // stderr echo (on by default)
+  // Also writes the log to `path` (appended; a new file or a regular one,
+  // opened without blocking). False, with `why`, when it cannot be written.
+  static bool SetLogFile(const std::string& path, std::string* why = nullptr);
+  // Closes the log file; false, with `why`, when a line did not reach it.
+  static bool CloseLogFile(std::string* why = nullptr);
+  static void SetEcho(bool toStderr);  // stderr echo (on by default)
   using Sink = std::function<void(std::string_view)>;
   static int AddSink(Sink s);
   static void RemoveSink(int id);

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -27,8 +28,9 @@ std::string ErrorText(int err) {
   return s;
 }
 
-std::nullopt_t Fail(ReadFault* fault, std::string reason, bool missing = false) {
-  if (fault) *fault = {missing, std::move(reason)};
+std::nullopt_t Fail(ReadFault* fault, std::string reason, bool missing = false,
+                    bool unreadable = false) {
+  if (fault) *fault = {missing, std::move(reason), unreadable};
   return std::nullopt;
 }
 
@@ -50,7 +52,8 @@ std::optional<std::string> ReadFile(const std::string& path, size_t limit, ReadF
   if (fd < 0) {
     int err = errno;
     if (err == ENOENT) return Fail(fault, "is missing", true);
-    return Fail(fault, "cannot be read: " + ErrorText(err));
+    return Fail(fault, "cannot be read: " + ErrorText(err), false,
+                err == EACCES || err == EPERM || err == EIO);
   }
   struct stat st {};
   if (::fstat(fd, &st) != 0) {
@@ -78,7 +81,7 @@ std::optional<std::string> ReadFile(const std::string& path, size_t limit, ReadF
     if (n < 0) {
       int err = errno;
       ::close(fd);
-      return Fail(fault, "cannot be read: " + ErrorText(err));
+      return Fail(fault, "cannot be read: " + ErrorText(err), false, true);
     }
     if (n == 0) break;
     if (out.size() + static_cast<size_t>(n) > limit) {  // it grew while being read
@@ -221,9 +224,14 @@ std::FILE* OpenForWriting(const std::string& path, bool append, std::string* why
 
 bool CloseWritten(std::FILE* file, std::string* why) {
   if (!file) return true;
+  // a write that failed already has left its reason in errno
+  bool ok = !std::ferror(file);
+  int err = ok ? 0 : errno;
   errno = 0;
-  bool ok = std::fflush(file) == 0 && !std::ferror(file);
-  int err = errno;
+  if (std::fflush(file) != 0) {
+    if (ok || !err) err = errno;
+    ok = false;
+  }
   if (std::fclose(file) != 0 && ok) {
     ok = false;
     err = errno;
@@ -257,6 +265,39 @@ bool RenameFile(const std::string& from, const std::string& to) {
   std::error_code ec;
   std::filesystem::rename(from, to, ec);
   return !ec;
+}
+
+std::vector<std::string> ListFiles(const std::string& dir) {
+  std::vector<std::string> out;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code kind;
+    if (it->is_regular_file(kind) && !kind) out.push_back(it->path().filename().string());
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+namespace {
+std::string& KeptClipboard() {
+  static std::string text;
+  return text;
+}
+}  // namespace
+
+bool SetClipboardText(const std::string& text) {
+  KeptClipboard() = text;
+  return SDL_WasInit(SDL_INIT_VIDEO) && SDL_SetClipboardText(text.c_str()) == 0;
+}
+
+std::string GetClipboardText() {
+  if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_HasClipboardText()) {
+    char* text = SDL_GetClipboardText();
+    std::string s = text ? text : "";
+    SDL_free(text);
+    if (!s.empty()) return s;
+  }
+  return KeptClipboard();
 }
 
 std::string ExecutableDirectory() {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine::platform {
 
@@ -21,6 +22,9 @@ inline constexpr size_t kFileLimit = 64 * 1024 * 1024;         // anything else
 struct ReadFault {
   bool missing = false;  // the file does not exist (a first run, not damage)
   std::string reason;
+  // The file is there but we may not read it (its permissions, its owner) or
+  // reading it failed: what it holds is unknown, not damaged.
+  bool unreadable = false;
 };
 
 // Reads a whole regular file of at most `limit` bytes (through SDL's file
@@ -48,6 +52,13 @@ bool IsDirectory(const std::string& path);
 bool MakeDirectories(const std::string& path);
 bool RenameFile(const std::string& from, const std::string& to);
 std::string ExecutableDirectory();
+// The names of the regular files directly in `dir`, sorted; empty when the
+// folder is missing or cannot be read.
+std::vector<std::string> ListFiles(const std::string& dir);
+// The system clipboard's text. Without a clipboard (a headless run) the text
+// is kept for this run only, so copying and pasting still meet.
+bool SetClipboardText(const std::string& text);
+std::string GetClipboardText();
 // Where this user's machine keeps what can be made again (on a desktop
 // $XDG_CACHE_HOME/pelmora or ~/.cache/pelmora, on a phone the app's own
 // storage); empty when there is no such place.

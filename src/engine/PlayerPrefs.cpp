@@ -6,6 +6,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <set>
+
+#if (defined(__unix__) || defined(__APPLE__)) && !defined(__ANDROID__)
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#endif
 
 #include "engine/Log.h"
 #include "engine/Platform.h"
@@ -16,9 +23,25 @@ namespace {
 
 using Value = prefs_text::Value;
 
+using Values = prefs_text::Values;
+
 struct Store {
   std::string dir;
-  std::map<std::string, Value> values;
+  Values values;
+  // What the file held when this game last read or wrote it: a key whose
+  // value still equals it was not changed here.
+  Values base;
+  // Why nothing is written (asked not to, a second game, a file we may not
+  // read); empty while saving. The game is told so when the store opens, so
+  // changes left unsaved at the close are no failure.
+  std::string off;
+  // The folder's lock, kept from the first open of `lockDir` to the end of
+  // the program (a close and a new open of the same folder, in this process
+  // or a child forked from it, are the same game).
+  int lockFd = -1;
+  std::string lockDir;
+  bool replaceAll = false;  // DeleteAll() since the last write: no merge
+  std::string lastFault;
   bool dirty = false;
   bool opened = false;
   // The last write failed and nothing changed since: the end of a frame does
@@ -35,7 +58,74 @@ Store& S() {
   return s;
 }
 
+std::map<std::string, PlayerPrefs::MergeRule>& Rules() {
+  static std::map<std::string, PlayerPrefs::MergeRule> rules;
+  return rules;
+}
+
 constexpr const char* kFileName = "prefs.txt";
+constexpr const char* kLockName = "prefs.lock";
+
+// The folder's lock: true when this game holds it, or when the folder gives
+// no lock at all (a read-only folder, a file system without locks: the saves
+// themselves then tell what fails). False only when another game holds it.
+bool TakeLock(const std::string& dir, int* fd) {
+#if (defined(__unix__) || defined(__APPLE__)) && !defined(__ANDROID__)
+  const std::string path = platform::JoinPath(dir, kLockName);
+  int f = ::open(path.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (f < 0) return true;
+  if (::flock(f, LOCK_EX | LOCK_NB) == 0) {
+    *fd = f;
+    return true;
+  }
+  bool taken = errno == EWOULDBLOCK;
+  ::close(f);
+  return !taken;
+#else
+  (void)dir;
+  (void)fd;
+  return true;
+#endif
+}
+
+void DropLock(int* fd) {
+#if (defined(__unix__) || defined(__APPLE__)) && !defined(__ANDROID__)
+  if (*fd >= 0) ::close(*fd);  // closing releases the lock
+#endif
+  *fd = -1;
+}
+
+// This game's values laid over what the file holds now: a key not changed
+// here since the last read or write takes the file's value (or its absence);
+// a key changed here is settled with the file's value by its merge rule, or
+// wins. Without a readable, whole file this game's values stand.
+Values Merged(const Store& s, const std::string& path) {
+  if (s.replaceAll) return s.values;
+  auto text = platform::ReadFile(path, platform::kPrefsFileLimit);
+  Values disk;
+  if (!text || !prefs_text::Parse(*text, disk).empty()) return s.values;
+  std::set<std::string> keys;
+  const Values* all[] = {&s.values, &s.base, &disk};
+  for (const Values* m : all)
+    for (const auto& kv : *m) keys.insert(kv.first);
+  auto find = [](const Values& m, const std::string& k) -> const Value* {
+    auto it = m.find(k);
+    return it == m.end() ? nullptr : &it->second;
+  };
+  auto same = [](const Value* a, const Value* b) { return a ? b && *a == *b : !b; };
+  Values out;
+  for (const auto& k : keys) {
+    const Value *ours = find(s.values, k), *base = find(s.base, k), *theirs = find(disk, k);
+    const Value* pick = same(ours, base) ? theirs : ours;
+    Value merged;
+    if (ours && theirs && !same(ours, base) && Rules().count(k)) {
+      merged = Rules()[k](*ours, *theirs, base);
+      pick = &merged;
+    }
+    if (pick) out[k] = *pick;
+  }
+  return out;
+}
 void EnsureOpen() {
   if (!S().opened) PlayerPrefs::Open(PlayerPrefs::DefaultDirectory());
 }
@@ -71,6 +161,7 @@ bool MoveAside(const std::string& path, std::string* where, std::string* why) {
 
 bool Write() {
   auto& s = S();
+  if (!s.off.empty()) return false;  // told once when the store was opened
   const std::string path = PlayerPrefs::filePath();
   if (!s.moveAside.empty()) {
     std::string where, why;
@@ -84,12 +175,18 @@ bool Write() {
     s.moveAside.clear();
   }
   std::string why;
-  if (!platform::WriteFileAtomic(path, prefs_text::Serialize(s.values), &why)) {
+  Values merged = Merged(s, path);
+  if (!platform::WriteFileAtomic(path, prefs_text::Serialize(merged), &why)) {
     s.failed = true;
+    s.lastFault = why;
     Debug::Log("Preferences could not be written to " + path + " (" + why +
                "); the changes are kept for the next save");
     return false;
   }
+  s.values = merged;
+  s.base = std::move(merged);
+  s.replaceAll = false;
+  s.lastFault.clear();
   s.dirty = false;
   s.failed = false;
   ++s.writes;
@@ -106,31 +203,60 @@ std::string PlayerPrefs::DefaultDirectory() {
   return s;
 }
 
-void PlayerPrefs::Open(const std::string& dir) {
+void PlayerPrefs::Open(const std::string& dir, bool save) {
   auto& s = S();
   if (s.opened) Close();
   s.dir = dir;
   s.values.clear();
+  s.base.clear();
   s.dirty = false;
   s.failed = false;
   s.moveAside.clear();
+  s.off.clear();
+  s.lastFault.clear();
+  s.replaceAll = false;
   s.opened = true;
   platform::MakeDirectories(dir);
   std::string path = filePath();
+  if (s.lockFd >= 0 && (s.lockDir != dir || !save)) DropLock(&s.lockFd);
+  if (!save) {
+    s.off = "saving is off";
+  } else if (s.lockFd < 0 && !TakeLock(dir, &s.lockFd)) {
+    s.off = "another game is using the data folder " + dir;
+    Debug::Log("Another game is using the data folder " + dir +
+               "; this one runs without saving its progress");
+  }
+  s.lockDir = dir;
   // A save that was cut short leaves its temporary file; the store itself is
-  // always the old or the new prefs.txt.
-  if (platform::FileExists(path + ".tmp")) platform::RemoveFile(path + ".tmp");
+  // always the old or the new prefs.txt. (Another game's save in progress is
+  // its own business.)
+  if (s.off.empty() && platform::FileExists(path + ".tmp")) platform::RemoveFile(path + ".tmp");
   platform::ReadFault readFault;
   auto text = platform::ReadFile(path, platform::kPrefsFileLimit, &readFault);
   std::string what;
   if (text) {
     std::string fault = prefs_text::Parse(*text, s.values);
-    if (fault.empty()) return;
+    if (fault.empty()) {
+      s.base = s.values;
+      return;
+    }
     s.values.clear();
     what = "is damaged (" + fault + ")";
   } else {
     if (readFault.missing) return;  // first run
+    if (readFault.unreadable) {
+      // not damaged: what it holds is unknown, so nothing may replace it
+      if (s.off.empty()) s.off = "the preferences file " + path + " " + readFault.reason;
+      Debug::Log("Preferences file " + path + " " + readFault.reason +
+                 "; it is left as it is and this game runs without saving its progress");
+      return;
+    }
     what = readFault.reason;
+  }
+  if (!s.off.empty()) {
+    // the game that holds the folder tends its file
+    Debug::Log("Preferences file " + path + " " + what + "; started from defaults");
+    return;
   }
   std::string where, why;
   if (MoveAside(path, &where, &why)) {
@@ -143,12 +269,29 @@ void PlayerPrefs::Open(const std::string& dir) {
   }
 }
 
-void PlayerPrefs::Close() {
+bool PlayerPrefs::Close(std::string* why) {
   auto& s = S();
-  if (!s.opened) return;
-  Save();
+  if (!s.opened) return true;
+  bool saved = Save();
+  if (!saved && why)
+    *why = s.off.empty()
+               ? "progress could not be saved to " + filePath() + " (" +
+                     (s.lastFault.empty() ? std::string("not written") : s.lastFault) + ")"
+               : "progress was not saved: " + s.off;
+  // a game told at its start that it does not save has lost nothing it was promised
+  const bool failed = !saved && s.off.empty();
   s.values.clear();
+  s.base.clear();
   s.opened = false;
+  return !failed;
+}
+
+std::string PlayerPrefs::SavingOff() {
+  return S().off;
+}
+
+void PlayerPrefs::SetMergeRule(const std::string& key, MergeRule rule) {
+  Rules()[key] = std::move(rule);
 }
 
 std::string PlayerPrefs::directory() {
@@ -207,6 +350,7 @@ void PlayerPrefs::DeleteKey(const std::string& key) {
 
 void PlayerPrefs::DeleteAll() {
   EnsureOpen();
+  S().replaceAll = true;
   if (!S().values.empty()) {
     S().dirty = true;
     S().failed = false;

@@ -23,23 +23,11 @@ uint64_t& CanvasCounter() {
   return n;
 }
 
-// Pointer handling between frames.
-struct PointerState {
-  Ref<Selectable> press;
-  Ref<ScrollView> scroll;
-  Vec2 pressPoint{0, 0};
-  bool cancelled = false;  // the press became a drag
-  int64_t lastFrame = -1;
-  const World* lastWorld = nullptr;
-  Ref<Canvas> lastCanvas;  // a canvas of the world that ran last (a new world has none)
-};
-Canvas*& Caller() {
-  static Canvas* c = nullptr;
-  return c;
-}
-PointerState& P() {
-  static PointerState s;
-  return s;
+// The current world's pointer handling (without a world, one of its own).
+UIPointerState& P() {
+  static UIPointerState none;
+  World* w = World::current();
+  return w ? w->uiPointer() : none;
 }
 
 template <class T>
@@ -317,9 +305,7 @@ void Canvas::OnDestroy() {
   OnDisable();
 }
 void Canvas::Update() {
-  Caller() = this;
   UI::ProcessInput();
-  Caller() = nullptr;
 }
 
 // --- RectTransform ---
@@ -572,22 +558,12 @@ Collider2D* UI::OverlapPointer(const Camera* camera) {
   return Physics2D::OverlapPoint(w.xy());
 }
 
-void UI::Reset() {
-  auto& s = P();
-  if (s.press) s.press->pressed_ = false;
-  if (s.scroll) s.scroll->dragging_ = false;
-  s = PointerState{};
-}
-
 void UI::ProcessInput() {
   auto& s = P();
   World* w = World::current();
   int64_t frame = w ? w->frameCount : 0;
-  // once a frame; a new world (even at the old one's address) has no canvas of the last run
-  if (s.lastFrame == frame && s.lastWorld == w && s.lastCanvas) return;
+  if (s.lastFrame == frame) return;  // once a frame
   s.lastFrame = frame;
-  s.lastWorld = w;
-  s.lastCanvas = Caller();
   Vec2 p{Input::mouseX(), Input::mouseY()};
 
   auto sliderAt = [](Slider* sl, Vec2 pt) {

@@ -252,9 +252,8 @@ struct UI {
 
   // Presses, drags and clicks of this frame's pointer. Canvases call it in
   // their Update; it runs once per frame however many canvases there are.
+  // (What it keeps between frames is the current world's: World::uiPointer.)
   static void ProcessInput();
-  // Forgets a press in progress (tests, scene changes).
-  static void Reset();
 
   // What to draw, in order: canvases by sorting order, each in hierarchy order.
   struct DrawItem {

@@ -28,6 +28,7 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Sequence.h"
+#include "engine/UIPointer.h"
 
 namespace engine {
 
@@ -92,6 +93,8 @@ class World {
   double time = 0, unscaledTime = 0;
   float timeScale = 1;
   int64_t frameCount = 0;
+  // The UI's pointer handling between frames.
+  UIPointerState& uiPointer() { return uiPointer_; }
 
   // --- app ---
   void SetApplicationPaused(bool paused);
@@ -162,6 +165,7 @@ class World {
   static World* current_;
   World* previous_ = nullptr;
 
+  UIPointerState uiPointer_;
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::vector<std::unique_ptr<GameObject>> templates_;
   std::vector<Ref<Component>> registry_;

@@ -15,6 +15,7 @@
 #include "match/GameController.h"
 #include "progress/CameraMovement.h"
 #include "progress/DataLoader.h"
+#include "progress/OwnLevel.h"
 #include "progress/PLayerInfo.h"
 #include "progress/Player.h"
 #include "progress/PrefKeys.h"
@@ -122,7 +123,26 @@ void ClassicScene(int level) {
   LoadPlay();
 }
 
+// How a play of the player's own level ended, for the editor.
+std::string PlayResult() {
+  auto* gc = GameController::action.get();
+  const int score = PLayerInfo::Info ? PLayerInfo::Info->Score : 0;
+  const int left = Timer::timer ? static_cast<int>(Timer::timer->GameTime) : 0;
+  if (gc && gc->GameState == Timer::WIN)
+    return "Won: " + std::to_string(score) + " points, " + std::to_string(left) + " s left";
+  if (gc && gc->GameState == Timer::LOST) return "Lost: " + std::to_string(score) + " points";
+  return "Left before the end";
+}
+
 bool SelectMap(int mode) {
+  // the player's own level, played from the editor, goes back to it
+  if (OwnLevel::Playing() && OwnLevel::fromEditor() && engine::World::HasScene("EditorScene")) {
+    OwnLevel::NoteResult(PlayResult());
+    Click();
+    engine::Time::setTimeScale(1);
+    engine::World::Current().LoadScene("EditorScene");
+    return true;
+  }
   if (auto* click = ButtonActionController::Click.get()) {
     click->SelectMap(mode);
     return true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdio>
 #include <string_view>
 
 #include "levelmap/Rng.h"
@@ -103,12 +104,42 @@ bool IsBossName(const std::string& name) {
   return n && name == std::string(Trim(name)) && *n % 3 == 0;
 }
 
+bool IsPlayerLevelName(const std::string& name) {
+  return !Number(name) && name != "classic";
+}
+
+bool IsBossMap(const std::string& name, const std::string& text) {
+  if (!IsPlayerLevelName(name)) return IsBossName(name);
+  auto pieces = Pieces(text);
+  size_t n = pieces.size();
+  while (n > static_cast<size_t>(kCodes) && Trim(pieces[n - 1]).empty()) --n;
+  return n > static_cast<size_t>(kCodes);
+}
+
+std::optional<std::array<int, 2>> FaultCell(const std::string& line) {
+  // the form At() writes
+  const std::string mark = ": cell (";
+  size_t at = line.find(mark);
+  if (at == std::string::npos) return std::nullopt;
+  int x = 0, y = 0;
+  char close = 0;
+  if (std::sscanf(line.c_str() + at + mark.size(), "%d, %d%c", &x, &y, &close) != 3 ||
+      close != ')' || x < 0 || x >= kWidth || y < 0 || y >= kHeight)
+    return std::nullopt;
+  return std::array<int, 2>{x, y};
+}
+
+std::string FaultWithoutName(const std::string& name, const std::string& line) {
+  const std::string prefix = name + ": ";
+  return line.rfind(prefix, 0) == 0 ? line.substr(prefix.size()) : line;
+}
+
 std::optional<LevelMap> Parse(const std::string& name, const std::string& text,
                               std::vector<std::string>* faults) {
   const size_t before = faults->size();
   auto pieces = Pieces(text);
   LevelMap m;
-  m.boss = IsBossName(name);
+  m.boss = IsBossMap(name, text);
   if (pieces.size() < static_cast<size_t>(kCodes)) {
     faults->push_back(name + ": " + std::to_string(pieces.size()) +
                       " pieces, a map needs 63 cell codes");
@@ -246,7 +277,7 @@ void CheckPlayable(const std::string& name, const LevelMap& m, std::vector<std::
     faults->push_back(name + ": no cell at all");
     return;
   }
-  const bool ordinary = !m.boss && Number(name).has_value();
+  const bool ordinary = !m.boss && (Number(name).has_value() || IsPlayerLevelName(name));
   if (ordinary && layered == 0)
     faults->push_back(name + ": no cell has background layers, so the star is never released");
   // a boss level is won on the boss's health alone: layers there would only
@@ -290,7 +321,7 @@ void CheckPlayable(const std::string& name, const LevelMap& m, std::vector<std::
     }
   }
 
-  const int colours = Number(name) ? 6 : 7;
+  const int colours = name == "classic" ? 7 : 6;
   if (!FillFindsMove(c, colours, 1, 20))
     faults->push_back(name + ": none of 20 fills offers a move");
 

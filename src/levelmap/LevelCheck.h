@@ -44,6 +44,19 @@ inline int EffectOf(int code) {
 // Whether the map name is a boss level's (a level number divisible by 3).
 bool IsBossName(const std::string& name);
 
+// A map name that is neither a level number nor "classic" is a player's own
+// level (made in the editor): played as an ordinary level with six colours,
+// or as a boss level when its text carries values after the 63 codes.
+bool IsPlayerLevelName(const std::string& name);
+// Whether the map is a boss level: by the level number, or for a player's own
+// level by its text.
+bool IsBossMap(const std::string& name, const std::string& text);
+
+// The cell a fault line names ("NAME: cell (3, 4): ..."), if it names one.
+std::optional<std::array<int, 2>> FaultCell(const std::string& line);
+// A fault line without the map's name in front ("cell (3, 4): ...").
+std::string FaultWithoutName(const std::string& name, const std::string& line);
+
 // Reads a map text strictly. Faults are appended to `faults`, one line each,
 // naming the map and, where there is one, the cell. None on a grammar fault.
 std::optional<LevelMap> Parse(const std::string& name, const std::string& text,

@@ -26,6 +26,7 @@
 #include "shell/AdController.h"
 #include "shell/MusicController.h"
 #include "shell/NativeShare.h"
+#include "shell/ShellSettings.h"
 #include "shell/SoundLink.h"
 
 namespace {
@@ -90,6 +91,8 @@ void SweepLine(int x, int y, int dx, int dy, int ownX, int ownY) {
 }
 
 }  // namespace
+
+const char* const GameController::kStorePrefix = shell::settings::kStoreDetailsPrefix;
 
 void GameController::SetGameState(int state) {
 #ifndef NDEBUG

@@ -16,7 +16,6 @@
 #include "engine/Math.h"
 #include "engine/Ref.h"
 #include "engine/Sequence.h"
-#include "shell/ShellSettings.h"
 
 class SpawnController;
 class BoosterInstruction;
@@ -70,7 +69,7 @@ class GameController : public engine::ComponentOf<GameController> {
   bool ishold = false;                       // a touch that began with a press is held
 
   // The store page address before the application's identifier.
-  static constexpr const char* kStorePrefix = shell::settings::kStoreDetailsPrefix;
+  static const char* const kStorePrefix;  // shell::settings::kStoreDetailsPrefix
 
   // --- lifecycle ---
   void Awake() override;

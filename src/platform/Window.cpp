@@ -7,6 +7,7 @@
 #include "engine/Input.h"
 #include "engine/InputScript.h"
 #include "engine/Log.h"
+#include "engine/Platform.h"
 
 namespace platform {
 namespace {
@@ -42,7 +43,34 @@ bool KeyOf(SDL_Keycode k, engine::Key* out) {
     case SDLK_TAB:
       *out = Key::Tab;
       return true;
+    case SDLK_DELETE:
+      *out = Key::Delete;
+      return true;
+    case SDLK_BACKSPACE:
+      *out = Key::Backspace;
+      return true;
+    case SDLK_z:
+      *out = Key::Z;
+      return true;
+    case SDLK_y:
+      *out = Key::Y;
+      return true;
+    case SDLK_m:
+      *out = Key::M;
+      return true;
     default:
+      if (k >= SDLK_0 && k <= SDLK_9) {
+        *out = static_cast<Key>(static_cast<int>(Key::Digit0) + (k - SDLK_0));
+        return true;
+      }
+      if (k >= SDLK_KP_1 && k <= SDLK_KP_9) {
+        *out = static_cast<Key>(static_cast<int>(Key::Digit1) + (k - SDLK_KP_1));
+        return true;
+      }
+      if (k == SDLK_KP_0) {
+        *out = Key::Digit0;
+        return true;
+      }
       return false;
   }
 }
@@ -187,6 +215,11 @@ Window::Events Window::PollEvents(int64_t frame, engine::InputRecorder* recorder
         SetPaused(false);
         break;
       case SDL_MOUSEBUTTONDOWN:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_RIGHT) {
+          Input::SecondaryPress(static_cast<float>(e.button.x) * pointScaleX_,
+                                static_cast<float>(e.button.y) * pointScaleY_);
+          break;
+        }
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
         if (fingerDown_) break;
         {
@@ -301,10 +334,24 @@ bool Window::SaveShown(const std::string& path) {
   SDL_Surface* s =
       SDL_CreateRGBSurfaceWithFormat(0, pixelW_, pixelH_, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!s) return false;
-  bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels,
-                                 s->pitch) == 0 &&
-            IMG_SavePNG(s, path.c_str()) == 0;
-  if (!ok) engine::Debug::Log("Screenshot failed: " + path + " (" + SDL_GetError() + ")");
+  std::string why;
+  bool ok =
+      SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
+  if (!ok) why = SDL_GetError();
+  if (ok) {
+    // opened without blocking, a regular file only; every byte checked
+    std::FILE* f = engine::platform::OpenForWriting(path, false, &why);
+    SDL_RWops* rw = f ? SDL_RWFromFP(f, SDL_FALSE) : nullptr;
+    if (f && !rw) why = SDL_GetError();
+    ok = rw && IMG_SavePNG_RW(s, rw, 0) == 0;
+    if (rw && !ok) why = SDL_GetError();
+    if (rw) SDL_RWclose(rw);
+    if (f && !engine::platform::CloseWritten(f, ok ? &why : nullptr)) ok = false;
+  }
+  if (!ok) {
+    engine::Debug::Log("Screenshot failed: " + path + " (" + why + ")");
+    SDL_SetError("%s", why.c_str());  // for the caller's message
+  }
   SDL_FreeSurface(s);
   return ok;
 }

@@ -1,5 +1,6 @@
 #include "progress/PLayerInfo.h"
 
+#include "progress/OwnLevel.h"
 #include "shell/ScreenAdaptation.h"
 
 void PLayerInfo::Awake() {
@@ -15,6 +16,11 @@ void PLayerInfo::Start() {
   if (ShowScoreLabels) ShowScoreLabels(level, best, Score);
   textlv = std::to_string(level);
   if (textlvLabel) textlvLabel->text = "Level " + textlv;
+  // a player's own level shows its name (shortened to fit the label)
+  if (textlvLabel && OwnLevel::Playing() && MapPlayer) {
+    const std::string& name = MapPlayer->Name;
+    textlvLabel->text = name.size() <= 10 ? name : name.substr(0, 8) + "...";
+  }
 }
 
 void PLayerInfo::OnDestroy() {

@@ -2,6 +2,7 @@
 // The progress save after a won level, called once by the win panel after it
 // has stored the new stars and best score into PLayerInfo::MapPlayer.
 #include <cstdint>
+#include <string>
 
 class ProgressSave {
  public:
@@ -18,6 +19,15 @@ class ProgressSave {
   // NOTICE. Turns false once any later write of the store succeeds.
   static bool NotSaved();
   static constexpr const char* NOTICE = "Progress could not be saved";
+
+  // Two games' progress made one, for a save that finds progress in the file
+  // that another game wrote: each level keeps the more stars, the better score
+  // and its unlock, "classichightscore" the larger value, and
+  // "LevelComplete" this game's value unless another game changed it too
+  // (then the larger). A "DATA" text that does not parse whole gives way to
+  // the other one.
+  static std::string MergeData(const std::string& ours, const std::string& theirs);
+  static void SetMergeRules();
 
  private:
   static inline bool failed_ = false;

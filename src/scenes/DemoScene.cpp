@@ -21,13 +21,13 @@
 #include "engine/Time.h"
 #include "engine/UI.h"
 #include "engine/World.h"
-#include "scenes/UiKit.h"
+#include "shell/UiKit.h"
 
 namespace scenes {
 namespace {
 
 using namespace engine;
-using namespace scenes::ui;
+using namespace ui;
 
 std::string JewelPath(int i) {
   return "art/jewels/jewel" + std::to_string(i) + ".svg";

@@ -6,13 +6,13 @@
 #include "scenes/Lasting.h"
 #include "scenes/MenuKit.h"
 #include "scenes/ShellUi.h"
-#include "scenes/UiKit.h"
 #include "shell/ButtonActionController.h"
 #include "shell/Home.h"
 #include "shell/MusicController.h"
 #include "shell/NativeShare.h"
 #include "shell/SoundController.h"
 #include "shell/SoundMusicButtonControll.h"
+#include "shell/UiKit.h"
 
 namespace scenes {
 namespace {
@@ -22,7 +22,7 @@ using engine::GameObject;
 using engine::Vec2;
 using engine::World;
 using A = engine::RectTransform::Anchor;
-using namespace scenes::ui;
+using namespace ui;
 using namespace scenes::menu;
 
 // The home screen's own buttons: map, classic, share, rate and more games.
@@ -37,6 +37,9 @@ class HomeButtons : public engine::ComponentOf<HomeButtons> {
       c->SelectMap(1);
     } else if (op == "Classic") {
       c->ClassicScene(1);
+    } else if (op == "Create") {
+      if (auto* s = SoundController::Sound.get()) s->Click();
+      World::Current().LoadScene("EditorScene");
     } else if (op == "Rate") {
       c->Rate();
       if (switches) switches->BRatee();  // the store page
@@ -72,6 +75,13 @@ void BuildHomeScene(World& w) {
   auto* classic = MakeButton(w, panel, "ClassicButton", "Classic", {0, -40}, {300, 84}, orange);
   classic->target = target;
   classic->operation = "Classic";
+  // the level editor, smaller: a way in for those who want to make levels
+  engine::Text* createLabel = nullptr;
+  auto* create = MakeButton(w, panel, "CreateButton", "Create", {0, -136}, {190, 58},
+                            {0.55f, 0.3f, 0.8f, 1}, &createLabel);
+  createLabel->fontSize = 22;
+  create->target = target;
+  create->operation = "Create";
 
   // The round buttons along the bottom.
   struct Icon {

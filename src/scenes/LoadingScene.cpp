@@ -2,15 +2,15 @@
 #include "engine/World.h"
 #include "scenes/Lasting.h"
 #include "scenes/MenuKit.h"
-#include "scenes/UiKit.h"
 #include "shell/LoadWaiting.h"
+#include "shell/UiKit.h"
 
 namespace scenes {
 namespace {
 
 using engine::RectTransform;
 using A = engine::RectTransform::Anchor;
-using namespace scenes::ui;
+using namespace ui;
 using namespace scenes::menu;
 
 void BuildLoadingScene(engine::World& w) {

@@ -24,9 +24,9 @@
 #include "progress/Map.h"
 #include "scenes/Lasting.h"
 #include "scenes/MenuKit.h"
-#include "scenes/UiKit.h"
 #include "shell/ButtonActionController.h"
 #include "shell/ScreenAdaptation.h"
+#include "shell/UiKit.h"
 
 namespace scenes {
 
@@ -36,7 +36,7 @@ using engine::Vec2;
 using engine::Vec3;
 using engine::World;
 using A = engine::RectTransform::Anchor;
-using namespace scenes::ui;
+using namespace ui;
 using namespace scenes::menu;
 
 namespace {

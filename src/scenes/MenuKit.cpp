@@ -4,8 +4,8 @@
 #include "engine/Camera.h"
 #include "engine/Sprite.h"
 #include "engine/World.h"
-#include "scenes/UiKit.h"
 #include "shell/ScreenAdaptation.h"
+#include "shell/UiKit.h"
 
 namespace scenes::menu {
 

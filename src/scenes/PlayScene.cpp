@@ -25,7 +25,9 @@
 #include "engine/World.h"
 #include "level/Timer.h"
 #include "match/GameController.h"
+#include "progress/OwnLevel.h"
 #include "progress/PLayerInfo.h"
+#include "scenes/EditorScene.h"
 #include "scenes/Lasting.h"
 #include "scenes/PlaySetup.h"
 #include "shell/ScreenAdaptation.h"
@@ -277,6 +279,8 @@ void BuildPlayScene(engine::World& w) {
   PlaySetup& setup = NextPlaySetup();
   grib->mapText = std::move(setup.mapText);
   setup.mapText.reset();
+  // a player's own level is read from its text on every play, restarts too
+  if (!grib->mapText && OwnLevel::Playing()) grib->mapText = OwnLevel::mapText();
   parts.grib = grib;
 
   // --- jewels ---
@@ -385,7 +389,8 @@ void RegisterPlayScene() {
   engine::InputScript::RegisterTarget("cell",
                                       [](const std::vector<float>& a) -> std::optional<Vec2> {
                                         if (a.size() != 2) return std::nullopt;
-                                        return CellToScreen(a[0], a[1]);
+                                        if (auto p = CellToScreen(a[0], a[1])) return p;
+                                        return EditorCellToScreen(a[0], a[1]);
                                       });
 }
 

@@ -16,8 +16,8 @@
 #include "match/BoosterInstruction.h"
 #include "match/GameController.h"
 #include "scenes/PlayScene.h"
-#include "scenes/UiKit.h"
 #include "shell/SoundLink.h"
+#include "shell/UiKit.h"
 
 namespace scenes {
 namespace {

@@ -22,7 +22,7 @@
 #include "level/Timer.h"
 #include "match/GameController.h"
 #include "scenes/PlayScene.h"
-#include "scenes/UiKit.h"
+#include "shell/UiKit.h"
 
 namespace scenes {
 namespace {
@@ -36,7 +36,7 @@ using engine::Vec3;
 using engine::World;
 using A = engine::RectTransform::Anchor;
 using Face = NormalPlayerProperties::FaceDirection;
-using namespace scenes::ui;
+using namespace ui;
 
 // Drawing orders: behind the board, in front of the level background (-10).
 constexpr int kBackdropOrder = -9;

@@ -21,7 +21,7 @@
 #include "progress/PLayerInfo.h"
 #include "scenes/PlayScene.h"
 #include "scenes/ShellUi.h"
-#include "scenes/UiKit.h"
+#include "shell/UiKit.h"
 
 namespace scenes {
 namespace {
@@ -33,7 +33,7 @@ using engine::Text;
 using engine::Vec2;
 using engine::World;
 using A = engine::RectTransform::Anchor;
-using namespace scenes::ui;
+using namespace ui;
 
 const Color kGold{1, 0.86f, 0.42f, 1};
 const Color kWhite{1, 1, 1, 1};

@@ -3,13 +3,18 @@
 #include <cstdio>
 #include <memory>
 
+#include "editor/EditModel.h"
+#include "editor/UserLevels.h"
 #include "engine/Camera.h"
 #include "engine/Log.h"
 #include "engine/Text.h"
 #include "engine/World.h"
+#include "levelmap/LevelCheck.h"
 #include "match/GameController.h"
 #include "progress/DataLoader.h"
+#include "progress/OwnLevel.h"
 #include "progress/PLayerInfo.h"
+#include "scenes/EditorScene.h"
 #include "scenes/PlayScene.h"
 
 namespace scenes {
@@ -23,6 +28,7 @@ void RegisterAll() {
   RegisterHomeScene();
   RegisterMapScene();
   RegisterPlayScene();  // and the input-script target "cell"
+  RegisterEditorScene();
   {
     void RegisterDemoScene();
     RegisterDemoScene();
@@ -41,9 +47,29 @@ std::string FirstScene(const std::optional<std::string>& levelOption) {
     PLayerInfo::MapPlayer = p;
     return "PlayScene";
   }
-  // only a level number names a map: nothing else reaches the file system
+  // only a level number names a shipped map; any other value is the path of
+  // a player's own level file, read whole and checked before it is played
   bool digits = !level.empty() && level.size() <= 4;
   for (char c : level) digits = digits && c >= '0' && c <= '9';
+  bool number = !level.empty() && level.find_first_not_of("0123456789") == std::string::npos;
+  if (!number && !level.empty()) {
+    auto refuse = [&](const std::string& why) {
+      engine::Debug::Log("--level " + level + ": a level is a number from 1 to " +
+                         std::to_string(DataLoader::LEVEL_COUNT) + " or 'classic'");
+      engine::Debug::Log("--level " + level + ": nor is it a level map file: " + why);
+      return std::string("Loading");
+    };
+    std::string why;
+    auto text = editor::ReadLevelFile(level, &why);
+    if (!text) return refuse(why);
+    auto faults = levels::CheckMap(editor::kEditorMapName, *text);
+    if (!faults.empty())
+      return refuse("it is not a playable level (" +
+                    levels::FaultWithoutName(editor::kEditorMapName, faults.front()) + ")");
+    OwnLevel::Start(editor::LevelNameOfFile(level), *text, false);
+    engine::Debug::Log("Playing the level file " + level);
+    return "PlayScene";
+  }
   int n = digits ? engine::text::ToInt(level).value_or(0) : 0;
   if (n < 1 || n > DataLoader::LEVEL_COUNT) {
     engine::Debug::Log("--level " + level + ": a level is a number from 1 to " +

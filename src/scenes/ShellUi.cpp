@@ -2,10 +2,10 @@
 
 #include "engine/World.h"
 #include "match/GameController.h"
-#include "scenes/UiKit.h"
 #include "shell/AudioSwitches.h"
 #include "shell/SoundLink.h"
 #include "shell/SoundMusicButtonControll.h"
+#include "shell/UiKit.h"
 
 namespace scenes {
 namespace {
@@ -15,7 +15,7 @@ using engine::GameObject;
 using engine::Vec2;
 using engine::World;
 using A = engine::RectTransform::Anchor;
-using namespace scenes::ui;
+using namespace ui;
 
 engine::Button* IconButton(World& w, GameObject* parent, const char* name, A anchor, Vec2 pos,
                            float size, engine::Image** iconOut) {

@@ -6,7 +6,7 @@
 #include "engine/Time.h"
 #include "engine/UI.h"
 #include "engine/World.h"
-#include "scenes/UiKit.h"
+#include "shell/UiKit.h"
 
 namespace ads {
 namespace {
@@ -16,7 +16,7 @@ using engine::GameObject;
 using engine::Vec2;
 using engine::World;
 using A = engine::RectTransform::Anchor;
-using namespace scenes::ui;
+using namespace ui;
 
 const Color kInk{0.07f, 0.03f, 0.16f, 1};
 const Color kGold{1, 0.86f, 0.45f, 1};

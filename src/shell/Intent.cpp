@@ -9,10 +9,10 @@
 #include "engine/Time.h"
 #include "engine/UI.h"
 #include "engine/World.h"
-#include "scenes/UiKit.h"
 #include "shell/ModalPause.h"
 #include "shell/ShellSettings.h"
 #include "shell/SoundLink.h"
+#include "shell/UiKit.h"
 
 namespace shell {
 
@@ -83,7 +83,7 @@ using engine::GameObject;
 using engine::Vec2;
 using engine::World;
 using A = engine::RectTransform::Anchor;
-using namespace scenes::ui;
+using namespace ui;
 
 void CopyText(const std::string& text) {
   Copied() = text;

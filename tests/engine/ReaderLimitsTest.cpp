@@ -110,6 +110,20 @@ const Reader kReaders[] = {
        std::string path = (dir / "data" / "prefs.txt").string();
        engine::LogCapture log;
        engine::PlayerPrefs::Open((dir / "data").string());
+       if (reason.rfind("cannot be read", 0) == 0) {
+         // not damaged, only closed to us: left in place, and nothing saved over it
+         std::string fault = Expect(log, "Preferences file " + path + " " + reason +
+                                             "; it is left as it is and this game runs without "
+                                             "saving its progress");
+         engine::PlayerPrefs::SetInt("LevelComplete", 2);
+         if (fault.empty() && engine::PlayerPrefs::Save()) fault = "a save was written";
+         if (fault.empty() && engine::PlayerPrefs::SavingOff().empty()) fault = "saving is on";
+         if (fault.empty() && !engine::PlayerPrefs::Close()) fault = "the close reported a fault";
+         if (fault.empty() && (!fs::exists(path) || fs::exists(path + ".damaged")))
+           fault = "the file was moved";
+         engine::PlayerPrefs::Close();
+         return fault;
+       }
        std::string fault =
            Expect(log, "Preferences file " + path + " " + reason + "; moved it to " + path +
                            ".damaged and started from defaults");

@@ -32,7 +32,6 @@ class TouchAreasTest : public ::testing::Test {
   void SetUp() override {
     Screen::SetSize(500, 1000);
     Input::Reset();
-    UI::Reset();
     auto* camObj = w.CreateObject("Main Camera");
     camObj->localPosition = {0, 0, -10};
     camObj->AddComponent<Camera>()->orthographicSize = 5;  // 10 units high, 100 px a unit
@@ -44,10 +43,7 @@ class TouchAreasTest : public ::testing::Test {
       o->AddComponent<Recorder>()->log = &log;
     }
   }
-  void TearDown() override {
-    Input::Reset();
-    UI::Reset();
-  }
+  void TearDown() override { Input::Reset(); }
   void Frame(void (*input)(float, float), float x, float y) {
     Input::BeginFrame();
     input(x, y);

@@ -20,12 +20,8 @@ class UIWalkTest : public ::testing::Test {
   void SetUp() override {
     Screen::SetSize(540, 900);  // canvas scale 1.125
     Input::Reset();
-    UI::Reset();
   }
-  void TearDown() override {
-    Input::Reset();
-    UI::Reset();
-  }
+  void TearDown() override { Input::Reset(); }
   void Frame() {
     w.Step(kStep);
     Input::BeginFrame();

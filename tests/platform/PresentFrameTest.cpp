@@ -44,7 +44,6 @@ class PresentFrameTest : public ::testing::Test {
     oldAssets_ = Resources::assetsDirectory();
     Resources::SetAssetsDirectory(dir_.string());
     Input::Reset();
-    UI::Reset();
     presenter_ = std::make_unique<platform::SdlPresenter>(true, 200, 200);
     ASSERT_TRUE(presenter_->ok());
     auto* cam = w_.CreateObject("Main Camera");

@@ -186,7 +186,6 @@ class ScenePreparedTest : public ::testing::Test {
     oldAssets_ = Resources::assetsDirectory();
     Resources::SetAssetsDirectory(dir_.string());
     Input::Reset();
-    UI::Reset();
     presenter_ = std::make_unique<platform::SdlPresenter>(true, 540, 900);
     ASSERT_TRUE(presenter_->ok());
     if (!presenter_->graphics().fontsAvailable()) GTEST_SKIP() << "no font on this machine";

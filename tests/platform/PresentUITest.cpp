@@ -3,6 +3,7 @@
 // touch-blocking groups, the slider and the scroll view's range and glide.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "engine/Application.h"
@@ -24,12 +25,8 @@ class PresentUITest : public ::testing::Test {
   void SetUp() override {
     Screen::SetSize(540, 900);  // canvas scale 1.125: exactly the 480 x 800 reference
     Input::Reset();
-    UI::Reset();
   }
-  void TearDown() override {
-    Input::Reset();
-    UI::Reset();
-  }
+  void TearDown() override { Input::Reset(); }
   static void Frame(World& w) {
     w.Step(kStep);
     Input::BeginFrame();
@@ -154,6 +151,37 @@ TEST_F(PresentUITest, AButtonOverATouchAreaTakesThePress) {
     EXPECT_FALSE(UI::IsPointerOverBlockingElement());
     EXPECT_EQ(UI::OverlapPointer(), box);
   }
+}
+
+// The pointer's press is the world's own: a world made where the last one
+// was (even at its address) starts with nothing pressed.
+TEST_F(PresentUITest, APressDoesNotCarryIntoTheNextWorld) {
+  std::optional<World> w;
+  int clicks = 0;
+  auto build = [&] {
+    auto* canvas = MakeCanvas(*w, 0);
+    auto* btn = Ui(*w, "Button", canvas, A::Center, {0, 0}, {120, 60});
+    btn->AddComponent<Image>();
+    auto* b = btn->AddComponent<Button>();
+    b->onClick = [&] { ++clicks; };
+    Frame(*w);
+    return b;
+  };
+  const Vec2 centre{270, 450};
+  w.emplace();
+  const World* first = &*w;
+  EXPECT_TRUE(build() != nullptr);
+  Press(*w, centre);
+  w.reset();  // gone with the button still held
+  w.emplace();
+  Button* b = build();
+  EXPECT_EQ(&*w, first) << "made at the old world's address";
+  EXPECT_FALSE(b->pressed());
+  Release(*w, centre);
+  EXPECT_EQ(clicks, 0) << "a release without its press is no click";
+  Press(*w, centre);
+  Release(*w, centre);
+  EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(PresentUITest, AClickNeedsTheReleaseOnTheButtonAndTheTopCanvasWins) {

@@ -291,7 +291,6 @@ class StaticLayerPictureTest : public ::testing::Test {
     oldAssets_ = engine::Resources::assetsDirectory();
     engine::Resources::SetAssetsDirectory(dir_.string());
     engine::Input::Reset();
-    engine::UI::Reset();
     presenter_ = std::make_unique<platform::SdlPresenter>(true, 300, 300);
     ASSERT_TRUE(presenter_->ok());
     presenter_->SetKeepPicture(true);

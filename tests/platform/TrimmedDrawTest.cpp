@@ -187,7 +187,6 @@ class TrimmedSceneTest : public ::testing::Test {
     oldAssets_ = Resources::assetsDirectory();
     Resources::SetAssetsDirectory(dir_.string());
     Input::Reset();
-    UI::Reset();
   }
   void TearDown() override {
     Resources::SetAssetsDirectory(oldAssets_);

@@ -42,7 +42,9 @@ class MapScene : public SceneFixture {
   static CameraMovement& Cam() { return *CameraMovement::mcamera; }
   static float CameraY() { return Cam().transform().position().y; }
   // Stores progress with `edit` applied to the default records.
+  // The store starts over (a progress that is lowered is not merged with the file's).
   static void Seed(const std::function<void(PlayerList&)>& edit) {
+    engine::PlayerPrefs::DeleteAll();
     PlayerList list;
     for (int l = 1; l <= DataLoader::LEVEL_COUNT; ++l)
       list.push_back(std::make_shared<Player>(DataLoader::DefaultRecord(l)));

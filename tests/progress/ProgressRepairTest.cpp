@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/PrefsText.h"
 #include "progress/DataLoader.h"
 #include "progress/PlayerUtils.h"
 
@@ -146,10 +147,18 @@ class ProgressRepair : public ProgressFixture, public ::testing::WithParamInterf
 TEST_P(ProgressRepair, KeepsWhatParsesAndTheDamagedText) {
   const DamageCase& c = GetParam();
   const std::optional<std::string> damaged = c.damage(played_);
-  if (damaged)
-    engine::PlayerPrefs::SetString("DATA", *damaged);
-  else
-    engine::PlayerPrefs::DeleteKey("DATA");
+  {
+    // the file on disk is damaged (a save of this game would keep the good text)
+    engine::PlayerPrefs::Close();
+    const std::string path = (dir() / "prefs.txt").string();
+    engine::prefs_text::Values values;
+    ASSERT_EQ(engine::prefs_text::Parse(*engine::platform::ReadFile(path), values), "");
+    if (damaged)
+      values["DATA"] = *damaged;
+    else
+      values.erase("DATA");
+    ASSERT_TRUE(engine::platform::WriteFileAtomic(path, engine::prefs_text::Serialize(values)));
+  }
   Reopen();  // a new run finds the damaged store on disk
 
   engine::LogCapture cap;

@@ -1,7 +1,10 @@
 // The progress save after a won level.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "../WithoutRoot.h"
 #include "ProgressFixture.h"
@@ -10,6 +13,7 @@
 #include "progress/DataLoader.h"
 #include "progress/PLayerInfo.h"
 #include "progress/PlayerUtils.h"
+#include "progress/PrefKeys.h"
 #include "progress/ProgressSave.h"
 
 namespace {
@@ -170,6 +174,70 @@ TEST_F(ProgressSaveAfterWin, AFailedSaveIsToldKeptInMemoryAndWrittenByALaterSave
     return f;
   });
   EXPECT_EQ(result, "");
+}
+
+// Game A runs in a child process of its own while this one, game B, has the
+// progress loaded: A wins level 4 with 3 stars; B, with its old copy, then
+// taps level 2 (a map position save) and later wins level 2 with 1 star.
+// Neither of B's saves lowers A's records; "LevelComplete" stays 4 until B
+// itself wins a level.
+TEST_F(ProgressSaveAfterWin, AnotherGamesWinIsKeptByEverySaveOfAnOlderCopy) {
+  for (int level = 1; level <= 3; ++level) ASSERT_TRUE(Win(level, 2, 65000));
+  Reopen();
+  DataLoader::LoadProgress();  // B opens the map
+  pid_t a = ::fork();
+  ASSERT_GE(a, 0);
+  if (a == 0) {
+    PlayerList list = PlayerUtils().Load();  // A's own copy, loaded now
+    DataLoader::MyData = list;
+    ::_exit(Win(4, 3, 85000) ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(a, &status, 0), a);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+  auto expectAsAWrote = [&](const char* when, int levelComplete) {
+    SCOPED_TRACE(when);
+    Reopen();
+    const PlayerList onDisk = Stored();
+    EXPECT_EQ(onDisk[3]->Stars, 3);
+    EXPECT_EQ(onDisk[3]->HightScore, 85000);
+    EXPECT_FALSE(onDisk[4]->Locked);  // level 5 stays open
+    EXPECT_TRUE(onDisk[5]->Locked);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("LevelComplete"), levelComplete);
+  };
+  PrefKeys::Set(PrefKeys::LASTPOS, -1.0f);  // B taps level 2
+  ASSERT_TRUE(engine::PlayerPrefs::Save());
+  EXPECT_EQ(engine::PlayerPrefs::GetFloat("LASTPOS"), -1.0f);
+  {
+    // B still plays from its old list: level 4 unwon there
+    PlayerList old = DataLoader::MyData;
+    expectAsAWrote("after B's map save", 4);
+    DataLoader::MyData = old;
+  }
+  ASSERT_EQ(DataLoader::MyData[3]->Stars, 0);
+  ASSERT_TRUE(Win(2, 1, 30000));
+  // the level most recently won is B's own, as for a replay in one game
+  expectAsAWrote("after B's win of level 2", 2);
+  EXPECT_EQ(Stored()[1]->Stars, 2);  // level 2 keeps its better record too
+}
+
+// The rules one by one: each level keeps the better of the two records.
+TEST(ProgressMerge, EachLevelKeepsTheMoreStarsTheBetterScoreAndItsUnlock) {
+  auto text = [](std::vector<std::string> first) {
+    std::string s;
+    for (int l = 1; l <= DataLoader::LEVEL_COUNT; ++l)
+      s += l <= static_cast<int>(first.size()) ? first[static_cast<size_t>(l - 1)]
+                                               : DataLoader::DefaultRecord(l).ToSaveString();
+    return s;
+  };
+  std::string ours = text({"False,3,80000,0,", "False,1,30000,0,", "True,0,0,0,"});
+  std::string theirs = text({"False,1,40000,0,", "False,2,60000,0,", "False,0,0,0,"});
+  EXPECT_EQ(ProgressSave::MergeData(ours, theirs),
+            text({"False,3,80000,0,", "False,2,60000,0,", "False,0,0,0,"}));
+  // a text that does not parse whole gives way to the other
+  EXPECT_EQ(ProgressSave::MergeData(ours, "garbage"), ours);
+  EXPECT_EQ(ProgressSave::MergeData("False,0,", theirs), theirs);
 }
 
 }  // namespace

@@ -33,7 +33,6 @@ class HouseAdsPreparedTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Input::Reset();
-    UI::Reset();
     presenter = std::make_unique<platform::SdlPresenter>(true, 540, 900);
     ASSERT_TRUE(presenter->ok());
     if (!presenter->graphics().fontsAvailable()) GTEST_SKIP() << "no font on this machine";

@@ -24,9 +24,9 @@ TEST_F(KeyboardFocusTest, TabWalksTheHomeButtonsInReadingOrderAndEnterPressesOne
   EXPECT_EQ(Focused(), "");
   Key(engine::Key::Tab);
   EXPECT_EQ(Focused(), "MapButton");
-  const std::vector<std::string> order = {"ClassicButton", "MusicButton",  "SoundButton",
-                                          "ShareButton",   "RateUsButton", "MoreGamesButton",
-                                          "PolicyButton",  "MapButton"};
+  const std::vector<std::string> order = {"ClassicButton",   "CreateButton", "MusicButton",
+                                          "SoundButton",     "ShareButton",  "RateUsButton",
+                                          "MoreGamesButton", "PolicyButton", "MapButton"};
   for (const std::string& name : order) {
     Key(engine::Key::Tab);
     EXPECT_EQ(Focused(), name);

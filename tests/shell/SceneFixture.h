@@ -48,7 +48,6 @@ class SceneFixture : public ::testing::Test {
   }
   static void ResetShared() {
     engine::Input::Reset();
-    engine::UI::Reset();
     engine::Application::ClearQuit();
     DataLoader::MyData.clear();
     DataLoader::enableclick = false;

@@ -29,7 +29,6 @@ class FreshStatics : public ::testing::EmptyTestEventListener {
     engine::Random::Seed(1);
     engine::Application::ClearQuit();
     engine::Application::SetUrlOpener(nullptr);
-    engine::UI::Reset();
     scenes::NextPlaySetup() = {};
     PLayerInfo::MapPlayer.reset();
     PLayerInfo::MODE = PLayerInfo::MODE_CLASSIC;

@@ -1,8 +1,8 @@
-#include "scenes/UiKit.h"
+#include "shell/UiKit.h"
 
 #include "engine/World.h"
 
-namespace scenes::ui {
+namespace ui {
 
 using namespace engine;
 
@@ -49,4 +49,4 @@ Button* MakeButton(World& w, GameObject* parent, const std::string& name, const 
   return b;
 }
 
-}  // namespace scenes::ui
+}  // namespace ui

@@ -1,7 +1,7 @@
 #pragma once
 // Small builders for the game's UI: an anchored object, a rounded panel, a
 // label filling its parent, and the game's rounded button with its shade and
-// shine. Used by the scene builders.
+// shine. Used by the scene builders and the shell's own panels (the share chooser, the house ads).
 #include <string>
 
 #include "engine/Math.h"
@@ -12,7 +12,7 @@ class World;
 class GameObject;
 }  // namespace engine
 
-namespace scenes::ui {
+namespace ui {
 
 engine::GameObject* UIObject(engine::World& w, const std::string& name, engine::GameObject* parent,
                              engine::RectTransform::Anchor a, engine::Vec2 pos, engine::Vec2 size);
@@ -26,4 +26,4 @@ engine::Button* MakeButton(engine::World& w, engine::GameObject* parent, const s
                            const std::string& label, engine::Vec2 pos, engine::Vec2 size,
                            engine::Color face, engine::Text** labelOut = nullptr);
 
-}  // namespace scenes::ui
+}  // namespace ui

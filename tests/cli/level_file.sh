@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# A player's own level file: the levelcheck tool passes it, `--level FILE`
+# plays it (the bot wins this one) and `--edit FILE` opens it; a file that is
+# not a playable level is refused with its reason and never played.
+set -euo pipefail
+exe="$1"
+levelcheck="$2"
+fixtures="$3"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+level="$fixtures/boss-castle.txt"
+"$levelcheck" "$level" | grep -qx "1 maps checked, 0 faults"
+out="$("$exe" --autoplay --level "$level" --seed 1 --data-dir "$work/data")"
+echo "$out"
+[[ "$out" == "autoplay level=0 seed=1 policy=greedy result=won "* ]] || { echo "not won"; exit 1; }
+"$exe" --headless --level "$level" --frames 5 --data-dir "$work/data" --log "$work/log" >/dev/null
+grep -q "^Playing the level file $level$" "$work/log"
+grep -q "^Boss Level$" "$work/log"  # the boss values after the codes make it a boss level
+# the editor opens it
+"$exe" --headless --edit "$level" --frames 5 --data-dir "$work/data" --log "$work/edit.log" >/dev/null
+grep -q "^Editor: Opened $level$" "$work/edit.log"
+# a text that is not a level is refused, whatever its name, and nothing runs
+printf '1\t2\t3\n' >"$work/short.txt"
+if "$exe" --headless --level "$work/short.txt" --frames 5 --data-dir "$work/data" 2>"$work/err" >/dev/null; then
+  echo "a broken level file was played"
+  exit 1
+fi
+grep -q "nor a level map file (it is not a playable level: 4 pieces, a map needs 63 cell codes)" "$work/err"
+if "$exe" --headless --level "$work/none.txt" --frames 5 --data-dir "$work/data" 2>"$work/err" >/dev/null; then
+  echo "a missing level file was accepted"
+  exit 1
+fi
+grep -q "nor a level map file ($work/none.txt is missing)" "$work/err"
+echo "level files: ok"
