@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -57,8 +58,8 @@ const OptionSpec kOptions[] = {
     {"record", "FILE", "record the input of this game to FILE"},
     {"screenshot", "FILE", "write what the window shows to FILE (PNG) when the run ends"},
     {"scene", "NAME", "start in this scene instead of the loading scene"},
-    {"width", "PIXELS", "window width (default 540)"},
-    {"height", "PIXELS", "window height (default 900)"},
+    {"width", "PIXELS", "window width (default 540; above 4096 it is made 4096)"},
+    {"height", "PIXELS", "window height (default 900; above 4096 it is made 4096)"},
     {"level", "N", "play level N straight away (or 'classic', or a level map FILE)"},
     {"edit", "[N|FILE]", "open the level editor on level N, a map FILE or an empty board"},
     {"jewels", "FILE", "fill the board from a jewel layout file instead of at random"},
@@ -74,6 +75,11 @@ const OptionSpec kOptions[] = {
 // The exit status of a run that could not write what it was asked to write
 // (the log, the recording, the screenshot, the progress).
 constexpr int kExitNotWritten = 3;
+
+// The largest window side (and screenshot side) made. The renderer keeps
+// buffers of the window's size and the pictures drawn for it: a 4096 x 4096
+// run needs about 0.4 GB, an 8192 x 8192 one about 1.5 GB.
+constexpr int kMaxWindowSide = 4096;
 
 // Digits with one optional sign, whatever their size.
 bool IsWholeNumber(const std::string& text) {
@@ -305,6 +311,14 @@ int Run(int argc, char** argv) {
   }
   int width = static_cast<int>(opt.GetInt("width").value_or(540));
   int height = static_cast<int>(opt.GetInt("height").value_or(900));
+  if (width > kMaxWindowSide || height > kMaxWindowSide) {
+    const int w = std::min(width, kMaxWindowSide), h = std::min(height, kMaxWindowSide);
+    Debug::Log("The window is at most " + std::to_string(kMaxWindowSide) +
+               " pixels a side: " + std::to_string(width) + " x " + std::to_string(height) +
+               " is made " + std::to_string(w) + " x " + std::to_string(h));
+    width = w;
+    height = h;
+  }
   Screen::SetSize(width, height);
 
   scenes::RegisterAll();  // first: scenes add the named targets that input scripts use

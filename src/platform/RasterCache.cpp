@@ -2,6 +2,12 @@
 
 #include <SDL_image.h>
 
+#if (defined(__unix__) || defined(__APPLE__)) && !defined(__ANDROID__)
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -74,17 +80,18 @@ SDL_Surface* RasteriseSvg(const std::string& svg, int w, int h) {
   return c;
 }
 
-RasterCache::RasterCache(std::string dir, uint64_t limitBytes) : dir_(std::move(dir)) {
+RasterCache::RasterCache(std::string dir, uint64_t limitBytes)
+    : dir_(std::move(dir)), limit_(limitBytes) {
   if (dir_.empty()) return;
   if (!engine::platform::MakeDirectories(dir_) || !engine::platform::IsDirectory(dir_)) {
     engine::Debug::Log("Pictures are not kept: the folder " + dir_ + " cannot be made");
     return;
   }
   writable_ = true;
-  KeepWithinLimit(limitBytes);
+  held_ = KeepWithinLimit(limitBytes);
 }
 
-void RasterCache::KeepWithinLimit(uint64_t limitBytes) {
+uint64_t RasterCache::KeepWithinLimit(uint64_t limitBytes) {
   namespace fs = std::filesystem;
   std::error_code ec;
   uint64_t total = 0;
@@ -97,11 +104,12 @@ void RasterCache::KeepWithinLimit(uint64_t limitBytes) {
     total += it->file_size(e2);
     ours.push_back(it->path());
   }
-  if (total <= limitBytes) return;
+  if (total <= limitBytes) return total;
   for (const fs::path& p : ours) fs::remove(p, ec);
   engine::Debug::Log("Pictures kept on disk had grown past " +
                      engine::platform::SizeText(static_cast<size_t>(limitBytes)) +
                      ": the folder was emptied");
+  return 0;
 }
 
 uint64_t RasterCache::Key(const std::string& svg, int w, int h) {
@@ -138,8 +146,42 @@ SDL_Surface* RasterCache::Rasterise(const std::string& svg, int w, int h) {
   return s;
 }
 
+namespace {
+
+// The entry at `path` opened for reading without blocking; null when there
+// is none. Something there that is not a regular file (a pipe, a folder) is
+// removed, so that the entry can be made again.
+SDL_RWops* OpenEntry(const std::string& path) {
+#if (defined(__unix__) || defined(__APPLE__)) && !defined(__ANDROID__)
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  struct stat st {};
+  if (fd < 0 ? ::lstat(path.c_str(), &st) != 0 : ::fstat(fd, &st) != 0) {
+    if (fd >= 0) ::close(fd);
+    return nullptr;  // not kept yet
+  }
+  if (fd >= 0 && S_ISREG(st.st_mode) &&
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0) {
+    if (std::FILE* f = ::fdopen(fd, "rb")) {
+      if (SDL_RWops* rw = SDL_RWFromFP(f, SDL_TRUE)) return rw;
+      std::fclose(f);
+      return nullptr;
+    }
+  }
+  if (fd >= 0) ::close(fd);
+  if (S_ISREG(st.st_mode)) return nullptr;
+  std::error_code ec;
+  std::filesystem::remove_all(path, ec);
+  engine::Debug::Log("A picture kept on disk was not a file and is made again: " + path);
+  return nullptr;
+#else
+  return SDL_RWFromFile(path.c_str(), "rb");
+#endif
+}
+
+}  // namespace
+
 SDL_Surface* RasterCache::Load(const std::string& path, uint64_t key) {
-  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+  SDL_RWops* rw = OpenEntry(path);
   if (!rw) return nullptr;  // not kept yet
   SDL_Surface* s = nullptr;
   auto damaged = [&] {
@@ -187,6 +229,15 @@ void RasterCache::Store(const std::string& path, uint64_t key, SDL_Surface* s) {
   // what lies outside the box of pixels that are not all zero is what a
   // fresh surface holds anyway
   SDL_Rect box = PixelBox(s, 0xffffffffu, 0);
+  const uint64_t bytes = kHeaderBytes + static_cast<uint64_t>(box.w) * box.h * 4;
+  if (held_ + bytes > limit_) {
+    // the limit holds within a run too: one run of a huge window stops here
+    writable_ = false;
+    engine::Debug::Log("Pictures kept on disk reached " +
+                       engine::platform::SizeText(static_cast<size_t>(limit_)) +
+                       ": no more are kept in this run");
+    return;
+  }
   uint64_t sum = 0;
   auto row = [&](int y) {
     return static_cast<const unsigned char*>(s->pixels) +
@@ -211,12 +262,15 @@ void RasterCache::Store(const std::string& path, uint64_t key, SDL_Surface* s) {
   // half an entry (another game running at once writes its own copy)
   std::string tmp = path + "." + std::to_string(SDL_GetTicks64()) + "-" +
                     std::to_string(reinterpret_cast<uintptr_t>(s) & 0xffff) + ".tmp";
-  SDL_RWops* rw = SDL_RWFromFile(tmp.c_str(), "wb");
+  std::FILE* f = engine::platform::OpenForWriting(tmp, false);
+  SDL_RWops* rw = f ? SDL_RWFromFP(f, SDL_FALSE) : nullptr;
   bool ok = rw && SDL_RWwrite(rw, head, kHeaderBytes, 1) == 1;
   for (int y = 0; ok && y < box.h; ++y)
     ok = SDL_RWwrite(rw, row(y), static_cast<size_t>(box.w) * 4, 1) == 1;
-  if (rw && SDL_RWclose(rw) != 0) ok = false;
+  if (rw) SDL_RWclose(rw);
+  if (f && !engine::platform::CloseWritten(f)) ok = false;
   if (ok) ok = engine::platform::RenameFile(tmp, path);
+  if (ok) held_ += bytes;
   if (!ok) {
     engine::platform::RemoveFile(tmp);
     writable_ = false;  // a full disk or a read-only folder: told once

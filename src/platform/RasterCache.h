@@ -6,7 +6,10 @@
 // its place and renamed there, read back only when it is whole (its size,
 // its header and a checksum of its pixels agree), and otherwise made again.
 // The folder is emptied when it has grown past its limit (window sizes left
-// behind leave rasters nobody asks for).
+// behind leave rasters nobody asks for), and a run stops keeping pictures
+// once the folder would grow past it. An entry that is not a regular file (a
+// pipe, a folder) is removed and made again; entries are opened without
+// blocking.
 #include <SDL.h>
 
 #include <cstdint>
@@ -40,10 +43,13 @@ class RasterCache {
   std::string PathOf(uint64_t key) const;
   SDL_Surface* Load(const std::string& path, uint64_t key);
   void Store(const std::string& path, uint64_t key, SDL_Surface* s);
-  // Empties the folder if its entries hold more than the limit.
-  void KeepWithinLimit(uint64_t limitBytes);
+  // Empties the folder if its entries hold more than the limit; returns what
+  // they hold then.
+  uint64_t KeepWithinLimit(uint64_t limitBytes);
 
   std::string dir_;
+  uint64_t limit_ = kDefaultLimit;
+  uint64_t held_ = 0;  // what the folder's entries hold, this run's included
   bool writable_ = false;
   int64_t hits_ = 0, misses_ = 0, damaged_ = 0;
 };

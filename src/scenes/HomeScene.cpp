@@ -2,6 +2,7 @@
 // and classic buttons, the row of round buttons (music, sound, share, rate,
 // more games), the privacy-policy link and the quit popup.
 #include "engine/Application.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/World.h"
 #include "scenes/Lasting.h"
 #include "scenes/MenuKit.h"
@@ -55,6 +56,16 @@ class HomeButtons : public engine::ComponentOf<HomeButtons> {
     return true;
   }
 };
+
+// The home screen's line while this game does not save; empty while it does.
+std::string NotSavingText() {
+  const std::string off = engine::PlayerPrefs::SavingOff();
+  if (off.empty()) return "";
+  if (off.rfind("another game", 0) == 0) return "Progress is not saved: another game uses it";
+  if (off.rfind("the preferences file", 0) == 0)
+    return "Progress is not saved: the saved file cannot be read";
+  return "Progress is not saved";
+}
 
 void BuildHomeScene(World& w) {
   MenuCamera(w, 5);
@@ -116,6 +127,14 @@ void BuildHomeScene(World& w) {
   pb->targetGraphic = pimg;
   pb->target = homeObj;
   pb->operation = "OpenPolicy";
+
+  // told on screen as well as in the log: a second game on the data folder,
+  // a save file it may not read, --no-save
+  if (const std::string text = NotSavingText(); !text.empty()) {
+    auto* notice = UIObject(w, "SavingOffNotice", canvas, A::Bottom, {0, 186}, {520, 28});
+    auto* label = Label(w, notice, text, 20, {1, 0.8f, 0.45f, 1});
+    label->shadowColor = {0.1f, 0.02f, 0.2f, 0.8f};
+  }
 
   // The quit popup, over everything, hidden until the back key.
   auto* popupCanvas = MenuCanvas(w, "PopupCanvas", 20);

@@ -71,4 +71,15 @@ for want in "Jewel layout /dev/zero is not a regular file; the board is filled a
   fi
 done
 [[ -p "$work/data2/prefs.txt.damaged" ]] || { echo "FAIL: the pipe was not moved aside"; fail=1; }
+
+# a window larger than the renderer is made to hold is capped, screenshot and all
+"$exe" --headless --frames 1 --width 16384 --height 48 --cache-dir off --data-dir "$work/data" \
+  --log "$work/huge.log" --screenshot "$work/huge.png" >/dev/null 2>&1 ||
+  { echo "FAIL: a huge window did not run"; fail=1; }
+size="$(python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(24); print("%dx%d" % struct.unpack(">II", d[16:24]))' "$work/huge.png")"
+[[ "$size" == 4096x48 ]] || { echo "FAIL: the huge window's screenshot is $size"; fail=1; }
+grep -qF "The window is at most 4096 pixels a side: 16384 x 48 is made 4096 x 48" "$work/huge.log" ||
+  { echo "FAIL: the cap was not logged"; fail=1; }
+"$exe" --help | grep -q -- "--width PIXELS .*above 4096 it is made 4096" ||
+  { echo "FAIL: --help does not tell the cap"; fail=1; }
 exit $fail

@@ -3,6 +3,7 @@
 // shown; a folder that cannot be written only costs the keeping.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <filesystem>
@@ -180,9 +181,68 @@ TEST_F(RasterCacheTest, AFolderPastItsLimitIsEmptiedOfEntriesOnly) {
   EXPECT_TRUE(fs::exists(fs::path(Dir()) / "notes.txt"));
   ExpectAsRasterised(small, kPanel, 200, 230);
   EXPECT_EQ(small.misses(), 1);
-  RasterCache roomy(Dir());  // within the default limit: kept
-  ExpectAsRasterised(roomy, kPanel, 200, 230);
-  EXPECT_EQ(roomy.hits(), 1);
+  EXPECT_FALSE(fs::exists(small.EntryPath(kPanel, 200, 230)));  // it would pass the limit
+  {
+    RasterCache roomy(Dir());  // within the default limit: kept
+    ExpectAsRasterised(roomy, kPanel, 200, 230);
+    EXPECT_EQ(roomy.misses(), 1);
+  }
+  RasterCache later(Dir());
+  ExpectAsRasterised(later, kPanel, 200, 230);
+  EXPECT_EQ(later.hits(), 1);
+}
+
+// Something that is no file where an entry goes (a pipe would block a plain
+// open; a folder would stop every later write): removed once and made again.
+TEST_F(RasterCacheTest, AnEntryThatIsNoFileIsRemovedAndMadeAgain) {
+  for (const char* kind : {"pipe", "folder"}) {
+    SCOPED_TRACE(kind);
+    fs::remove_all(dir_);
+    std::string path = RasterCache(Dir()).EntryPath(kPanel, 80, 92);
+    if (std::string(kind) == "pipe")
+      ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+    else
+      fs::create_directories(fs::path(path) / "inside");
+    {
+      engine::LogCapture log;
+      RasterCache cache(Dir());
+      ExpectAsRasterised(cache, kPanel, 80, 92);
+      EXPECT_EQ(cache.damaged(), 0);
+      EXPECT_TRUE(cache.writable());
+      EXPECT_EQ(log.Count("A picture kept on disk was not a file and is made again: " + path), 1);
+    }
+    EXPECT_TRUE(fs::is_regular_file(path));
+    engine::LogCapture log;
+    RasterCache later(Dir());
+    ExpectAsRasterised(later, kPanel, 80, 92);
+    EXPECT_EQ(later.hits(), 1);
+    EXPECT_TRUE(log.lines().empty());
+  }
+}
+
+// One run never writes the folder past its limit: the next picture is not kept.
+TEST_F(RasterCacheTest, TheLimitHoldsWhileARunWrites) {
+  uint64_t first = 0;
+  {
+    RasterCache probe(Dir());
+    SDL_FreeSurface(probe.Rasterise(kPanel, 200, 230));
+    first = fs::file_size(probe.EntryPath(kPanel, 200, 230));
+  }
+  fs::remove_all(dir_);
+  engine::LogCapture log;
+  RasterCache cache(Dir(), first + first / 2);
+  ExpectAsRasterised(cache, kPanel, 200, 230);
+  ExpectAsRasterised(cache, kPanel, 210, 240);  // would pass the limit
+  ExpectAsRasterised(cache, kPanel, 220, 250);
+  EXPECT_TRUE(fs::exists(cache.EntryPath(kPanel, 200, 230)));
+  EXPECT_FALSE(fs::exists(cache.EntryPath(kPanel, 210, 240)));
+  EXPECT_FALSE(fs::exists(cache.EntryPath(kPanel, 220, 250)));
+  uint64_t total = 0;
+  for (const auto& e : fs::directory_iterator(Dir())) total += fs::file_size(e.path());
+  EXPECT_LE(total, first + first / 2);
+  EXPECT_EQ(log.Count("Pictures kept on disk reached " + std::to_string(first + first / 2) +
+                      " bytes: no more are kept in this run"),
+            1);
 }
 
 TEST_F(RasterCacheTest, AFolderThatCannotBeMadeOnlyRasterises) {
