@@ -6,7 +6,7 @@ FUZZ_DIR := build/fuzz
 FUZZ_SECONDS ?= 60
 ARGS ?=
 
-.PHONY: run test bench build deps format format-check check-layers clean fuzz levels level-report \
+.PHONY: run test bench bench-compare build deps format format-check check-layers clean fuzz levels level-report \
   install deb deb-check
 
 deps:
@@ -47,6 +47,14 @@ test: deps format-check check-layers $(DEBUG_DIR)/CMakeCache.txt
 bench: deps $(RELEASE_DIR)/CMakeCache.txt
 	cmake --build $(RELEASE_DIR) -j $(JOBS) --target pelmora_bench
 	./$(RELEASE_DIR)/pelmora_bench
+
+# The tree beside a base revision and the bare window's floor, run in turn and pinned:
+# make bench-compare BASE=rev [ROUNDS=3] [CPUS=0-4]
+ROUNDS ?= 3
+CPUS ?= 0-4
+bench-compare: deps $(RELEASE_DIR)/CMakeCache.txt
+	@test -n "$(BASE)" || { echo "make bench-compare needs BASE=<revision>" >&2; exit 2; }
+	python3 bench/compare/compare.py --base $(BASE) --rounds $(ROUNDS) --cpus $(CPUS) --jobs $(JOBS)
 
 # libFuzzer targets (clang, ASan + UBSan), each run FUZZ_SECONDS from its corpus
 # in tests/fuzz/corpus/; new finds go to build/fuzz/corpus/, crashes to build/fuzz/crashes/.

@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "engine/Log.h"
+#include "engine/Platform.h"
 
 namespace engine {
 namespace {
@@ -59,6 +60,10 @@ bool Application::OpenURL(const std::string& url) {
   if (A().opener) {
     A().opener(url);
     return true;
+  }
+  if (!platform::CanOpenAddresses()) {
+    Debug::Log("No browser to open address: " + url);
+    return false;
   }
   return SDL_OpenURL(url.c_str()) == 0;
 }

@@ -13,7 +13,8 @@ struct Application {
   static bool quitRequested();
   static void ClearQuit();
   // Opens http, https and mailto addresses in the system's handler; anything
-  // else is refused with a log line. Returns whether it was handed on.
+  // else is refused with a log line. Returns whether it was handed on (false
+  // too when the machine has nothing that opens it: no display, no xdg-open).
   static bool OpenURL(const std::string& url);
   // Hook for tests and headless runs: receives the address instead of the system.
   static void SetUrlOpener(void (*opener)(const std::string&));

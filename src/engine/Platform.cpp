@@ -321,6 +321,29 @@ std::string CacheDirectory() {
 #endif
 }
 
+bool CanOpenAddresses() {
+#if defined(__unix__) && !defined(__ANDROID__)
+  // SDL hands the address to xdg-open and reports success whether or not
+  // anything came of it; without a display or without xdg-open nothing does.
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if (!(x11 && *x11) && !(wayland && *wayland)) return false;
+  const char* path = std::getenv("PATH");
+  std::string dirs = path && *path ? path : "/usr/local/bin:/usr/bin:/bin";
+  size_t start = 0;
+  while (start <= dirs.size()) {
+    size_t end = dirs.find(':', start);
+    if (end == std::string::npos) end = dirs.size();
+    std::string dir = dirs.substr(start, end - start);
+    if (!dir.empty() && access(JoinPath(dir, "xdg-open").c_str(), X_OK) == 0) return true;
+    start = end + 1;
+  }
+  return false;
+#else
+  return true;  // the system's own handler (a phone's, a desktop's) takes it
+#endif
+}
+
 std::string JoinPath(const std::string& a, const std::string& b) {
   if (a.empty()) return b;
   if (a.back() == '/') return a + b;

@@ -64,5 +64,8 @@ std::string GetClipboardText();
 // storage); empty when there is no such place.
 std::string CacheDirectory();
 std::string JoinPath(const std::string& a, const std::string& b);
+// Whether something on this machine can open an outside address in a browser
+// (on a Linux desktop: a display and xdg-open on the PATH).
+bool CanOpenAddresses();
 
 }  // namespace engine::platform

@@ -23,7 +23,7 @@ float Time::timeScale() {
   return World::current() ? World::current()->timeScale : 1;
 }
 void Time::setTimeScale(float s) {
-  if (World::current()) World::current()->timeScale = s < 0 ? 0 : s;
+  if (World::current()) World::current()->SetTimeScale(s);
 }
 int64_t Time::frameCount() {
   return World::current() ? World::current()->frameCount : 0;

@@ -639,6 +639,24 @@ void World::LoadSceneNow(const std::string& name) {
       if (c->gameObject_->world_ == this) AwakeAndEnable(c);
 }
 
+void World::HoldTime() {
+  if (timeHolds_++ == 0) heldTimeScale_ = timeScale;
+  timeScale = 0;
+}
+
+void World::ReleaseTime() {
+  if (timeHolds_ == 0) return;
+  if (--timeHolds_ == 0) timeScale = heldTimeScale_;
+}
+
+void World::SetTimeScale(float s) {
+  s = s < 0 ? 0 : s;
+  if (timeHolds_ > 0)
+    heldTimeScale_ = s;
+  else
+    timeScale = s;
+}
+
 void World::SetApplicationPaused(bool paused) {
   size_t n = registry_.size();
   for (size_t i = 0; i < n; ++i)

@@ -93,6 +93,15 @@ class World {
   double time = 0, unscaledTime = 0;
   float timeScale = 1;
   int64_t frameCount = 0;
+  // A screen of the platform's over the game (an ad card, the share sheet)
+  // holds game time: timeScale stays 0 until the last hold is let go, and a
+  // scale the game sets meanwhile (a pause panel's 0, a scene change's 1) is
+  // the one it gets back then.
+  void HoldTime();
+  void ReleaseTime();
+  bool timeHeld() const { return timeHolds_ > 0; }
+  // What Time::setTimeScale does: the scale now, or after the holds.
+  void SetTimeScale(float s);
   // The UI's pointer handling between frames.
   UIPointerState& uiPointer() { return uiPointer_; }
 
@@ -116,6 +125,8 @@ class World {
   void OnEnabledChanged(Component* c);
 
  private:
+  int timeHolds_ = 0;
+  float heldTimeScale_ = 1;
   struct KeptItem {
     Ref<Component> ref;
     void* as;  // the component as the kind the list is of

@@ -75,10 +75,14 @@ void LoseUI::OnEnable() {
   if (shown_) return;
   shown_ = true;
   playerScore = ScoreNow();
-  if (PLayerInfo::MODE == PLayerInfo::MODE_CLASSIC) {
+  const bool classic = PLayerInfo::MODE == PLayerInfo::MODE_CLASSIC;
+  if (classic) {
     const int level = PLayerInfo::MapPlayer ? PLayerInfo::MapPlayer->Level : 1;
     playerScore += level * kClassicBaseScore - kClassicBaseScore;
+    Write(Level, level);
   }
+  if (StarSlots) StarSlots->SetActive(!classic);
+  if (LevelRow) LevelRow->SetActive(classic);
   Write(Score, playerScore);
   Write(Best, getBestScore(playerScore));
 }

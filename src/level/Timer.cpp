@@ -197,6 +197,7 @@ void Timer::ClassicLvUp() {
   ended_ = true;
   SetState(WIN);
   Show(NoSelect, true);
+  Show(LevelUpUI, true);
   CloseOfferForEnding();
   StartCoroutine(UpLevel());
 }

@@ -38,7 +38,8 @@ class Timer : public engine::ComponentOf<Timer> {
   engine::Ref<engine::GameObject> WinUI, LoseUI;  // the result panels
   engine::Ref<engine::GameObject> WinAnimationUI, LoseAnimationUI;  // the banners
   engine::Ref<engine::GameObject> StarsUIWin, StarsUILose;          // their star decorations
-  engine::Ref<engine::GameObject> watchAdUI;                        // the reward offer
+  engine::Ref<engine::GameObject> LevelUpUI;  // "Level up!", the classic level-up's banner
+  engine::Ref<engine::GameObject> watchAdUI;  // the reward offer
   engine::Ref<WatchAdBooster> watchAdBooster;
   int ScoreStack = 0;      // classic points waiting to be counted
   bool startplus = false;  // the classic counter runs

@@ -124,8 +124,8 @@ void GameController::Start() {
 }
 
 void GameController::Update() {
+  // The back key is read by the one rule for every screen (shell::BackKey).
   JewelSelecter();
-  backpress();
 }
 
 void GameController::OnDestroy() {
@@ -192,8 +192,10 @@ engine::Sequence GameController::StartSequence() {
   if (Timer::timer) Timer::timer->TimeTick(true);
 
   // 6. Playing, unless the first step of the countdown has already lost the
-  // level (a level whose time is 0).
-  if (!Timer::timer || !Timer::timer->ended()) SetGameState(Timer::PLAYING);
+  // level (a level whose time is 0), or the player paused it before it began:
+  // the pause panel is up and answers its Resume.
+  if (GameState != Timer::PAUSE && (!Timer::timer || !Timer::timer->ended()))
+    SetGameState(Timer::PLAYING);
 
   // 7. The share texts.
   subject = engine::Application::productName();
@@ -345,20 +347,6 @@ void GameController::JewelSelecter() {
   }
 
   if (engine::Input::GetMouseButtonUp(0)) ishold = false;
-}
-
-void GameController::backpress() {
-  if (!engine::Input::backPressed() || !Timer::timer) return;
-  if (GameState == Timer::PLAYING) {
-    Timer::timer->Pause();
-    return;
-  }
-  if (GameState != Timer::PAUSE) return;
-  // the star instruction pauses the game too: the back key closes it
-  if (StarMove::InstructionOpen())
-    StarMove::CloseInstructionPopup();
-  else
-    Timer::timer->Resume();
 }
 
 engine::GameObject* GameController::JewelTouchChecker(engine::Vec2 mouseposition) {

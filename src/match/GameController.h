@@ -94,7 +94,6 @@ class GameController : public engine::ComponentOf<GameController> {
   // The armed booster's tap at a screen point, as a press there runs it (the
   // keyboard's pick on a cell); false, and nothing done, with none armed.
   bool BoosterTapAt(engine::Vec2 screenPoint);
-  void backpress();
   engine::GameObject* JewelTouchChecker(engine::Vec2 mouseposition);
   void EnableSelector(engine::Vec3 pos);
   bool DistanceChecker(engine::GameObject* obj1, engine::GameObject* obj2);

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "engine/Animation.h"
-#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "progress/DataLoader.h"
@@ -121,14 +120,6 @@ void CameraMovement::UnfreezeMap() {
 
 void CameraMovement::ArcadeScene() {
   if (auto* c = ButtonActionController::Click.get()) c->ArcadeScene(map);
-}
-
-void CameraMovement::Update() {
-  if (!engine::Input::backPressed()) return;
-  if (isPopup)
-    UnfreezeMap();
-  else if (auto* c = ButtonActionController::Click.get())
-    c->HomeScene();
 }
 
 bool CameraMovement::OnMessage(std::string_view op) {

@@ -59,7 +59,6 @@ class CameraMovement : public engine::ComponentOf<CameraMovement> {
 
   void Awake() override;
   void Start() override;
-  void Update() override;
   void OnDestroy() override;
   bool OnMessage(std::string_view operation) override;
 };

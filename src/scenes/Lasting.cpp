@@ -5,6 +5,7 @@
 #include "engine/UI.h"
 #include "engine/World.h"
 #include "shell/AdController.h"
+#include "shell/BackKey.h"
 #include "shell/ButtonActionController.h"
 #include "shell/MusicController.h"
 #include "shell/SoundController.h"
@@ -17,6 +18,7 @@ void AddLastingObjects(engine::World& w) {
   if (!SoundController::Sound) w.CreateObject("Sound")->AddComponent<SoundController>();
   if (!MusicController::Music) w.CreateObject("Music")->AddComponent<MusicController>();
   if (!AdController::controller) w.CreateObject("AdController")->AddComponent<AdController>();
+  if (!shell::BackKey::current) w.CreateObject("BackKey")->AddComponent<shell::BackKey>();
   if (!engine::KeyboardFocus::current) {
     // the focus ring for keyboard play, over every canvas
     auto* root = w.CreateObject("KeyboardFocus");

@@ -10,6 +10,7 @@
 #include "engine/Sprite.h"
 #include "engine/UI.h"
 #include "engine/World.h"
+#include "level/ClassicGoal.h"
 #include "level/EffectSpawner.h"
 #include "level/LoseUI.h"
 #include "level/SaveNotice.h"
@@ -153,6 +154,16 @@ void BuildHud(World& w, PlaySceneParts& parts, Timer* timer, EffectSpawner* fx) 
   fill->fillMethod = Image::FillMethod::Horizontal;
   fill->fillAmount = 0;
   Picture(w, "Bolt", energy, A::Left, {-14, 0}, {24, 32}, "bolt");
+  // classic mode has no energy: its goal takes the bar's place
+  auto* goalObj = UIObject(w, "ClassicGoal", hud, A::Top, {0, -108}, {250, 22});
+  Picture(w, "Back", goalObj, A::StretchAll, {0, 0}, {0, 0}, "bar_back");
+  Image* goalFill = Picture(w, "Fill", goalObj, A::StretchAll, {0, 0}, {-6, -6}, "time_fill");
+  goalFill->fillMethod = Image::FillMethod::Horizontal;
+  goalFill->fillAmount = 0;
+  auto* goal = goalObj->AddComponent<ClassicGoal>();
+  goal->label = Caption(w, goalObj, "GoalText", "", 15, kWhite, A::StretchAll, {0, 0}, {-12, 0});
+  goal->fill = goalFill;
+  goal->energy = energy;
 
   // centre: the time on a canvas of its own, the time bar on another
   GameObject* timeCanvas = RootCanvas(w, "TimerCanvas", 1);
@@ -188,12 +199,23 @@ void BuildPause(World& w, GameObject* canvas, Timer* timer) {
   WideButton(w, card, timer, "ResumeButton", "Resume", "Resume", {0, 62}, {0.2f, 0.66f, 0.38f, 1});
   IconButton(w, card, timer, "RestartButton", "btn_restart", "Restart", A::Center, {-56, -30}, 76);
   IconButton(w, card, timer, "HomeButton", "btn_home", "Home", A::Center, {56, -30}, 76);
-  // the switches apply at once and show their state
-  BuildAudioSwitchButtons(w, card, {-56, -124}, {56, -124}, 64);
+  // the switches apply at once and show their state; the share button opens
+  // the share sheet over the paused level
+  BuildAudioSwitchButtons(w, card, {-84, -124}, {0, -124}, 64);
+  BuildPlayShareButton(w, card, {84, -124}, 64);
   timer->PauseUI = card->parent();
 }
 
 // The banner of an ending with its star decoration behind it.
+// The classic level-up's banner, shown while the next classic level loads.
+void LevelUpBanner(World& w, GameObject* canvas, Timer* timer) {
+  auto* banner =
+      Picture(w, "LevelUpUI", canvas, A::Center, {0, 20}, {420, 118}, "banner_win")->gameObject();
+  Caption(w, banner, "Title", "Level up!", 40, kWhite, A::StretchAll, {0, 6}, {-80, -30});
+  banner->SetActive(false);
+  timer->LevelUpUI = banner;
+}
+
 void Banner(World& w, GameObject* canvas, Timer* timer, bool won) {
   auto* stars = Picture(w, won ? "StarsUIWin" : "StarsUILose", canvas, A::Center, {0, 70},
                         {460, 230}, won ? "stars_win" : "stars_lose")
@@ -248,9 +270,15 @@ void BuildLose(World& w, GameObject* canvas, Timer* timer) {
   GameObject* card = Modal(w, canvas, "LoseUI", {360, 420}, {0, -10});
   Header(w, card, "banner_lose", "Out of time", 46);
   auto* lose = card->parent()->AddComponent<LoseUI>();
+  auto* slots = UIObject(w, "StarSlots", card, A::StretchAll, {0, 0}, {0, 0});
   for (int i = 0; i < 3; ++i)
-    Picture(w, "Slot" + std::to_string(i + 1), card, A::Center, {-80.0f + 80 * i, 78}, {64, 64},
+    Picture(w, "Slot" + std::to_string(i + 1), slots, A::Center, {-80.0f + 80 * i, 78}, {64, 64},
             "star_slot");
+  lose->StarSlots = slots;
+  // a classic run shows the level it reached instead of the stars
+  lose->Level = NumberRow(w, card, "Level", "Level", 62);
+  lose->LevelRow = lose->Level->gameObject()->parent()->parent();
+  lose->LevelRow->SetActive(false);
   lose->Score = NumberRow(w, card, "Score", "Score", 10);
   lose->Best = NumberRow(w, card, "Best", "Best", -38);
   WideButton(w, card, timer, "RestartButton", "Try again", "Restart", {30, -130},
@@ -329,6 +357,7 @@ void BuildPlayResults(World& w, PlaySceneParts& parts) {
   GameObject* banners = RootCanvas(w, "BannerCanvas", 24);
   Banner(w, banners, timer, true);
   Banner(w, banners, timer, false);
+  LevelUpBanner(w, banners, timer);
   GameObject* popups = RootCanvas(w, "PopupCanvas", 26);
   BuildOffer(w, popups, timer);
   BuildInstruction(w, popups, timer, parts.spawner.get());

@@ -196,6 +196,11 @@ class AdProvider {
   virtual void ShowRewardedVideo(RewardBasedVideoAd& video) = 0;
   // Once a frame, on the main thread (the house ads finish their loads here).
   virtual void Tick() {}
+  // A full-window ad of the provider's own (an interstitial or rewarded card)
+  // is up, and the back key closes it as the player's close would. A network
+  // SDK's ads take the back key themselves: none of these is ever up.
+  virtual bool FullScreenAdShown() const { return false; }
+  virtual void CloseFullScreenAd() {}
   // False for a build without ads (`--ads off`).
   virtual bool enabled() const { return true; }
 };

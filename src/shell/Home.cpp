@@ -1,10 +1,10 @@
 #include "shell/Home.h"
 
 #include "engine/Application.h"
-#include "engine/Input.h"
 #include "engine/Tween.h"
 #include "shell/AdLink.h"
 #include "shell/MusicController.h"
+#include "shell/OutsideLink.h"
 #include "shell/ScreenAdaptation.h"
 
 void Home::Awake() {
@@ -19,10 +19,6 @@ void Home::Start() {
   if (MessageText) MessageText->text = DialogMsg;
   if (AdLink::On()) AdLink::HideAdmobBanner();
   if (auto* m = MusicController::Music.get()) m->PlayHomeMusic();
-}
-
-void Home::Update() {
-  if (engine::Input::backPressed() && !popupShown()) ShowPopup();
 }
 
 bool Home::popupShown() const {
@@ -43,7 +39,7 @@ void Home::ExitOK() {
 }
 
 void Home::OpenPolicy() {
-  engine::Application::OpenURL(PolicyUrl);
+  shell::OpenLink(PolicyUrl);
 }
 
 bool Home::OnMessage(std::string_view op) {

@@ -1,6 +1,6 @@
 #pragma once
-// The home screen: the sliding button panel, the quit popup on the back key
-// and the privacy-policy page.
+// The home screen: the sliding button panel, the quit popup (which the back
+// key opens, see shell::BackKey) and the privacy-policy page.
 #include <string>
 
 #include "engine/Component.h"
@@ -30,6 +30,5 @@ class Home : public engine::ComponentOf<Home> {
 
   void Awake() override;
   void Start() override;
-  void Update() override;
   bool OnMessage(std::string_view operation) override;
 };

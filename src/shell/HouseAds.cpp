@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Application.h"
 #include "engine/Time.h"
 #include "engine/UI.h"
 #include "engine/World.h"
+#include "shell/OutsideLink.h"
+#include "shell/ShellSettings.h"
 #include "shell/UiKit.h"
 
 namespace ads {
@@ -82,6 +85,20 @@ GameObject* HouseAdProvider::card() const {
   return card_ && !card_->IsDestroyed() ? card_.get() : nullptr;
 }
 
+std::string HouseAdProvider::AdUrl() {
+  return std::string(shell::settings::kStoreDetailsPrefix) + engine::Application::identifier();
+}
+
+void HouseAdProvider::LeaveForAd(AdEvents& ad) {
+  ad.OnAdLeavingApplication.Raise();
+  shell::OpenLink(AdUrl());
+}
+
+void HouseAdProvider::CloseFullScreenAd() {
+  if (GameObject* c = card())
+    if (auto* body = c->GetComponent<HouseAdCard>()) body->Close();
+}
+
 HouseAdProvider::ShownBanner* HouseAdProvider::Find(const BannerView* b) {
   for (auto& s : banners_)
     if (s.ad.lock().get() == b) return &s;
@@ -124,7 +141,7 @@ std::pair<GameObject*, GameObject*> BannerTree(World& w, const std::string& name
   iconImg->raycastTarget = false;
   auto* msg = UIObject(w, "Message", strip, A::StretchAll, {10, 0}, {-140, 0});
   Label(w, msg, message, 22, {1, 1, 1, 1});
-  auto* play = UIObject(w, "Play", strip, A::Right, {-10, 0}, {80, 32});
+  auto* play = UIObject(w, "AdBannerPlay", strip, A::Right, {-10, 0}, {80, 32});
   Panel(play, {0.2f, 0.62f, 0.38f, 1}, 16)->raycastTarget = false;
   Label(w, play, "PLAY", 18, {1, 1, 1, 1});
   return {root, strip};
@@ -198,13 +215,16 @@ GameObject* HouseAdProvider::MakeBanner(const std::shared_ptr<BannerView>& banne
   const bool top = banner->position() == AdPosition::Top;
   auto [root, strip] = BannerTree(*w, top ? "HouseBannerTop" : "HouseBanner", top, NextMessage());
   engine::DontDestroyOnLoad(root);
-  // A tap on the banner opens and closes it, as a real banner reports.
+  // A tap on the banner (its "PLAY" or anywhere on the strip) is a click
+  // through to the ad's page.
   std::weak_ptr<BannerView> weak = banner;
   auto* button = strip->AddComponent<engine::Button>();
   button->pressedScale = 1;
   button->onClick = [weak] {
     if (auto b = weak.lock()) {
+      // a banner opens its page over the app, and closes when the player is back
       b->OnAdOpening.Raise();
+      LeaveForAd(*b);
       b->OnAdClosed.Raise();
     }
   };
@@ -225,9 +245,17 @@ void HouseAdProvider::DestroyBanner(const std::shared_ptr<BannerView>& banner) {
 }
 
 void HouseAdProvider::LoadInterstitial(const std::shared_ptr<InterstitialAd>& ad) {
+  const World* w = World::current();
+  const bool capped = w && w == interstitialWorld_ && lastInterstitial_ >= 0 &&
+                      w->unscaledTime - lastInterstitial_ < interstitialCap;
   std::weak_ptr<InterstitialAd> weak = ad;
-  pending_.Add([weak] {
-    if (auto a = weak.lock()) a->RaiseLoaded();
+  pending_.Add([weak, capped] {
+    auto a = weak.lock();
+    if (!a) return;
+    if (capped)
+      a->RaiseFailed("No fill");
+    else
+      a->RaiseLoaded();
   });
 }
 
@@ -246,8 +274,14 @@ void HouseAdProvider::ShowInterstitial(const std::shared_ptr<InterstitialAd>& ad
   close->onClick = [ref] {
     if (ref) ref->Close();
   };
-  cta->onClick = close->onClick;
+  // "Play now" leaves for the ad's page; the card closes behind the player.
+  cta->onClick = [ref, weak] {
+    if (auto a = weak.lock()) LeaveForAd(*a);
+    if (ref) ref->Close();
+  };
   card_ = root;
+  lastInterstitial_ = w->unscaledTime;
+  interstitialWorld_ = w;
   ad->RaiseOpened();
   card->Open();
 }

@@ -32,6 +32,18 @@ class HouseAdProvider : public AdProvider {
   static constexpr int REWARD_SECONDS = 5;
   // Sorting order of the ads' canvases: above every screen of the game.
   static constexpr int BANNER_ORDER = 90, CARD_ORDER = 100;
+  // Fills at most one interstitial in this many seconds, as an ad network's
+  // frequency cap does: a request sooner after the last shown one answers
+  // "No fill". Seconds of the game running (the world's unscaled time).
+  static constexpr double INTERSTITIAL_CAP_SECONDS = 60;
+  double interstitialCap = INTERSTITIAL_CAP_SECONDS;  // 0: no cap (tests of other things)
+
+  // What the house ads advertise: this game's store page, which their call to
+  // action ("PLAY", "Play now") opens.
+  static std::string AdUrl();
+  // A tap on the call to action, as a real ad reports one: the player leaves
+  // the app for the ad's page (opened through the shell; then the ad closes).
+  static void LeaveForAd(AdEvents& ad);
 
   // The house messages, shown in turn.
   static const std::vector<std::string>& Messages();
@@ -44,6 +56,8 @@ class HouseAdProvider : public AdProvider {
   void LoadRewardedVideo(RewardBasedVideoAd& video) override;
   void ShowRewardedVideo(RewardBasedVideoAd& video) override;
   void Tick() override;
+  bool FullScreenAdShown() const override { return card() != nullptr; }
+  void CloseFullScreenAd() override;
 
   // The card on screen, if any (tests, input scripts).
   engine::GameObject* card() const;
@@ -65,6 +79,9 @@ class HouseAdProvider : public AdProvider {
   std::vector<ShownBanner> banners_;
   engine::Ref<engine::GameObject> card_;
   size_t message_ = 0;
+  // When the last interstitial showed, in the world's unscaled time (of that world).
+  double lastInterstitial_ = -1;
+  const engine::World* interstitialWorld_ = nullptr;
   std::vector<engine::Ref<engine::GameObject>> looks_;
   const engine::World* looksWorld_ = nullptr;
 };

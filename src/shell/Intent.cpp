@@ -10,6 +10,7 @@
 #include "engine/UI.h"
 #include "engine/World.h"
 #include "shell/ModalPause.h"
+#include "shell/OutsideLink.h"
 #include "shell/ShellSettings.h"
 #include "shell/SoundLink.h"
 #include "shell/UiKit.h"
@@ -59,10 +60,6 @@ std::unique_ptr<HostActivity>& Host() {
   static std::unique_ptr<HostActivity> h = std::make_unique<DesktopHostActivity>();
   return h;
 }
-std::string& Copied() {
-  static std::string s;
-  return s;
-}
 }  // namespace
 
 HostActivity& HostActivity::current() {
@@ -73,7 +70,7 @@ void HostActivity::SetCurrent(std::unique_ptr<HostActivity> host) {
 }
 
 const std::string& DesktopHostActivity::lastCopied() {
-  return Copied();
+  return shell::lastCopied();
 }
 
 namespace {
@@ -85,30 +82,17 @@ using engine::World;
 using A = engine::RectTransform::Anchor;
 using namespace ui;
 
-void CopyText(const std::string& text) {
-  Copied() = text;
-  if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_SetClipboardText(text.c_str()) != 0)
-    engine::Debug::Log(std::string("Could not reach the clipboard: ") + SDL_GetError());
-}
-
 void Click() {
   SoundLink::Click();
 }
 
-// The chooser panel: pauses the world while it is up; a short note fades by
-// itself in real seconds.
+// The chooser panel: pauses the world while it is up.
 class SharePanel : public engine::ComponentOf<SharePanel> {
  public:
-  float lifetime = 0;  // > 0: a note that goes by itself after this many seconds
   void Open() { pause_.Begin(); }
   void Close() {
     engine::Destroy(gameObject());
     pause_.End();
-  }
-  void Update() override {
-    if (lifetime <= 0) return;
-    lifetime -= engine::Time::unscaledDeltaTime();
-    if (lifetime <= 0) engine::Destroy(gameObject());
   }
   void OnDestroy() override { pause_.End(); }
 
@@ -121,16 +105,6 @@ GameObject* ShareCanvas(World& w, const std::string& name) {
   engine::DontDestroyOnLoad(root);
   root->AddComponent<engine::Canvas>()->sortingOrder = 110;
   return root;
-}
-
-// "Link copied", for a moment, above the bottom edge.
-void ShowNote(World& w, const std::string& text) {
-  if (GameObject* old = w.FindObject("ShareNote")) engine::Destroy(old);
-  auto* root = ShareCanvas(w, "ShareNote");
-  auto* pill = UIObject(w, "Pill", root, A::Bottom, {0, 120}, {260, 54});
-  Panel(pill, {0.08f, 0.04f, 0.18f, 0.92f}, 27)->raycastTarget = false;
-  Label(w, pill, text, 24, {1, 0.9f, 0.55f, 1});
-  root->AddComponent<SharePanel>()->lifetime = 1.6f;
 }
 
 void ShowChooser(World& w, const Intent& chooser) {
@@ -160,15 +134,14 @@ void ShowChooser(World& w, const Intent& chooser) {
     Click();
     CopyText(text);
     if (ref) ref->Close();
-    if (World* cw = World::current()) ShowNote(*cw, "Link copied");
+    ShowNote("ShareNote", "Link copied");
   };
   auto* store = MakeButton(w, sheet, "ShareOpenStore", "Open store page", {0, -76}, {300, 58},
                            {0.45f, 0.3f, 0.85f, 1});
   store->onClick = [ref] {
     Click();
-    engine::Application::OpenURL(std::string(settings::kStoreDetailsPrefix) +
-                                 engine::Application::identifier());
     if (ref) ref->Close();
+    OpenLink(std::string(settings::kStoreDetailsPrefix) + engine::Application::identifier());
   };
   auto* close =
       MakeButton(w, sheet, "ShareClose", "Close", {0, -150}, {200, 50}, {0.55f, 0.2f, 0.4f, 1});
@@ -181,6 +154,19 @@ void ShowChooser(World& w, const Intent& chooser) {
 
 }  // namespace
 
+bool DesktopHostActivity::sheetShown() const {
+  World* w = World::current();
+  GameObject* sheet = w ? w->FindObject("ShareChooser") : nullptr;
+  return sheet && !sheet->IsDestroyed();
+}
+
+void DesktopHostActivity::closeSheet() {
+  World* w = World::current();
+  GameObject* sheet = w ? w->FindObject("ShareChooser") : nullptr;
+  if (!sheet || sheet->IsDestroyed()) return;
+  if (auto* panel = sheet->GetComponent<SharePanel>()) panel->Close();
+}
+
 void DesktopHostActivity::startActivity(const Intent& intent) {
   engine::Debug::Log(DescribeShare(intent));
   World* w = World::current();
@@ -190,7 +176,7 @@ void DesktopHostActivity::startActivity(const Intent& intent) {
   }
   if (intent.getAction() == Intent::ACTION_SEND) {
     CopyText(intent.getStringExtra(Intent::EXTRA_TEXT));
-    if (w) ShowNote(*w, "Link copied");
+    ShowNote("ShareNote", "Link copied");
   }
 }
 

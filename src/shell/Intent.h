@@ -43,6 +43,10 @@ class HostActivity {
  public:
   virtual ~HostActivity() = default;
   virtual void startActivity(const Intent& intent) = 0;
+  // A share sheet of the host's own is up over the game, and the back key
+  // closes it. The platform's own sheet takes the back key itself.
+  virtual bool sheetShown() const { return false; }
+  virtual void closeSheet() {}
 
   // The current host (the desktop host unless one was set).
   static HostActivity& current();
@@ -60,6 +64,8 @@ std::string DescribeShare(const Intent& intent);
 class DesktopHostActivity : public HostActivity {
  public:
   void startActivity(const Intent& intent) override;
+  bool sheetShown() const override;
+  void closeSheet() override;
   // The text last put on the clipboard (also when the system has none).
   static const std::string& lastCopied();
 };

@@ -9,8 +9,7 @@ void ModalPause::Begin() {
   if (active_) return;
   active_ = true;
   if (engine::World* w = engine::World::current()) {
-    savedTimeScale_ = w->timeScale;
-    w->timeScale = 0;
+    w->HoldTime();
     engine::Audio::SetPaused(true);
     w->SetApplicationPaused(true);
   }
@@ -20,8 +19,9 @@ void ModalPause::End() {
   if (!active_) return;
   active_ = false;
   if (engine::World* w = engine::World::current()) {
-    // Whatever set the time scale meanwhile (a scene change) keeps its value.
-    if (w->timeScale == 0) w->timeScale = savedTimeScale_;
+    // The time scale the game asked for meanwhile (a pause, a scene change) is
+    // the one it gets back.
+    w->ReleaseTime();
     engine::Audio::SetPaused(false);
     w->SetApplicationPaused(false);
   }

@@ -13,7 +13,6 @@ class ModalPause {
 
  private:
   bool active_ = false;
-  float savedTimeScale_ = 1;
 };
 
 }  // namespace shell

@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "progress/PrefKeys.h"
 #include "shell/AudioSwitches.h"
+#include "shell/OutsideLink.h"
 #include "shell/ShellSettings.h"
 #include "shell/SoundLink.h"
 
@@ -56,14 +57,14 @@ void SoundMusicButtonControll::HideRateUsMenu() {
 void SoundMusicButtonControll::BRatee() {
   engine::Debug::Log("Rateurl - " + RateUrl);
   ClickSound();
-  // Only a store page that really opened counts as rated.
-  if (engine::Application::OpenURL(RateUrl)) PrefKeys::Set(PrefKeys::RATED, 1);
+  // Only a store page handed to a browser counts as rated.
+  if (shell::OpenLink(RateUrl)) PrefKeys::Set(PrefKeys::RATED, 1);
   HideRateUsMenu();
 }
 
 void SoundMusicButtonControll::BMore() {
   ClickSound();
-  engine::Application::OpenURL(MoreGamesUrl);
+  shell::OpenLink(MoreGamesUrl);
 }
 
 bool SoundMusicButtonControll::OnMessage(std::string_view op) {

@@ -12,6 +12,7 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/UI.h"
+#include "level/ClassicGoal.h"
 #include "level/FlowLinks.h"
 #include "level/LoseUI.h"
 #include "level/WatchAdBooster.h"
@@ -181,6 +182,9 @@ TEST(FlowClassic, LevelThreeStopsAt15000AndTheNextJewelLevelsUp) {
   o.mode = PLayerInfo::MODE_CLASSIC;
   o.level = 3;
   MatchScene s(b, {}, o);
+  auto* goal = s.world().FindObject("ClassicGoal");
+  ASSERT_TRUE(goal) << "the goal shows in classic mode";
+  EXPECT_EQ(goal->GetComponent<ClassicGoal>()->label->text, "Goal 15000");
   PLayerInfo::Info->Score = 14980;  // 30 points come, 20 are missing
   s.Drag(2, 1, 2, 0);
   std::vector<std::string> labels;
@@ -198,6 +202,8 @@ TEST(FlowClassic, LevelThreeStopsAt15000AndTheNextJewelLevelsUp) {
   s.Frames(20);
   EXPECT_EQ(s.gc().GameState, Timer::WIN);
   EXPECT_EQ(s.Score(), 15000) << "the jewel that levels up is not counted";
+  EXPECT_FLOAT_EQ(goal->GetComponent<ClassicGoal>()->fill->fillAmount, 1);
+  EXPECT_TRUE(Shown(T().LevelUpUI)) << "the level-up's banner";
   s.Frames(62);
   ASSERT_TRUE(PLayerInfo::MapPlayer);
   EXPECT_EQ(PLayerInfo::MapPlayer->Level, 4);
@@ -225,6 +231,24 @@ TEST_P(FlowClassicLoss, TheLosePanelAddsTheLevelsBeforeAndKeepsTheHigherRecord) 
   EXPECT_EQ(lose->Score->text, std::to_string(GetParam().shown));
   EXPECT_EQ(lose->Best->text, std::to_string(GetParam().best));
   EXPECT_EQ(PrefKeys::Get(PrefKeys::CLASSIC_HISCORE), GetParam().best);
+  // the classic result: the level reached, not three empty stars
+  EXPECT_TRUE(Shown(lose->LevelRow));
+  EXPECT_EQ(lose->Level->text, "3");
+  EXPECT_FALSE(Shown(lose->StarSlots));
+}
+
+// A level-mode level keeps its energy bar and its lose panel's stars; the
+// classic goal and the classic rows stay hidden.
+TEST(FlowClassic, LevelModeShowsNoClassicGoal) {
+  MatchScene s(matchtest::Background(), {});
+  EXPECT_FALSE(s.world().FindObject("ClassicGoal"));
+  EXPECT_TRUE(s.world().FindObject("EnergyBar"));
+  T().Lost();
+  s.Frames(5 * 60 + 2);
+  auto* lose = T().LoseUI->GetComponent<LoseUI>();
+  EXPECT_TRUE(Shown(lose->StarSlots));
+  EXPECT_FALSE(Shown(lose->LevelRow));
+  EXPECT_FALSE(Shown(T().LevelUpUI));
 }
 
 INSTANTIATE_TEST_SUITE_P(Flow, FlowClassicLoss,

@@ -2,6 +2,7 @@
 // players and the real switch buttons, frame by frame.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -19,6 +20,7 @@
 #include "scenes/ShellUi.h"
 #include "shell/AudioSwitches.h"
 #include "shell/MusicController.h"
+#include "shell/OutsideLink.h"
 #include "shell/ShellSettings.h"
 #include "shell/SoundController.h"
 #include "shell/SoundLink.h"
@@ -31,6 +33,18 @@ namespace {
 std::vector<std::string>& Opened() {
   static std::vector<std::string> v;
   return v;
+}
+
+// The text of the note about an outside link, "" when none is up.
+std::string NoteText(const World& w) {
+  GameObject* note = w.FindObject("LinkNote");
+  if (!note || note->IsDestroyed()) return "";
+  std::string text;
+  w.ForEach<Text>([&](Text& t) {
+    for (GameObject* o = t.gameObject(); o; o = o->parent())
+      if (o == note) text = t.text;
+  });
+  return text;
 }
 
 // A screen with the lasting players, the switches and the rate prompt.
@@ -205,6 +219,7 @@ TEST_F(AudioSwitchTest, RatingOpensTheStorePageAndIsStoredOnlyWhenItOpened) {
   EXPECT_EQ(Opened(), std::vector<std::string>{page});
   EXPECT_EQ(PrefKeys::Get(PrefKeys::RATED), 1);
   EXPECT_FALSE(s.ctl->RateUsMenu->activeSelf());
+  EXPECT_EQ(NoteText(s.w), "Opened in your browser");
 
   // An address the checks refuse is not a rating.
   PrefKeys::Set(PrefKeys::RATED, 0);
@@ -214,6 +229,36 @@ TEST_F(AudioSwitchTest, RatingOpensTheStorePageAndIsStoredOnlyWhenItOpened) {
   s.Tap("RateNowButton");
   EXPECT_EQ(PrefKeys::Get(PrefKeys::RATED), 0);
   EXPECT_FALSE(s.ctl->RateUsMenu->activeSelf());
+  EXPECT_EQ(NoteText(s.w), "Could not open a browser — link copied");
+  EXPECT_EQ(shell::lastCopied(), "market://details?id=x");
+  s.Frames(120);
+  EXPECT_EQ(NoteText(s.w), "") << "the note goes by itself";
+}
+
+// A desktop without a display (or without xdg-open) opens no browser, though
+// SDL would report the address handed on: the player is told, the address is
+// copied, and no rating is stored.
+TEST_F(AudioSwitchTest, WithoutABrowserTheLinkIsCopiedAndNoRatingStored) {
+  Application::SetUrlOpener(nullptr);
+  std::string x11, wayland;
+  for (auto [name, keep] : {std::pair{"DISPLAY", &x11}, std::pair{"WAYLAND_DISPLAY", &wayland}})
+    if (const char* v = std::getenv(name)) *keep = v;
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  PrefKeys::Set(PrefKeys::LEVEL_COMPLETE, 2);
+  SwitchScreen s;
+  s.Frames(120);
+  ASSERT_TRUE(s.ctl->RateUsMenu->activeSelf());
+  LogCapture log;
+  s.Tap("RateNowButton");
+  EXPECT_TRUE(log.Contains("No browser to open address: " + s.ctl->RateUrl));
+  EXPECT_EQ(PrefKeys::Get(PrefKeys::RATED), 0);
+  EXPECT_EQ(NoteText(s.w), "Could not open a browser — link copied");
+  EXPECT_EQ(shell::lastCopied(), s.ctl->RateUrl);
+  s.ctl->BMore();
+  EXPECT_EQ(shell::lastCopied(), shell::settings::kMoreGamesUrl);
+  if (!x11.empty()) setenv("DISPLAY", x11.c_str(), 1);
+  if (!wayland.empty()) setenv("WAYLAND_DISPLAY", wayland.c_str(), 1);
 }
 
 TEST_F(AudioSwitchTest, ClosingThePromptKeepsItForTheNextVisit) {
@@ -249,6 +294,7 @@ TEST_F(AudioSwitchTest, MoreGamesOpensTheMakersPage) {
   s.ctl->BMore();
   EXPECT_EQ(Opened(), std::vector<std::string>{shell::settings::kMoreGamesUrl});
   EXPECT_EQ(s.sound->playCount("Click"), 1);
+  EXPECT_EQ(NoteText(s.w), "Opened in your browser");
 }
 
 }  // namespace

@@ -26,11 +26,18 @@ class PauseProbe : public ComponentOf<PauseProbe> {
   void OnApplicationPause(bool paused) override { calls.push_back(paused); }
 };
 
+std::vector<std::string>& Opened() {
+  static std::vector<std::string> v;
+  return v;
+}
+
 class HouseAdsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Screen::SetSize(540, 900);
     Input::Reset();
+    Opened().clear();
+    Application::SetUrlOpener([](const std::string& url) { Opened().push_back(url); });
     auto p = std::make_unique<ads::HouseAdProvider>();
     house = p.get();
     ads::SetProvider(std::move(p));
@@ -43,6 +50,7 @@ class HouseAdsTest : public ::testing::Test {
     world.DestroyImmediate(ad->gameObject());
     world.Step(kStep);
     ads::SetProvider(nullptr);
+    Application::SetUrlOpener(nullptr);
     Input::Reset();
   }
   void Frames(int n) {
@@ -154,7 +162,75 @@ TEST_F(HouseAdsTest, AnInterstitialCardPausesTheWorldUntilItIsClosed) {
   EXPECT_FALSE(world.FindObject("HouseInterstitial"));
   Frames(181);
   EXPECT_FALSE(ad->isIntrShowing);
-  EXPECT_TRUE(ad->interstitialAdMob->IsLoaded());  // the next one, loaded a second after
+  // the next one is asked for a second after; inside the network's cap it
+  // finds no fill
+  EXPECT_TRUE(
+      log.Contains("Admob - HandleInterstitialFailedToLoad event received with message: No fill"));
+  EXPECT_FALSE(ad->interstitialAdMob->IsLoaded());
+}
+
+// At most one interstitial a minute: a request sooner after the last shown
+// one answers "No fill"; the first one asked for after the minute fills.
+TEST_F(HouseAdsTest, TheHouseNetworkFillsOneInterstitialAMinute) {
+  Frames(2);
+  ad->ShowAdmobInterstitial();
+  ASSERT_TRUE(house->card());
+  Tap("AdClose");
+  const double shown = world.unscaledTime - 2 * kStep;
+  struct Case {
+    double at;  // seconds after the interstitial showed
+    bool fills;
+  };
+  for (const Case c : {Case{5, false}, Case{59.5, false}, Case{60.5, true}}) {
+    while (world.unscaledTime - shown < c.at) Frames(1);
+    LogCapture answers;
+    ad->loadAdmobInterstitial();
+    Frames(1);
+    EXPECT_EQ(ad->interstitialAdMob->IsLoaded(), c.fills) << c.at;
+    EXPECT_EQ(answers.Contains("Admob - HandleInterstitialFailedToLoad event received with "
+                               "message: No fill"),
+              !c.fills)
+        << c.at;
+  }
+  // the filled one shows, and starts the next minute
+  ad->ShowAdmobInterstitial();
+  ASSERT_TRUE(house->card());
+  Tap("AdClose");
+  ad->loadAdmobInterstitial();
+  Frames(1);
+  EXPECT_FALSE(ad->interstitialAdMob->IsLoaded());
+  EXPECT_EQ(ads::HouseAdProvider::INTERSTITIAL_CAP_SECONDS, 60);
+}
+
+// The call to action of a house ad is a click through to the ad's page: the
+// ad reports it as a real one does and the page opens through the shell.
+TEST_F(HouseAdsTest, TheCallToActionOpensTheAdsPage) {
+  const std::string page = ads::HouseAdProvider::AdUrl();
+  EXPECT_EQ(page.rfind("https://", 0), 0u);
+  Frames(2);
+  ad->ShowAdmobBanner();
+  Frames(1);
+  Tap("AdBannerPlay");
+  Frames(1);
+  EXPECT_EQ(Opened(), std::vector<std::string>{page});
+  for (const char* line :
+       {"Admob - HandleAdOpened event received", "Admob - HandleAdLeftApplication event received",
+        "Admob - HandleAdClosed event received"})
+    EXPECT_EQ(log.Count(line), 1) << line;
+  EXPECT_TRUE(world.FindObject("HouseBanner"));  // the banner stays
+
+  Opened().clear();
+  probe->calls.clear();
+  ad->ShowAdmobInterstitial();
+  ASSERT_TRUE(house->card());
+  Tap("AdPlay");
+  Frames(1);
+  EXPECT_FALSE(house->card());
+  EXPECT_EQ(Opened(), std::vector<std::string>{page});
+  EXPECT_EQ(log.Count("Admob - HandleInterstitialLeftApplication event received"), 1);
+  EXPECT_EQ(log.Count("Admob - HandleInterstitialClosed event received"), 1);
+  EXPECT_EQ(probe->calls, (std::vector<bool>{true, false}));
+  EXPECT_EQ(world.timeScale, 1);
 }
 
 TEST_F(HouseAdsTest, AWatchedVideoCountsDownThenRewardsOnceAndClosesByItself) {

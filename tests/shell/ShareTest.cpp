@@ -212,6 +212,8 @@ TEST_F(ShareTest, TheDesktopChooserCopiesOpensOrCloses) {
     EXPECT_FALSE(world.FindObject("ShareChooser")) << c.button;
     EXPECT_EQ(Opened(), c.opened) << c.button;
     EXPECT_EQ(static_cast<bool>(world.FindObject("ShareNote")), c.copied) << c.button;
+    // the store page says it opened
+    EXPECT_EQ(static_cast<bool>(world.FindObject("LinkNote")), !c.opened.empty()) << c.button;
     if (c.copied) {
       EXPECT_EQ(shell::DesktopHostActivity::lastCopied(), text);
     }
