@@ -7,7 +7,7 @@ FUZZ_SECONDS ?= 60
 ARGS ?=
 
 .PHONY: run test bench bench-compare build deps format format-check check-layers clean fuzz levels level-report \
-  install deb deb-check
+  install deb deb-check web web-serve test-web measure-web
 
 deps:
 	@bash scripts/install-deps
@@ -76,6 +76,30 @@ level-report: build
 	python3 tools/levelreport/level_report.py $(RELEASE_DIR)/pelmora --seeds $(SEEDS) \
 	  --pace-seeds $(PACE_SEEDS) --jobs $(JOBS) --out build/level-report \
 	  --describe $(RELEASE_DIR)/levelgen
+
+# The web game (WebAssembly, Debian's emscripten): build/web/. The SDL2 family
+# is built for it once per machine and version (scripts/web-prefix).
+WEB_PORT ?= 8080
+web:
+	@bash scripts/install-deps web
+	bash scripts/build-web $(JOBS)
+
+# Serves build/web/ on 127.0.0.1 only.
+web-serve: web
+	node web/serve.mjs build/web $(WEB_PORT)
+
+# The web game in Debian's headless Chromium (playwright-core from npm, pinned
+# in web/test/package-lock.json, installed into build/web-test/); the desktop
+# build draws the pictures the phone-shaped page is compared with.
+test-web: web build
+	@bash scripts/install-deps web-test
+	bash web/test/run.sh
+
+# The web game's figures: download size, time to the loading screen and home,
+# frame times, idle CPU; and screenshots at a desktop's and a phone's shape.
+measure-web: web
+	@bash scripts/install-deps web-test
+	bash web/test/run.sh measure
 
 format:
 	find src tests bench tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i

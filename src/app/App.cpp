@@ -11,6 +11,7 @@
 
 #include "app/Bot.h"
 #include "app/EstimateRunner.h"
+#include "app/Host.h"
 #include "editor/EditModel.h"
 #include "editor/Estimate.h"
 #include "editor/UserLevels.h"
@@ -60,6 +61,7 @@ const OptionSpec kOptions[] = {
     {"scene", "NAME", "start in this scene instead of the loading scene"},
     {"width", "PIXELS", "window width (default 540; above 4096 it is made 4096)"},
     {"height", "PIXELS", "window height (default 900; above 4096 it is made 4096)"},
+    {"fullscreen", nullptr, "play on the whole screen (F11 switches)"},
     {"level", "N", "play level N straight away (or 'classic', or a level map FILE)"},
     {"edit", "[N|FILE]", "open the level editor on level N, a map FILE or an empty board"},
     {"jewels", "FILE", "fill the board from a jewel layout file instead of at random"},
@@ -232,33 +234,52 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
 // Where the window keeps the pictures it rasterised: --cache-dir, else a
 // folder in the user's cache; "off" keeps none.
 std::string RasterDirectory(const Options& opt) {
+  if (host::kPage) return "";  // a page's files are in memory: nothing to keep
   if (opt.Has("cache-dir")) return opt.Get("cache-dir") == "off" ? "" : opt.Get("cache-dir");
   std::string cache = engine::platform::CacheDirectory();
   return cache.empty() ? "" : engine::platform::JoinPath(cache, "pictures");
 }
 
-int Run(int argc, char** argv) {
-  std::string error;
-  auto parsed = ParseOptions(argc, argv, &error);
-  if (!parsed) {
-    // a word that is no option gets the list; a bad value gets one line
-    const bool usage = error.rfind("unknown option", 0) == 0 || error.rfind("unexpected", 0) == 0;
-    std::fprintf(stderr, "pelmora: %s\n%s%s", error.c_str(), usage ? "\n" : "",
-                 usage ? HelpText().c_str() : "");
-    return 2;
-  }
-  Options opt = *parsed;
-  scenes::NextPlaySetup().jewelsFile = opt.Get("jewels");
-  if (opt.Has("help")) {
-    std::printf("Pelmora, a match-three puzzle game.\n\n%s", HelpText().c_str());
-    return 0;
-  }
+namespace {
+
+// One run of the game: set up from its options, then stepped one fixed frame
+// at a time by the host's main loop, then ended once.
+class Session {
+ public:
+  // Sets the run up; none, with the exit code in *code, when it cannot start.
+  static std::unique_ptr<Session> Start(const Options& opt, int* code);
+  // One frame; false once the run is over.
+  bool Frame();
+  // Screenshot, statistics and result line; returns the exit code.
+  int Finish();
+
+ private:
+  explicit Session(const Options& opt) : opt_(opt) {}
+
+  Options opt_;
+  std::optional<Bot> bot_;
+  bool headless_ = false;
+  std::optional<engine::InputScript> script_;
+  engine::InputRecorder recorder_;
+  std::unique_ptr<engine::World> world_;
+  std::unique_ptr<engine::Presenter> presenter_;
+  double step_ = 1.0 / 60.0;
+  long long frames_ = -1;
+};
+
+std::unique_ptr<Session> Session::Start(const Options& opt, int* code) {
   using namespace engine;
+  std::unique_ptr<Session> s(new Session(opt));
+  std::string error;
+  *code = 2;
+  scenes::NextPlaySetup().jewelsFile = opt.Get("jewels");
   if (opt.Has("log") && !Debug::SetLogFile(opt.Get("log"), &error)) {
     std::fprintf(stderr, "pelmora: the log %s %s\n", opt.Get("log").c_str(), error.c_str());
-    return kExitNotWritten;
+    *code = kExitNotWritten;
+    return nullptr;
   }
-  if (opt.Has("autoplay") && !opt.Has("log")) Debug::SetEcho(false);  // the result line speaks
+  // the result line speaks (in a page the game goes on, so its log does too)
+  if (opt.Has("autoplay") && !opt.Has("log") && !host::kPage) Debug::SetEcho(false);
   if (opt.Has("assets")) {
     // a folder without the level maps would run with nothing to show
     const std::string dir = opt.Get("assets");
@@ -267,7 +288,7 @@ int Run(int argc, char** argv) {
       std::fprintf(stderr,
                    "pelmora: --assets %s is not the game's assets folder (no Maps/classic)\n",
                    dir.c_str());
-      return 2;
+      return nullptr;
     }
     Resources::SetAssetsDirectory(dir);
   }
@@ -275,16 +296,15 @@ int Run(int argc, char** argv) {
                                   : static_cast<uint64_t>(SDL_GetPerformanceCounter());
   Random::Seed(seed);
   Debug::Log("Seed " + std::to_string(seed));
-  PlayerPrefs::Open(opt.Has("data-dir") ? opt.Get("data-dir") : PlayerPrefs::DefaultDirectory(),
-                    !opt.Has("no-save"));
+  const std::string dataDir = opt.Has("data-dir") ? opt.Get("data-dir") : host::DataDirectory();
+  PlayerPrefs::Open(dataDir, !opt.Has("no-save"));
 
-  std::optional<Bot> bot;
   if (opt.Has("autoplay")) {
     auto policy = Bot::ParsePolicy(opt.Get("autoplay"));
     if (!policy) {
       std::fprintf(stderr, "pelmora: --autoplay plays 'greedy' or 'random', not '%s'\n",
                    opt.Get("autoplay").c_str());
-      return 2;
+      return nullptr;
     }
     // the result line names the level played: 0 for classic mode
     int level = opt.Get("level") == "classic" || !IsWholeNumber(opt.Get("level", "1"))
@@ -295,22 +315,24 @@ int Run(int argc, char** argv) {
     if (opt.Has("bot-think")) pace.think = std::strtod(opt.Get("bot-think").c_str(), nullptr);
     if (opt.Has("bot-mistakes"))
       pace.mistakes = std::strtod(opt.Get("bot-mistakes").c_str(), nullptr);
-    bot.emplace(*policy, seed, level, pace);
+    s->bot_.emplace(*policy, seed, level, pace);
   }
-  bool headless = opt.Has("headless") || bot.has_value();
+  // In a page the bot plays in sight, on the page's canvas.
+  s->headless_ = opt.Has("headless") || (s->bot_.has_value() && !host::kPage);
   // A headless run never starts a browser: it logs the address instead.
-  if (headless)
+  if (s->headless_)
     Application::SetUrlOpener([](const std::string& url) { Debug::Log("Open URL: " + url); });
   {
     auto provider = ads::MakeProvider(opt.Get("ads", "house"));
     if (!provider) {
       std::fprintf(stderr, "pelmora: --ads is house, fail or off\n");
-      return 2;
+      return nullptr;
     }
     ads::SetProvider(std::move(provider));
   }
-  int width = static_cast<int>(opt.GetInt("width").value_or(540));
-  int height = static_cast<int>(opt.GetInt("height").value_or(900));
+  host::WindowSize size = host::InitialWindowSize();
+  int width = static_cast<int>(opt.GetInt("width").value_or(size.width));
+  int height = static_cast<int>(opt.GetInt("height").value_or(size.height));
   if (width > kMaxWindowSide || height > kMaxWindowSide) {
     const int w = std::min(width, kMaxWindowSide), h = std::min(height, kMaxWindowSide);
     Debug::Log("The window is at most " + std::to_string(kMaxWindowSide) +
@@ -323,32 +345,44 @@ int Run(int argc, char** argv) {
 
   scenes::RegisterAll();  // first: scenes add the named targets that input scripts use
   // the editor's estimate plays the board in child processes of this program
-  if (!bot) editor::SetEstimator(MakeProcessEstimator(opt.Get("assets")));
-  std::optional<InputScript> script;
+  if (!s->bot_) editor::SetEstimator(MakeProcessEstimator(opt.Get("assets")));
   if (opt.Has("input")) {
-    script = InputScript::Load(opt.Get("input"), &error);
-    if (!script) {
+    s->script_ = InputScript::Load(opt.Get("input"), &error);
+    if (!s->script_) {
       std::fprintf(stderr, "pelmora: input script: %s\n", error.c_str());
-      return 2;
+      return nullptr;
     }
   }
-  InputRecorder recorder;
-  if (opt.Has("record") && !recorder.Open(opt.Get("record"), &error)) {
+  if (opt.Has("record") && !s->recorder_.Open(opt.Get("record"), &error)) {
     std::fprintf(stderr, "pelmora: the recording %s %s\n", opt.Get("record").c_str(),
                  error.c_str());
-    return kExitNotWritten;
+    *code = kExitNotWritten;
+    return nullptr;
   }
 
-  World world;
-  // the bot needs no pictures: without a presenter nothing is drawn
-  std::unique_ptr<Presenter> presenter =
-      bot ? nullptr : ::platform::CreatePresenter(headless, width, height, RasterDirectory(opt));
-  if (!presenter && !headless) {
+  s->world_ = std::make_unique<World>();
+  World& world = *s->world_;
+  // the headless bot needs no pictures: without a presenter nothing is drawn
+  if (!s->bot_ || !s->headless_) {
+    ::platform::WindowSetup window = ::platform::WindowSetup::Plain(s->headless_, width, height);
+    window.sizeGiven = opt.Has("width") || opt.Has("height");
+    window.fullscreen = opt.Has("fullscreen");
+    // a page's canvas fills the browser window: no place of its own to remember
+    if (!host::kPage)
+      window.placeFile = engine::platform::JoinPath(dataDir, ::platform::kWindowPlaceFile);
+    window.writePlace = !opt.Has("no-save");
+    s->presenter_ = ::platform::CreatePresenter(window, RasterDirectory(opt));
+  }
+  if (!s->presenter_ && !s->headless_) {
     std::fprintf(stderr, "pelmora: could not open a window: %s\n", SDL_GetError());
-    return 1;
+    *code = 1;
+    return nullptr;
   }
   // headless, nobody sees the frames: only the one a screenshot needs is drawn
-  if (presenter && !headless) world.onRender = [&] { presenter->Render(world); };
+  if (s->presenter_ && !s->headless_) {
+    Presenter* presenter = s->presenter_.get();
+    world.onRender = [presenter, &world] { presenter->Render(world); };
+  }
 
   std::string first =
       opt.Has("scene") ? opt.Get("scene")
@@ -357,56 +391,117 @@ int Run(int argc, char** argv) {
           : scenes::FirstScene(opt.Has("level") ? std::optional(opt.Get("level")) : std::nullopt);
   if (!World::HasScene(first)) {
     std::fprintf(stderr, "pelmora: no scene named '%s'\n", first.c_str());
-    return 2;
+    return nullptr;
   }
   world.LoadSceneNow(first);
 
-  double step = 1.0 / 60.0;
-  if (opt.Has("step")) step = std::atof(opt.Get("step").c_str());
-  if (!(step > 0 && step < 1)) step = 1.0 / 60.0;
-  long long frames = opt.GetInt("frames").value_or(-1);
-  if (bot && frames < 0) frames = 60LL * 60 * 20;  // a level never lasts 20 minutes
-  if (headless && frames < 0) frames = script ? script->lastFrame() + 60 : 600;
+  if (opt.Has("step")) s->step_ = std::atof(opt.Get("step").c_str());
+  if (!(s->step_ > 0 && s->step_ < 1)) s->step_ = 1.0 / 60.0;
+  s->frames_ = opt.GetInt("frames").value_or(-1);
+  if (s->bot_ && s->headless_ && s->frames_ < 0)
+    s->frames_ = 60LL * 60 * 20;  // a level never lasts 20 minutes
+  if (s->headless_ && s->frames_ < 0) s->frames_ = s->script_ ? s->script_->lastFrame() + 60 : 600;
 
   Input::Reset();
-  while (!Application::quitRequested()) {
-    if (frames >= 0 && world.frameCount >= frames) break;
-    int64_t frame = world.frameCount + 1;
-    Input::BeginFrame();
-    if (presenter) presenter->PollEvents(frame, opt.Has("record") ? &recorder : nullptr);
-    if (script) script->Apply(frame);
-    if (bot) {
-      if (bot->Done()) break;
-      bot->BeforeFrame(world);
+  *code = 0;
+  return s;
+}
+
+bool Session::Frame() {
+  using namespace engine;
+  World& world = *world_;
+  if (Application::quitRequested()) return false;
+  if (frames_ >= 0 && world.frameCount >= frames_) return false;
+  int64_t frame = world.frameCount + 1;
+  Input::BeginFrame();
+  if (presenter_) presenter_->PollEvents(frame, opt_.Has("record") ? &recorder_ : nullptr);
+  if (script_) script_->Apply(frame);
+  if (bot_) {
+    if (bot_->Done()) {
+      // the headless bot's run ends with the level; in a page the game goes on
+      if (headless_) return false;
+      std::printf("%s\n", bot_->ResultLine(world).c_str());
+      std::fflush(stdout);
+      bot_.reset();
+    } else {
+      bot_->BeforeFrame(world);
     }
-    world.Step(static_cast<float>(step));
-    if (presenter) presenter->Present();
   }
+  world.Step(static_cast<float>(step_));
+  if (presenter_) presenter_->Present();
+  return true;
+}
+
+int Session::Finish() {
+  using namespace engine;
+  std::string error;
   // Whatever the run was asked to write and could not is told, one line each,
   // and the run ends with kExitNotWritten.
   std::vector<std::string> unwritten;
-  if (opt.Has("screenshot")) {
-    if (!presenter)
-      unwritten.push_back("the screenshot " + opt.Get("screenshot") +
+  if (opt_.Has("screenshot")) {
+    if (!presenter_)
+      unwritten.push_back("the screenshot " + opt_.Get("screenshot") +
                           " was not written: the bot draws nothing");
-    else if (!presenter->SaveScreenshot(opt.Get("screenshot")))
-      unwritten.push_back("could not write the screenshot " + opt.Get("screenshot") + ": " +
+    else if (!presenter_->SaveScreenshot(opt_.Get("screenshot")))
+      unwritten.push_back("could not write the screenshot " + opt_.Get("screenshot") + ": " +
                           SDL_GetError());
   }
-  if (opt.Has("render-stats") && presenter) std::printf("%s\n", presenter->Stats().c_str());
-  if (bot) {
-    std::printf("%s\n", bot->ResultLine(world).c_str());
+  if (opt_.Has("render-stats") && presenter_) std::printf("%s\n", presenter_->Stats().c_str());
+  if (bot_) {
+    std::printf("%s\n", bot_->ResultLine(*world_).c_str());
     std::fflush(stdout);
   }
-  scenes::OnRunEnd(opt.Has("dump-board"));
+  scenes::OnRunEnd(opt_.Has("dump-board"));
   editor::SetEstimator(nullptr);  // plays still running are stopped
   if (!PlayerPrefs::Close(&error)) unwritten.push_back(error);
-  if (opt.Has("record") && !recorder.Close(&error))
-    unwritten.push_back("the recording " + opt.Get("record") + " " + error);
-  if (opt.Has("log") && !Debug::CloseLogFile(&error))
-    unwritten.push_back("the log " + opt.Get("log") + " " + error);
+  if (opt_.Has("record") && !recorder_.Close(&error))
+    unwritten.push_back("the recording " + opt_.Get("record") + " " + error);
+  if (opt_.Has("log") && !Debug::CloseLogFile(&error))
+    unwritten.push_back("the log " + opt_.Get("log") + " " + error);
   for (const auto& line : unwritten) std::fprintf(stderr, "pelmora: %s\n", line.c_str());
   return unwritten.empty() ? 0 : kExitNotWritten;
+}
+
+}  // namespace
+
+int Run(int argc, char** argv) {
+  std::string error;
+  std::vector<std::string> pageArgs;
+  std::vector<char*> pageArgv;
+  if (host::kPage) {
+    // A page's options come from its address, one checked at a time: a bad
+    // one is left out with a log line and the game starts all the same.
+    pageArgv.push_back(argv[0]);
+    for (std::string& a : host::PageArguments()) {
+      char* one[] = {argv[0], a.data()};
+      if (!ParseOptions(2, one, &error)) {
+        engine::Debug::Log("Page option left out: " + error);
+        continue;
+      }
+      pageArgs.push_back(a);
+    }
+    for (auto& a : pageArgs) pageArgv.push_back(a.data());
+    argc = static_cast<int>(pageArgv.size());
+    argv = pageArgv.data();
+  }
+  auto parsed = ParseOptions(argc, argv, &error);
+  if (!parsed) {
+    // a word that is no option gets the list; a bad value gets one line
+    const bool usage = error.rfind("unknown option", 0) == 0 || error.rfind("unexpected", 0) == 0;
+    std::fprintf(stderr, "pelmora: %s\n%s%s", error.c_str(), usage ? "\n" : "",
+                 usage ? HelpText().c_str() : "");
+    return 2;
+  }
+  Options opt = *parsed;
+  if (opt.Has("help")) {
+    std::printf("Pelmora, a match-three puzzle game.\n\n%s", HelpText().c_str());
+    return 0;
+  }
+  int code = 0;
+  std::shared_ptr<Session> session = Session::Start(opt, &code);
+  if (!session) return code;
+  return host::RunMainLoop([session] { return session->Frame(); },
+                           [session] { return session->Finish(); });
 }
 
 }  // namespace app

@@ -74,6 +74,12 @@ void Input::KeyDown(Key k) {
 void Input::KeyUp(Key k) {
   S().keyHeld[K(k)] = false;
 }
+void Input::PadDown(PadButton b) {
+  if (auto k = KeyForPad(b)) KeyDown(*k);
+}
+void Input::PadUp(PadButton b) {
+  if (auto k = KeyForPad(b)) KeyUp(*k);
+}
 namespace {
 struct KeyNameEntry {
   const char* name;
@@ -92,9 +98,43 @@ constexpr KeyNameEntry kKeyNames[] = {
     {"8", Key::Digit8},      {"9", Key::Digit9},
     {"Delete", Key::Delete}, {"Backspace", Key::Backspace},
     {"Z", Key::Z},           {"Y", Key::Y},
-    {"M", Key::M},
+    {"M", Key::M},           {"Pause", Key::Pause},
+};
+
+struct PadEntry {
+  const char* name;
+  PadButton button;
+  std::optional<Key> key;
+};
+constexpr PadEntry kPadButtons[] = {
+    {"A", PadButton::A, Key::Enter},         {"B", PadButton::B, Key::Back},
+    {"X", PadButton::X, std::nullopt},       {"Y", PadButton::Y, std::nullopt},
+    {"Back", PadButton::Back, std::nullopt}, {"Start", PadButton::Start, Key::Pause},
+    {"Up", PadButton::Up, Key::Up},          {"Down", PadButton::Down, Key::Down},
+    {"Left", PadButton::Left, Key::Left},    {"Right", PadButton::Right, Key::Right},
 };
 }  // namespace
+
+bool PadButtonFromName(const std::string& name, PadButton* out) {
+  for (const auto& e : kPadButtons)
+    if (name == e.name) {
+      *out = e.button;
+      return true;
+    }
+  return false;
+}
+
+const char* PadButtonName(PadButton b) {
+  for (const auto& e : kPadButtons)
+    if (e.button == b) return e.name;
+  return "?";
+}
+
+std::optional<Key> KeyForPad(PadButton b) {
+  for (const auto& e : kPadButtons)
+    if (e.button == b) return e.key;
+  return std::nullopt;
+}
 
 bool KeyFromName(const std::string& name, Key* out) {
   for (const auto& e : kKeyNames)

@@ -1,8 +1,9 @@
 #pragma once
 // Input for this frame: the primary pointer (left mouse button or first
-// finger), the back key and the keyboard. Positions are window pixels with the
-// origin at the top-left corner. The platform layer (or a test) feeds it
-// before each frame.
+// finger), the back key, the keyboard and gamepads (whose buttons play keys). Positions are window
+// pixels with the origin at the top-left corner. The platform layer (or a test) feeds it before
+// each frame.
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -33,6 +34,8 @@ enum class Key {
   Z,
   Y,
   M,
+  // a gamepad's Start (or the keyboard's Pause key): pauses and resumes a level
+  Pause,
   Count
 };
 
@@ -40,6 +43,17 @@ enum class Key {
 // for an unknown name.
 bool KeyFromName(const std::string& name, Key* out);
 const char* KeyName(Key k);
+
+// A gamepad's buttons (SDL's game-controller layout; Up…Right the d-pad, which
+// the left stick pushes too).
+enum class PadButton { A, B, X, Y, Back, Start, Up, Down, Left, Right, Count };
+// Names as input scripts write them ("A", "Start", "Left", …).
+bool PadButtonFromName(const std::string& name, PadButton* out);
+const char* PadButtonName(PadButton b);
+// The key a pad button plays, so that a pad walks the keyboard's paths: the
+// d-pad the arrows (the board cursor, the focus ring, the map), A Enter (picks
+// a jewel, presses the focused button), B Back, Start Pause; none for the rest.
+std::optional<Key> KeyForPad(PadButton b);
 
 struct Input {
   // --- read by the game ---
@@ -62,6 +76,8 @@ struct Input {
   static void SecondaryPress(float x, float y);  // a right click
   static void KeyDown(Key k);
   static void KeyUp(Key k);
+  static void PadDown(PadButton b);  // the key it plays goes down
+  static void PadUp(PadButton b);
   static void Reset();
 };
 

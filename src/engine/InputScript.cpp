@@ -32,6 +32,17 @@ std::optional<Vec2> InputScript::UICentre(const std::string& name) {
   return Vec2{r.x + r.w / 2, r.y + r.h / 2};
 }
 
+std::optional<Vec2> InputScript::Place(const InputEvent& e) {
+  if (e.target.empty()) {
+    if (e.args.size() < 2) return std::nullopt;
+    return Vec2{e.args[0], e.args[1]};
+  }
+  if (e.target == "ui") return UICentre(e.name);
+  auto it = Targets().find(e.target);
+  if (it == Targets().end()) return std::nullopt;
+  return it->second(e.args);
+}
+
 void InputScript::RegisterTarget(const std::string& name, Resolver r) {
   Targets()[name] = std::move(r);
 }
@@ -73,6 +84,13 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
         return fail(
             "a key event needs one key name (Left, Right, Up, Down, Space, Return, Tab, "
             "Escape)");
+      e.target = tok[2];
+    } else if (kind == "pad") {
+      e.kind = InputEvent::Kind::Pad;
+      PadButton b;
+      if (tok.size() != 3 || !PadButtonFromName(tok[2], &b))
+        return fail(
+            "a pad event needs one button name (A, B, X, Y, Back, Start, Up, Down, Left, Right)");
       e.target = tok[2];
     } else if (kind == "back" || kind == "appPause" || kind == "appResume") {
       e.kind = kind == "back"       ? InputEvent::Kind::Back
@@ -138,6 +156,14 @@ void InputScript::Apply(int64_t frame) const {
       Input::KeyUp(Key::Escape);
       continue;
     }
+    if (e.kind == InputEvent::Kind::Pad) {
+      PadButton b;
+      if (PadButtonFromName(e.target, &b)) {
+        Input::PadDown(b);
+        Input::PadUp(b);
+      }
+      continue;
+    }
     if (e.kind == InputEvent::Kind::Key) {
       Key k;
       if (KeyFromName(e.target, &k)) {
@@ -152,26 +178,17 @@ void InputScript::Apply(int64_t frame) const {
       if (World* w = World::current()) w->SetApplicationPaused(paused);
       continue;
     }
-    Vec2 p;
-    if (e.target.empty()) {
-      p = {e.args[0], e.args[1]};
-    } else if (e.target == "ui") {
-      auto r = UICentre(e.name);
-      if (!r) {
+    auto placed = Place(e);
+    if (!placed) {
+      if (e.target == "ui")
         Debug::Log("Input script: no active UI object '" + e.name + "' at frame " +
                    std::to_string(frame));
-        continue;
-      }
-      p = *r;
-    } else {
-      auto r = Targets()[e.target](e.args);
-      if (!r) {
+      else
         Debug::Log("Input script: target '" + e.target + "' could not be placed at frame " +
                    std::to_string(frame));
-        continue;
-      }
-      p = *r;
+      continue;
     }
+    Vec2 p = *placed;
     switch (e.kind) {
       case InputEvent::Kind::Press:
         Input::PointerDown(p.x, p.y);
@@ -221,6 +238,9 @@ void InputRecorder::Back(int64_t f) {
 }
 void InputRecorder::KeyPress(int64_t f, const char* name) {
   Line(std::to_string(f) + " key " + name);
+}
+void InputRecorder::PadPress(int64_t f, const char* name) {
+  Line(std::to_string(f) + " pad " + name);
 }
 bool InputRecorder::Close(std::string* why) {
   bool ok = platform::CloseWritten(f_, why);

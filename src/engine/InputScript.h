@@ -5,6 +5,8 @@
 //   14 release 300 450    pointer released
 //   20 back               the back key
 //   21 key Left           a key pressed and let go (Left Right Up Down Space Return Tab Escape)
+//   22 pad A              a gamepad button pressed and let go (A B X Y Back Start Up Down
+//                         Left Right), playing the key it stands for
 //   30 appPause           the app goes to the background
 //   90 appResume          and comes back
 //   40 press ui NAME      pointer pressed at the centre of the active UI object NAME
@@ -25,10 +27,10 @@
 namespace engine {
 
 struct InputEvent {
-  enum class Kind { Press, Hold, Release, Back, AppPause, AppResume, Key };
+  enum class Kind { Press, Hold, Release, Back, AppPause, AppResume, Key, Pad };
   int64_t frame = 0;
   Kind kind = Kind::Press;
-  std::string target;  // "" for window pixels; the key's name for a key
+  std::string target;  // "" for window pixels; the key's or pad button's name
   std::vector<float> args;
   std::string name;  // the object of a "ui" target
 };
@@ -45,6 +47,9 @@ class InputScript {
   // The window pixel at the centre of the active UI object `name` (none if
   // there is no such object on a canvas).
   static std::optional<Vec2> UICentre(const std::string& name);
+  // The window pixel a pointer event is aimed at (none when its target
+  // cannot be placed now).
+  static std::optional<Vec2> Place(const InputEvent& e);
 
   // The latest frame a script may name (over 500 years at 60 frames a second),
   // so that frame arithmetic never overflows.
@@ -72,6 +77,7 @@ class InputRecorder {
   void Release(int64_t frame, float x, float y);
   void Back(int64_t frame);
   void KeyPress(int64_t frame, const char* name);
+  void PadPress(int64_t frame, const char* name);
   // False, with `why`, when the recording did not all reach the file.
   bool Close(std::string* why = nullptr);
   ~InputRecorder() { Close(); }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/Presenter.h"
+#include "platform/Window.h"
 
 namespace platform {
 
@@ -10,6 +11,9 @@ namespace platform {
 // video driver). None if SDL cannot give one. Its rasters are kept in
 // `rasterDir` (none: rasterised at every start).
 std::unique_ptr<engine::Presenter> CreatePresenter(bool headless, int width, int height,
+                                                   const std::string& rasterDir = {});
+// The same with the window's full setup (fullscreen, its remembered place).
+std::unique_ptr<engine::Presenter> CreatePresenter(const WindowSetup& setup,
                                                    const std::string& rasterDir = {});
 
 }  // namespace platform

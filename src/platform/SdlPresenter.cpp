@@ -11,7 +11,11 @@
 namespace platform {
 
 SdlPresenter::SdlPresenter(bool headless, int width, int height)
-    : window_(headless, width, height), keepPicture_(!headless) {
+    : SdlPresenter(WindowSetup::Plain(headless, width, height)) {}
+
+SdlPresenter::SdlPresenter(const WindowSetup& setup)
+    : window_(setup), keepPicture_(!setup.headless) {
+  const bool headless = setup.headless;
   if (!window_.ok()) return;
   window_.onPause = [this](bool paused) {
     if (engine::World* w = TargetWorld()) w->SetApplicationPaused(paused);

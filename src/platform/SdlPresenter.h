@@ -31,6 +31,7 @@ namespace platform {
 class SdlPresenter final : public engine::Presenter {
  public:
   // Opens the window; check ok() afterwards.
+  explicit SdlPresenter(const WindowSetup& setup);
   SdlPresenter(bool headless, int width, int height);
   ~SdlPresenter() override;
 
@@ -50,6 +51,7 @@ class SdlPresenter final : public engine::Presenter {
   int pixelHeight() const { return window_.pixelHeight(); }
   Graphics& graphics() { return *graphics_; }
   SDL_Window* window() const { return window_.window(); }
+  Window& windowPart() { return window_; }
   bool vsync() const { return window_.vsync(); }
   // Frames drawn and frames left as they were (the picture had not changed).
   int64_t framesDrawn() const { return framesDrawn_; }

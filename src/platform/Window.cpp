@@ -2,6 +2,11 @@
 
 #include <SDL_image.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
 #include "engine/Application.h"
 #include "engine/Audio.h"
 #include "engine/Input.h"
@@ -11,6 +16,75 @@
 
 namespace platform {
 namespace {
+
+// A stick counts as pushed past this (of 32767) and as let go below the
+// second, so that a stick resting near the edge does not flicker.
+constexpr int kStickPushed = 16000, kStickLetGo = 8000;
+// Window events this many polls after a switch to or from fullscreen may
+// still carry the other mode's size: they are not taken as the window's place.
+constexpr int kSettlePolls = 30;
+
+// The usable area of each screen (without the desktop's panels), in points.
+std::vector<WindowRect> Screens() {
+  std::vector<WindowRect> out;
+  for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+    SDL_Rect r{};
+    if (SDL_GetDisplayUsableBounds(i, &r) == 0 && r.w > 0 && r.h > 0)
+      out.push_back({r.x, r.y, r.w, r.h});
+  }
+  return out;
+}
+
+// The remembered place; none when there is none or it is damaged (logged).
+std::optional<WindowPlace> ReadPlace(const std::string& path) {
+  engine::platform::ReadFault fault;
+  auto text = engine::platform::ReadFile(path, 4096, &fault);
+  std::string why = fault.reason;
+  std::optional<WindowPlace> place;
+  if (text) place = ParseWindowPlace(*text, &why);
+  if (!place && !fault.missing)
+    engine::Debug::Log("Window place " + path + " " + why +
+                       "; the window opens at its default size");
+  return place;
+}
+
+bool PadButtonOf(int button, engine::PadButton* out) {
+  using engine::PadButton;
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+      *out = PadButton::A;
+      return true;
+    case SDL_CONTROLLER_BUTTON_B:
+      *out = PadButton::B;
+      return true;
+    case SDL_CONTROLLER_BUTTON_X:
+      *out = PadButton::X;
+      return true;
+    case SDL_CONTROLLER_BUTTON_Y:
+      *out = PadButton::Y;
+      return true;
+    case SDL_CONTROLLER_BUTTON_BACK:
+      *out = PadButton::Back;
+      return true;
+    case SDL_CONTROLLER_BUTTON_START:
+      *out = PadButton::Start;
+      return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      *out = PadButton::Up;
+      return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      *out = PadButton::Down;
+      return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      *out = PadButton::Left;
+      return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      *out = PadButton::Right;
+      return true;
+    default:
+      return false;
+  }
+}
 
 bool KeyOf(SDL_Keycode k, engine::Key* out) {
   using engine::Key;
@@ -42,6 +116,9 @@ bool KeyOf(SDL_Keycode k, engine::Key* out) {
       return true;
     case SDLK_TAB:
       *out = Key::Tab;
+      return true;
+    case SDLK_PAUSE:
+      *out = Key::Pause;
       return true;
     case SDLK_DELETE:
       *out = Key::Delete;
@@ -77,7 +154,11 @@ bool KeyOf(SDL_Keycode k, engine::Key* out) {
 
 }  // namespace
 
-Window::Window(bool headless, int width, int height) : headless_(headless) {
+Window::Window(bool headless, int width, int height)
+    : Window(WindowSetup::Plain(headless, width, height)) {}
+
+Window::Window(const WindowSetup& setup) : headless_(setup.headless) {
+  const bool headless = setup.headless;
   if (headless) {
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen",
                             SDL_HINT_OVERRIDE);  // over any SDL_VIDEODRIVER
@@ -95,13 +176,46 @@ Window::Window(bool headless, int width, int height) : headless_(headless) {
     engine::Debug::Log(std::string("Video could not start: ") + SDL_GetError());
     return;
   }
-  width = width > 0 ? width : 540;
-  height = height > 0 ? height : 900;
-  window_ = SDL_CreateWindow("Pelmora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                             height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  // Gamepads: the pads there now and any plugged in later arrive as events.
+  if (!headless) {
+    padsStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!padsStarted_) engine::Debug::Log(std::string("Gamepads are not read: ") + SDL_GetError());
+  }
+  int width = setup.width > 0 ? setup.width : 540;
+  int height = setup.height > 0 ? setup.height : 900;
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  bool full = setup.fullscreen && !headless;
+  std::optional<WindowPlace> stored;
+  if (!headless && !setup.sizeGiven && !setup.placeFile.empty()) {
+    placeFile_ = setup.placeFile;
+    writePlace_ = setup.writePlace;
+    stored = ReadPlace(placeFile_);
+    if (stored) {
+      WindowOpening opening = FitWindowPlace(stored, Screens(), width, height);
+      if (opening.moved)
+        engine::Debug::Log("Window place " + placeFile_ +
+                           " is off the screens; the window opens on one");
+      width = opening.rect.w;
+      height = opening.rect.h;
+      if (!opening.centred) {
+        x = opening.rect.x;
+        y = opening.rect.y;
+      }
+      full = full || opening.fullscreen;
+    }
+  }
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (full) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow("Pelmora", x, y, width, height, flags);
+  windowed_ = {x == SDL_WINDOWPOS_CENTERED ? 0 : x, y == SDL_WINDOWPOS_CENTERED ? 0 : y, width,
+               height};
   if (!window_) {
     engine::Debug::Log(std::string("The window could not open: ") + SDL_GetError());
     return;
+  }
+  if (stored && !full) {
+    wanted_ = windowed_;
+    placeDue_ = kSettlePolls;  // once the window manager has framed it
   }
   if (!headless) {
     renderer_ =
@@ -127,13 +241,149 @@ Window::Window(bool headless, int width, int height) : headless_(headless) {
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  NoteWindowed();
   UpdateSize();
 }
 
 Window::~Window() {
+  if (window_ && !placeFile_.empty() && writePlace_) SavePlace();
+  for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad.controller);
+  pads_.clear();
+  if (padsStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool Window::KeepOnScreen() {
+  // Once the window manager has framed the window (its borders are known, or
+  // it draws none), the frame must fit on the screen too, and the stored
+  // place is the inside's, not the frame's: a window opened there is framed
+  // around that point, and would creep down by its title bar run after run.
+  int top = 0, left = 0, bottom = 0, right = 0;
+  bool known = SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0;
+  if (!known) top = left = bottom = right = 0;
+  if (known && top == 0 && left == 0 && bottom == 0 && right == 0 && --placeDue_ > 0)
+    return false;  // not framed yet
+  placeDue_ = 0;
+  std::vector<WindowRect> insides;
+  for (const WindowRect& s : Screens())
+    insides.push_back({s.x + left, s.y + top, s.w - left - right, s.h - top - bottom});
+  WindowOpening fit = FitWindowPlace(WindowPlace{wanted_, false}, insides, wanted_.w, wanted_.h);
+  if (fit.centred) return true;
+  SDL_SetWindowSize(window_, fit.rect.w, fit.rect.h);
+  SDL_SetWindowPosition(window_, fit.rect.x, fit.rect.y);
+  windowed_ = fit.rect;
+  UpdateSize();
+  return true;
+}
+
+bool Window::fullscreen() const {
+  return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+bool Window::SetFullscreen(bool on) {
+  if (!window_ || headless_) return false;
+  if (on == fullscreen()) return true;
+  if (on) NoteWindowed();  // the place to come back to
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    engine::Debug::Log(std::string("Fullscreen could not be switched: ") + SDL_GetError());
+    return false;
+  }
+  settle_ = kSettlePolls;
+  UpdateSize();
+  return true;
+}
+
+void Window::NoteWindowed() {
+  if (!window_ || settle_ > 0 || placeDue_ > 0) return;
+  Uint32 flags = SDL_GetWindowFlags(window_);
+  if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
+  WindowRect r;
+  SDL_GetWindowPosition(window_, &r.x, &r.y);
+  SDL_GetWindowSize(window_, &r.w, &r.h);
+  if (r.w > 0 && r.h > 0) windowed_ = r;
+}
+
+WindowPlace Window::place() const {
+  return {windowed_, fullscreen()};
+}
+
+bool Window::SavePlace() {
+  if (!window_ || placeFile_.empty()) return false;
+  NoteWindowed();
+  std::string why;
+  std::string folder = std::filesystem::path(placeFile_).parent_path().string();
+  if (!folder.empty()) engine::platform::MakeDirectories(folder);
+  if (!engine::platform::WriteFileAtomic(placeFile_, WindowPlaceText(place()), &why)) {
+    engine::Debug::Log("Window place not saved: " + why);
+    return false;
+  }
+  return true;
+}
+
+void Window::OpenPad(int index) {
+  if (!SDL_IsGameController(index)) return;
+  SDL_GameController* c = SDL_GameControllerOpen(index);
+  if (!c) return;
+  SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
+  if (pads_.count(id)) {  // announced twice (there at the start and added)
+    SDL_GameControllerClose(c);
+    return;
+  }
+  pads_[id].controller = c;
+  const char* name = SDL_GameControllerName(c);
+  engine::Debug::Log(std::string("Gamepad connected: ") + (name ? name : "unnamed"));
+}
+
+void Window::ClosePad(SDL_JoystickID id) {
+  auto it = pads_.find(id);
+  if (it == pads_.end()) return;
+  // a pad pulled out with a direction held lets it go
+  if (it->second.stickX != 0)
+    engine::Input::PadUp(it->second.stickX < 0 ? engine::PadButton::Left
+                                               : engine::PadButton::Right);
+  if (it->second.stickY != 0)
+    engine::Input::PadUp(it->second.stickY < 0 ? engine::PadButton::Up : engine::PadButton::Down);
+  SDL_GameControllerClose(it->second.controller);
+  pads_.erase(it);
+  engine::Debug::Log("Gamepad disconnected");
+}
+
+void Window::OnPadButton(SDL_JoystickID id, int button, bool down, int64_t frame,
+                         engine::InputRecorder* recorder) {
+  engine::PadButton b;
+  if (!pads_.count(id) || !PadButtonOf(button, &b)) return;
+  if (!down) {
+    engine::Input::PadUp(b);
+    return;
+  }
+  engine::Input::PadDown(b);
+  if (recorder && engine::KeyForPad(b)) recorder->PadPress(frame, engine::PadButtonName(b));
+}
+
+void Window::OnPadAxis(SDL_JoystickID id, int axis, int value, int64_t frame,
+                       engine::InputRecorder* recorder) {
+  auto it = pads_.find(id);
+  if (it == pads_.end()) return;
+  const bool across = axis == SDL_CONTROLLER_AXIS_LEFTX;
+  if (!across && axis != SDL_CONTROLLER_AXIS_LEFTY) return;
+  int& points = across ? it->second.stickX : it->second.stickY;
+  int now = value > kStickPushed                            ? 1
+            : value < -kStickPushed                         ? -1
+            : (value < kStickLetGo && value > -kStickLetGo) ? 0
+                                                            : points;
+  if (now == points) return;
+  using engine::PadButton;
+  auto direction = [&](int d) {
+    return across ? (d < 0 ? PadButton::Left : PadButton::Right)
+                  : (d < 0 ? PadButton::Up : PadButton::Down);  // the stick's y grows downwards
+  };
+  if (points != 0) engine::Input::PadUp(direction(points));
+  points = now;
+  if (now == 0) return;
+  engine::Input::PadDown(direction(now));
+  if (recorder) recorder->PadPress(frame, engine::PadButtonName(direction(now)));
 }
 
 void Window::UpdateSize() {
@@ -165,6 +415,7 @@ Window::Events Window::PollEvents(int64_t frame, engine::InputRecorder* recorder
     if (holdPending && recorder) recorder->Hold(frame, holdX, holdY);
     holdPending = false;
   };
+  if (settle_ > 0) --settle_;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
@@ -176,7 +427,11 @@ Window::Events Window::PollEvents(int64_t frame, engine::InputRecorder* recorder
           case SDL_WINDOWEVENT_SIZE_CHANGED:
           case SDL_WINDOWEVENT_RESIZED:
             UpdateSize();
+            NoteWindowed();
             asked.redraw = true;
+            break;
+          case SDL_WINDOWEVENT_MOVED:
+            NoteWindowed();
             break;
           case SDL_WINDOWEVENT_EXPOSED:
           case SDL_WINDOWEVENT_SHOWN:
@@ -286,7 +541,25 @@ Window::Events Window::PollEvents(int64_t frame, engine::InputRecorder* recorder
           if (recorder) recorder->Release(frame, x, y);
         }
         break;
+      case SDL_CONTROLLERDEVICEADDED:
+        OpenPad(e.cdevice.which);
+        break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        ClosePad(e.cdevice.which);
+        break;
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP:
+        OnPadButton(e.cbutton.which, e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN, frame,
+                    recorder);
+        break;
+      case SDL_CONTROLLERAXISMOTION:
+        OnPadAxis(e.caxis.which, e.caxis.axis, e.caxis.value, frame, recorder);
+        break;
       case SDL_KEYDOWN: {
+        if (e.key.keysym.sym == SDLK_F11) {
+          if (!e.key.repeat && SetFullscreen(!fullscreen())) asked.redraw = true;
+          break;
+        }
         engine::Key k;
         if (e.key.repeat || !KeyOf(e.key.keysym.sym, &k)) break;
         Input::KeyDown(k);
@@ -306,6 +579,7 @@ Window::Events Window::PollEvents(int64_t frame, engine::InputRecorder* recorder
     }
   }
   flushHold();
+  if (placeDue_ > 0 && KeepOnScreen()) asked.redraw = true;
   return asked;
 }
 

@@ -3,12 +3,17 @@
 // through SDL's offscreen video driver and the software renderer, so a
 // screenshot shows exactly what a window would): setup, the drawable size in
 // pixels (high-DPI: larger than the window's size in points), its events
-// into Input, pacing to 60 frames a second, and reading back what it shows.
+// into Input (gamepads through SDL's game-controller API, hot-plugged ones
+// too), fullscreen (F11), the place it is remembered at between runs, pacing
+// to 60 frames a second, and reading back what it shows.
 #include <SDL.h>
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
+
+#include "platform/WindowPlace.h"
 
 namespace engine {
 class InputRecorder;
@@ -16,9 +21,31 @@ class InputRecorder;
 
 namespace platform {
 
+// How the window opens.
+struct WindowSetup {
+  bool headless = false;
+  int width = 540, height = 900;  // points; the size when nothing is remembered
+  // The size was asked for (--width, --height): the remembered place is
+  // neither used nor written, so such a run shows the same whatever a player did.
+  bool sizeGiven = false;
+  bool fullscreen = false;  // on the whole screen at the desktop's resolution
+  std::string placeFile;    // where the place is remembered ("": nowhere)
+  bool writePlace = true;   // off: the place is read but never written (--no-save)
+
+  // A window of this size that remembers nothing (tests, benchmarks).
+  static WindowSetup Plain(bool headless, int width, int height) {
+    WindowSetup s;
+    s.headless = headless;
+    s.width = width;
+    s.height = height;
+    return s;
+  }
+};
+
 class Window {
  public:
   // Opens the window; check ok() afterwards.
+  explicit Window(const WindowSetup& setup);
   Window(bool headless, int width, int height);
   ~Window();
   Window(const Window&) = delete;
@@ -57,8 +84,28 @@ class Window {
   // Writes what the window shows now (PNG).
   bool SaveShown(const std::string& path);
 
+  // On the whole screen (SDL's desktop fullscreen: no change of display mode).
+  bool fullscreen() const;
+  // Switches between fullscreen and the window (F11); false if SDL refused.
+  bool SetFullscreen(bool on);
+  // The window's size and place out of fullscreen, as it would be remembered.
+  WindowPlace place() const;
+  // Writes the place to the setup's file (done when the window closes).
+  bool SavePlace();
+
  private:
   void SetPaused(bool paused);
+  // Fits the opened window, frame and all, on the screen at its stored
+  // place; false while it waits for the window manager's frame.
+  bool KeepOnScreen();
+  // Reads the window's size and place while it is an ordinary window.
+  void NoteWindowed();
+  void OpenPad(int joystickIndex);
+  void ClosePad(SDL_JoystickID id);
+  void OnPadButton(SDL_JoystickID id, int button, bool down, int64_t frame,
+                   engine::InputRecorder* recorder);
+  void OnPadAxis(SDL_JoystickID id, int axis, int value, int64_t frame,
+                 engine::InputRecorder* recorder);
 
   bool headless_;
   SDL_Window* window_ = nullptr;
@@ -74,6 +121,18 @@ class Window {
   bool mouseDown_ = false;
   bool pacing_ = true;
   uint64_t nextFrameAt_ = 0;  // performance counter ticks
+  std::string placeFile_;
+  bool writePlace_ = true;
+  int settle_ = 0;       // polls left until window events show the new mode's place
+  WindowRect windowed_;  // the last size and place out of fullscreen
+  WindowRect wanted_;    // the stored place, put back once the window is framed
+  int placeDue_ = 0;     // polls left to wait for the frame (0: placed)
+  bool padsStarted_ = false;
+  struct Pad {
+    SDL_GameController* controller = nullptr;
+    int stickX = 0, stickY = 0;  // where the left stick points: -1, 0 or 1
+  };
+  std::map<SDL_JoystickID, Pad> pads_;
 };
 
 }  // namespace platform

@@ -22,7 +22,7 @@ struct WindowPlace {
 
 // A stored size outside this is damage, not a choice (a window can be made no smaller).
 inline constexpr int kWindowMinSide = 160;
-inline constexpr int kWindowMaxSide = 16384;
+inline constexpr int kWindowMaxSide = 4096;  // as a given --width or --height is capped
 
 // The file's name in the data folder.
 inline constexpr const char* kWindowPlaceFile = "window.txt";

@@ -44,6 +44,16 @@ BackAction DecideBack(const BackView& v) {
   return BackAction::Nothing;
 }
 
+BackAction DecidePause(const BackView& v) {
+  // Start pauses and resumes the level under nothing else; it leaves popups,
+  // panels, cards and the menu screens to their own buttons and the back key.
+  if (v.screen != BackScreen::Play || v.shareSheet || v.adCard || v.offer || v.infoPopup ||
+      v.starInstruction || v.resultPanel)
+    return BackAction::Nothing;
+  if (v.pausePanel) return BackAction::Resume;
+  return v.playing ? BackAction::Pause : BackAction::Nothing;
+}
+
 std::string_view BackActionName(BackAction a) {
   switch (a) {
     case BackAction::Nothing:
@@ -185,8 +195,11 @@ void BackKey::Awake() {
 }
 
 void BackKey::Update() {
-  if (current.get() != this || !engine::Input::backPressed()) return;
-  Carry(DecideBack(Look()));
+  if (current.get() != this) return;
+  if (engine::Input::backPressed())
+    Carry(DecideBack(Look()));
+  else if (engine::Input::GetKeyDown(engine::Key::Pause))  // a gamepad's Start
+    Carry(DecidePause(Look()));
 }
 
 void BackKey::OnDestroy() {

@@ -47,6 +47,9 @@ enum class BackAction {
 };
 
 BackAction DecideBack(const BackView& view);
+// A gamepad's Start (Key::Pause): pauses and resumes a level being played,
+// and does nothing else.
+BackAction DecidePause(const BackView& view);
 std::string_view BackActionName(BackAction action);
 
 // Reads the key once a frame and carries out the rule. One lasts across

@@ -117,3 +117,58 @@ TEST(BackKeyRule, EachOverlayOfEachScreenClosesBeforeTheScreenActs) {
 }
 
 }  // namespace
+
+namespace {
+
+// A gamepad's Start: it pauses and resumes a level under nothing else, and
+// leaves every popup, panel, card and menu screen alone.
+TEST(PauseKeyRule, StartPausesAndResumesALevelAndNothingElse) {
+  struct Case {
+    const char* shown;
+    BackScreen screen;
+    void (*set)(BackView&);
+    BackAction action;
+  };
+  const Case cases[] = {
+      {"a level being played", BackScreen::Play, [](BackView& v) { v.playing = true; },
+       BackAction::Pause},
+      {"the pause panel", BackScreen::Play, [](BackView& v) { v.pausePanel = true; },
+       BackAction::Resume},
+      {"the star instruction", BackScreen::Play, [](BackView& v) { v.starInstruction = true; },
+       BackAction::Nothing},
+      {"the offer", BackScreen::Play,
+       [](BackView& v) {
+         v.offer = true;
+         v.playing = true;
+       },
+       BackAction::Nothing},
+      {"the first-level popup", BackScreen::Play, [](BackView& v) { v.infoPopup = true; },
+       BackAction::Nothing},
+      {"a result panel", BackScreen::Play, [](BackView& v) { v.resultPanel = true; },
+       BackAction::Nothing},
+      {"an ad card over a level", BackScreen::Play,
+       [](BackView& v) {
+         v.adCard = true;
+         v.playing = true;
+       },
+       BackAction::Nothing},
+      {"the share sheet over the pause panel", BackScreen::Play,
+       [](BackView& v) {
+         v.shareSheet = true;
+         v.pausePanel = true;
+       },
+       BackAction::Nothing},
+      {"the map", BackScreen::Map, [](BackView&) {}, BackAction::Nothing},
+      {"the map's level popup", BackScreen::Map, [](BackView& v) { v.levelPopup = true; },
+       BackAction::Nothing},
+      {"the home screen", BackScreen::Home, [](BackView&) {}, BackAction::Nothing},
+      {"the loading screen", BackScreen::Other, [](BackView&) {}, BackAction::Nothing},
+  };
+  for (const Case& c : cases) {
+    BackView v = On(c.screen);
+    c.set(v);
+    EXPECT_EQ(shell::DecidePause(v), c.action) << c.shown;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# The browser tests (make test-web): installs the pinned test runner with
+# npm ci into build/web-test/ (never a browser: Debian's chromium drives the
+# page), then runs web/test/*.test.mjs against build/web/ with node's test
+# runner. Screenshots go to build/web-test/shots/. With 'measure': the
+# figures of web/test/measure.mjs instead.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+runner=build/web-test
+mkdir -p "$runner"
+if ! cmp -s web/test/package-lock.json "$runner/package-lock.json" || [ ! -d "$runner/node_modules" ]; then
+  cp web/test/package.json web/test/package-lock.json "$runner/"
+  (cd "$runner" && npm ci --no-audit --no-fund --ignore-scripts --loglevel=error)
+fi
+cp web/serve.mjs web/test/*.mjs "$runner/"
+export PELMORA_WEB_DIR="$PWD/build/web" PELMORA_SHOTS_DIR="$PWD/$runner/shots"
+export PELMORA_DESKTOP="${PELMORA_DESKTOP:-$PWD/build/release/pelmora}"
+export PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1
+cd "$runner"
+if [ "${1:-}" = measure ]; then
+  exec node measure.mjs
+fi
+node --test --test-concurrency=1 ./*.test.mjs
