@@ -18,7 +18,7 @@ namespace {
 
 // The length of a PCM WAV file from its header; 0 when it cannot be told.
 float WavLength(const std::string& fullPath) {
-  SDL_RWops* rw = SDL_RWFromFile(fullPath.c_str(), "rb");
+  SDL_RWops* rw = platform::OpenRegularFile(fullPath);
   if (!rw) return 0;
   unsigned char riff[12];
   float length = 0;

@@ -114,6 +114,27 @@ std::optional<std::string> ReadFile(const std::string& path, size_t limit, ReadF
   return out;
 }
 
+SDL_RWops* OpenRegularFile(const std::string& path) {
+#if (defined(__unix__) || defined(__APPLE__)) && !defined(__ANDROID__)
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st {};
+  std::FILE* f = nullptr;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0)
+    f = ::fdopen(fd, "rb");
+  if (!f) {
+    ::close(fd);
+    return nullptr;
+  }
+  SDL_RWops* rw = SDL_RWFromFP(f, SDL_TRUE);
+  if (!rw) std::fclose(f);
+  return rw;
+#else
+  return SDL_RWFromFile(path.c_str(), "rb");
+#endif
+}
+
 bool WriteFileAtomic(const std::string& path, const std::string& data, std::string* why) {
   std::string tmp = path + ".tmp";
   auto fail = [&](const std::string& what) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+struct SDL_RWops;
+
 namespace engine::platform {
 
 // How much each kind of file may hold. Anything larger is refused before it
@@ -32,6 +34,10 @@ struct ReadFault {
 // devices and pipes are refused without blocking.
 std::optional<std::string> ReadFile(const std::string& path, size_t limit = kFileLimit,
                                     ReadFault* fault = nullptr);
+// A regular file opened for reading without blocking (a pipe, a device or a
+// folder gives null, as a missing file does), for the readers that take SDL's
+// streams (sounds, fonts). Closed with SDL_RWclose or by the reader.
+SDL_RWops* OpenRegularFile(const std::string& path);
 // "64 KB", "8 MB" or "100 bytes".
 std::string SizeText(size_t bytes);
 // Writes `data` to `path` atomically: a temporary file beside it, flushed to

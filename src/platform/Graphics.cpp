@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <optional>
 
 #include "engine/Log.h"
@@ -297,10 +296,10 @@ SDL_Surface* Graphics::Rasterise(const std::string& svg, int w, int h) {
 }
 
 std::pair<float, float> FileSvgSize(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
   std::string head(4096, '\0');
-  in.read(head.data(), static_cast<std::streamsize>(head.size()));
-  head.resize(static_cast<size_t>(in.gcount()));
+  SDL_RWops* rw = engine::platform::OpenRegularFile(file);
+  head.resize(rw ? SDL_RWread(rw, head.data(), 1, head.size()) : 0);
+  if (rw) SDL_RWclose(rw);
   size_t open = head.find("<svg");
   size_t close = open == std::string::npos ? open : head.find('>', open);
   if (close == std::string::npos) return {0, 0};
@@ -415,7 +414,8 @@ TTF_Font* Graphics::Font(int px, bool bold) {
   px = std::clamp(px, 4, 512);
   auto key = std::make_pair(px, bold);
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-  TTF_Font* f = TTF_OpenFont(fontPath_[bold ? 1 : 0].c_str(), px);
+  SDL_RWops* rw = engine::platform::OpenRegularFile(fontPath_[bold ? 1 : 0]);
+  TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, px) : nullptr;
   if (!f) engine::Debug::Log(std::string("Font failed to open: ") + TTF_GetError());
   fonts_[key] = f;
   return f;

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/Log.h"
+#include "engine/Platform.h"
 #include "engine/Resources.h"
 
 namespace platform {
@@ -113,7 +114,9 @@ MixerAudio::~MixerAudio() {
 
 Mix_Chunk* MixerAudio::Chunk(const std::string& path) {
   if (auto it = chunks_.find(path); it != chunks_.end()) return it->second;
-  Mix_Chunk* c = Mix_LoadWAV(engine::Resources::Path(path).c_str());
+  // opened without blocking: a pipe in the assets folder is no sound
+  SDL_RWops* rw = engine::platform::OpenRegularFile(engine::Resources::Path(path));
+  Mix_Chunk* c = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
   if (!c) engine::Debug::Log("Sound could not be read: " + path + " (" + Mix_GetError() + ")");
   chunks_[path] = c;
   return c;
@@ -133,7 +136,8 @@ uint64_t MixerAudio::PlayStream(const std::string& path, float volume) {
   musicUnheard_ = false;
   if (path != musicPath_) {
     if (music_) Mix_FreeMusic(music_);
-    music_ = Mix_LoadMUS(engine::Resources::Path(path).c_str());
+    SDL_RWops* rw = engine::platform::OpenRegularFile(engine::Resources::Path(path));
+    music_ = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
     musicPath_ = path;
     if (!music_)
       engine::Debug::Log("Sound could not be read: " + path + " (" + Mix_GetError() + ")");

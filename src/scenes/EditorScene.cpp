@@ -23,6 +23,7 @@
 #include "progress/OwnLevel.h"
 #include "scenes/Lasting.h"
 #include "scenes/MenuKit.h"
+#include "shell/BackKey.h"
 #include "shell/SoundController.h"
 #include "shell/UiKit.h"
 
@@ -176,11 +177,13 @@ class EditorScreen : public engine::ComponentOf<EditorScreen> {
   }
 
   void Keyboard() {
+    // the share sheet or an ad card over the editor takes the key first
+    const bool back = shell::BackKey::ReachesScreen();
     if (popup && popup->activeSelf()) {
-      if (Input::backPressed()) ClosePopup();
+      if (back) ClosePopup();
       return;
     }
-    if (Input::backPressed()) {
+    if (back) {
       GoHome();
       return;
     }

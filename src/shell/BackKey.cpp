@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/Time.h"
 #include "engine/World.h"
 #include "level/EffectSpawner.h"
 #include "level/Timer.h"
@@ -196,10 +197,21 @@ void BackKey::Awake() {
 
 void BackKey::Update() {
   if (current.get() != this) return;
-  if (engine::Input::backPressed())
-    Carry(DecideBack(Look()));
-  else if (engine::Input::GetKeyDown(engine::Key::Pause))  // a gamepad's Start
+  if (engine::Input::backPressed()) {
+    const BackAction action = DecideBack(Look());
+    if (action == BackAction::CloseShareSheet || action == BackAction::CloseAdCard)
+      closedOverlayFrame_ = engine::Time::frameCount();
+    Carry(action);
+  } else if (engine::Input::GetKeyDown(engine::Key::Pause)) {  // a gamepad's Start
     Carry(DecidePause(Look()));
+  }
+}
+
+bool BackKey::ReachesScreen() {
+  if (!engine::Input::backPressed()) return false;
+  if (BackKey* key = current.get(); key && key->closedOverlayFrame_ == engine::Time::frameCount())
+    return false;
+  return !HostActivity::current().sheetShown() && !ads::Provider().FullScreenAdShown();
 }
 
 void BackKey::OnDestroy() {

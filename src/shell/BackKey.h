@@ -5,6 +5,7 @@
 // then acts on the screen itself. `DecideBack` is the rule, a pure function
 // of what is shown; the lasting `BackKey` component reads the key once a
 // frame, looks at what is shown and carries out what the rule says.
+#include <cstdint>
 #include <string_view>
 
 #include "engine/Component.h"
@@ -62,10 +63,17 @@ class BackKey : public engine::ComponentOf<BackKey> {
   static BackView Look();
   // Carries out `action` on what is shown now.
   static void Carry(BackAction action);
+  // For a screen that answers the back key itself (the level editor): true
+  // when the key went down this frame and nothing of the platform's (the
+  // share sheet, an ad card) is over the screen or was closed by it.
+  static bool ReachesScreen();
 
   void Awake() override;
   void Update() override;
   void OnDestroy() override;
+
+ private:
+  int64_t closedOverlayFrame_ = -1;  // the frame the key closed a sheet or a card
 };
 
 }  // namespace shell

@@ -72,6 +72,17 @@ for want in "Jewel layout /dev/zero is not a regular file; the board is filled a
 done
 [[ -p "$work/data2/prefs.txt.damaged" ]] || { echo "FAIL: the pipe was not moved aside"; fail=1; }
 
+# assets that are pipes (every sound here) are no sounds: the game never waits on them
+assets="$(cd "$(dirname "$0")/../../assets" && pwd)"
+mkdir -p "$work/assets/sounds"
+for e in "$assets"/*; do [[ "$(basename "$e")" == sounds ]] || ln -s "$e" "$work/assets/"; done
+for e in "$assets"/sounds/*; do mkfifo "$work/assets/sounds/$(basename "$e")"; done
+timeout 120 "$exe" --headless --scene HomeScene --frames 30 --cache-dir off --assets "$work/assets" \
+  --data-dir "$work/data" --log "$work/pipes.log" >/dev/null 2>&1
+rc=$?
+[[ $rc -eq 0 ]] || { echo "FAIL: sounds that are pipes -> exit $rc (124: it blocked)"; fail=1; }
+grep -q "^Sound could not be read: " "$work/pipes.log" || { echo "FAIL: no line for the pipes"; fail=1; }
+
 # a window larger than the renderer is made to hold is capped, screenshot and all
 "$exe" --headless --frames 1 --width 16384 --height 48 --cache-dir off --data-dir "$work/data" \
   --log "$work/huge.log" --screenshot "$work/huge.png" >/dev/null 2>&1 ||

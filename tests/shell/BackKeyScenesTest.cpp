@@ -73,6 +73,12 @@ TEST_F(BackKeyScenes, AnAdCardClosesAndLeavesTheScreenBehindAsItWas) {
          CameraMovement::mcamera->UnfreezeMap();
        }},
       {"PlayScene", [&] { PlayLevel(4); }},
+      // a screen that answers the key itself leaves it to the card
+      {"EditorScene",
+       [&] {
+         Load("EditorScene");
+         Frames(3);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.screen);
