@@ -207,8 +207,10 @@ Window::Window(const WindowSetup& setup) : headless_(setup.headless) {
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (full) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow("Pelmora", x, y, width, height, flags);
-  windowed_ = {x == SDL_WINDOWPOS_CENTERED ? 0 : x, y == SDL_WINDOWPOS_CENTERED ? 0 : y, width,
-               height};
+  // the place to come back to from fullscreen (centred, when nothing was stored)
+  windowed_ = x == SDL_WINDOWPOS_CENTERED
+                  ? FitWindowPlace(std::nullopt, Screens(), width, height).rect
+                  : WindowRect{x, y, width, height};
   if (!window_) {
     engine::Debug::Log(std::string("The window could not open: ") + SDL_GetError());
     return;
@@ -574,6 +576,10 @@ Window::Events Window::PollEvents(int64_t frame, engine::InputRecorder* recorder
         if (KeyOf(e.key.keysym.sym, &k)) Input::KeyUp(k);
         break;
       }
+      case SDL_TEXTINPUT:
+        Input::TextTyped(e.text.text);
+        if (recorder) recorder->Type(frame, e.text.text);
+        break;
       default:
         break;
     }
