@@ -49,14 +49,14 @@ bench: deps $(RELEASE_DIR)/CMakeCache.txt
 	cmake --build $(RELEASE_DIR) -j $(JOBS) --target pelmora_bench
 	./$(RELEASE_DIR)/pelmora_bench
 
-# The game and its tests built with clang as well (unoptimised, no
-# sanitizers: the test build above has them), warnings as errors.
+# The game and its tools built with clang as well (unoptimised, no
+# sanitizers: the test build above has them, and runs the tests), warnings
+# as errors.
 $(CLANG_DIR)/CMakeCache.txt: | deps
 	CC=clang CXX=clang++ cmake -S . -B $(CLANG_DIR) -DPELMORA_WERROR=ON -DCMAKE_CXX_FLAGS=-g0
 
 clang: deps $(CLANG_DIR)/CMakeCache.txt
-	cmake --build $(CLANG_DIR) -j $(JOBS)
-	cd $(CLANG_DIR) && ctest --output-on-failure --timeout 1200 -j $(JOBS)
+	cmake --build $(CLANG_DIR) -j $(JOBS) --target pelmora levelcheck levelgen
 
 # clang-tidy's bugprone checks (.clang-tidy) over src/; any finding fails.
 tidy: deps $(CLANG_DIR)/CMakeCache.txt
