@@ -317,7 +317,9 @@ std::pair<float, float> FileSvgSize(const std::string& file) {
       if (v.empty() || v.find_first_not_of("0123456789.") != std::string::npos) return 0;
       char* rest = nullptr;
       float f = std::strtof(v.c_str(), &rest);
-      return rest && *rest == '\0' && f > 0 ? f : 0;
+      // a picture's own size is a few thousand units at most: a huge one (inf)
+      // would make the fitted size nan, which no int holds
+      return rest && *rest == '\0' && f > 0 && f < 1e6f ? f : 0;
     }
     return 0;
   };

@@ -123,7 +123,7 @@ engine::SpritePtr Portrait(const std::string& path) {
   };
   number("width=\"", w);
   number("height=\"", h);
-  if (!(w > 0) || !(h > 0)) w = h = 1;
+  if (!(w > 0 && w < 1e6f) || !(h > 0 && h < 1e6f)) w = h = 1;  // nan, inf: a square
   return engine::Sprite::Get(path, 1, h / w);
 }
 

@@ -24,6 +24,8 @@ class SvgSizesTest : public ::testing::Test {
     Write("panel.svg", "width='400' height='460' viewBox='0 0 400 460'");
     Write("flash.svg", "width=\"100px\" height=\"160px\" viewBox=\"0 0 100 160\"");
     Write("percent.svg", "width='100%' height='100%' viewBox='0 0 400 460'");
+    // a size no float holds reads as inf: no size, not a nan raster size
+    Write("huge.svg", "width='9999999999999999999999999999999999999999' height='10'");
     oldAssets_ = engine::Resources::assetsDirectory();
     engine::Resources::SetAssetsDirectory(dir_.string());
     target_ = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -54,8 +56,11 @@ TEST_F(SvgSizesTest, TheFilesOwnSizeIsReadOnlyFromPlainNumbers) {
     const char* file;
     float w, h;
   };
-  const Case cases[] = {
-      {"panel.svg", 400, 460}, {"flash.svg", 100, 160}, {"percent.svg", 0, 0}, {"none.svg", 0, 0}};
+  const Case cases[] = {{"panel.svg", 400, 460},
+                        {"flash.svg", 100, 160},
+                        {"percent.svg", 0, 0},
+                        {"none.svg", 0, 0},
+                        {"huge.svg", 0, 0}};
   for (const Case& c : cases) {
     auto [w, h] = platform::FileSvgSize((dir_ / "art" / c.file).string());
     EXPECT_EQ(w, c.w) << c.file;
