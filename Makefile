@@ -3,11 +3,12 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 RELEASE_DIR := build/release
 DEBUG_DIR := build/debug
 FUZZ_DIR := build/fuzz
+CLANG_DIR := build/clang
 FUZZ_SECONDS ?= 60
 ARGS ?=
 
 .PHONY: run test bench bench-compare build deps format format-check check-layers clean fuzz levels level-report \
-  install deb deb-check web web-serve test-web measure-web
+  install deb deb-check web web-serve test-web measure-web clang tidy
 
 deps:
 	@bash scripts/install-deps
@@ -47,6 +48,20 @@ test: deps format-check check-layers $(DEBUG_DIR)/CMakeCache.txt
 bench: deps $(RELEASE_DIR)/CMakeCache.txt
 	cmake --build $(RELEASE_DIR) -j $(JOBS) --target pelmora_bench
 	./$(RELEASE_DIR)/pelmora_bench
+
+# The game and its tests built with clang as well (unoptimised, no
+# sanitizers: the test build above has them), warnings as errors.
+$(CLANG_DIR)/CMakeCache.txt: | deps
+	CC=clang CXX=clang++ cmake -S . -B $(CLANG_DIR) -DPELMORA_WERROR=ON -DCMAKE_CXX_FLAGS=-g0
+
+clang: deps $(CLANG_DIR)/CMakeCache.txt
+	cmake --build $(CLANG_DIR) -j $(JOBS)
+	cd $(CLANG_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# clang-tidy's bugprone checks (.clang-tidy) over src/; any finding fails.
+tidy: deps $(CLANG_DIR)/CMakeCache.txt
+	run-clang-tidy -quiet -p $(CLANG_DIR) -j $(JOBS) "$(CURDIR)/src/" > $(CLANG_DIR)/tidy.log 2>&1 || \
+	  { grep -E "(warning|error):" $(CLANG_DIR)/tidy.log | sort -u; exit 1; }
 
 # The tree beside a base revision and the bare window's floor, run in turn and pinned:
 # make bench-compare BASE=rev [ROUNDS=3] [CPUS=0-4]

@@ -281,6 +281,8 @@ void Bot::ClosePopups(engine::World& world) {
 
 void Bot::BeforeFrame(engine::World& world) {
   if (finished_) {
+    // the game time played counts the frame that ended the level
+    if (seconds_ < 0) seconds_ = world.time;
     // the ending runs on to the result panel, which saves a win (bounded, in
     // case a panel never comes)
     if (panelShown_ || ++endingFrames_ > kEndingFrames) {
@@ -300,7 +302,6 @@ void Bot::BeforeFrame(engine::World& world) {
     result_ = gc->GameState == Timer::WIN ? "won" : "lost";
     score_ = PLayerInfo::Info ? PLayerInfo::Info->Score : 0;
     timeLeft_ = Timer::timer ? Timer::timer->GameTime : 0;
-    seconds_ = world.time;
     if (dragStep_) engine::Input::PointerUp(engine::Input::mouseX(), engine::Input::mouseY());
     return;
   }
@@ -370,7 +371,7 @@ std::string Bot::ResultLine(const engine::World& world) const {
                 "moves=%d seconds=%.1f",
                 level_, static_cast<unsigned long long>(seed_),
                 policy_ == Policy::Greedy ? "greedy" : "random", result_.c_str(), score, timeLeft,
-                stars, moves_, finished_ ? seconds_ : world.time);
+                stars, moves_, seconds_ >= 0 ? seconds_ : world.time);
   return buf;
 }
 

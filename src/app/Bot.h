@@ -72,7 +72,7 @@ class Bot {
   bool done_ = false;
   bool panelShown_ = false;
   int endingFrames_ = 0;
-  double seconds_ = 0;  // game time at the end of play (the ending not counted)
+  double seconds_ = -1;  // game time at the end of play (the ending not counted); -1 until then
   std::string result_ = "unfinished";
   int score_ = 0, timeLeft_ = 0;
   int restFrames_ = 0;    // consecutive frames the board has been at rest

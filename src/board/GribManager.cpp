@@ -21,19 +21,8 @@ using engine::Vec2;
 namespace {
 
 using engine::text::ParseInt;
+using engine::text::Pieces;
 using engine::text::Trim;
-
-std::vector<std::string_view> Pieces(const std::string& text) {
-  std::vector<std::string_view> out;
-  size_t start = 0;
-  for (size_t i = 0; i <= text.size(); ++i) {
-    if (i == text.size() || text[i] == '\t' || text[i] == '\n') {
-      out.emplace_back(text.data() + start, i - start);
-      start = i + 1;
-    }
-  }
-  return out;
-}
 
 std::string Shown(std::string_view piece) {
   std::string s(Trim(piece));

@@ -38,8 +38,6 @@ class GribManager : public engine::ComponentOf<GribManager> {
   engine::Ref<engine::GameObject> ObjTmp;
   engine::Ref<CellObj> cellscript;
 
-  // Level time given to a map that is not a boss level (and to "classic").
-
   // What the build does when a map cannot be read: the scene it goes back to.
   // Set by the play scene to the scene the player came from.
   std::string fallbackScene = "Loading";

@@ -79,8 +79,9 @@ class JewelObj : public engine::ComponentOf<JewelObj> {
   void RemoveFromList(int x, int y);
   // Starts the merge _ReGroup(pos); once only.
   void ReGroup(engine::Vec2 pos);
-  engine::Sequence _ReGroup(engine::Vec2 pos);
-  engine::Sequence _Destroy();
+  // (the design's names for the two sequences)
+  engine::Sequence _ReGroup(engine::Vec2 pos);  // NOLINT(bugprone-reserved-identifier)
+  engine::Sequence _Destroy();                  // NOLINT(bugprone-reserved-identifier)
   // Restarts the crash piece of the jewel's cell.
   void JewelCrash();
   // --- powers (match) ---

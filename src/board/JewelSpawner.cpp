@@ -247,13 +247,7 @@ void JewelSpawner::SpawnStar(Vec2 pos) {
 
 std::optional<JewelSpawner::Layout> JewelSpawner::ParseLayout(const std::string& text,
                                                               std::string* fault) {
-  std::vector<std::string_view> pieces;
-  size_t start = 0;
-  for (size_t i = 0; i <= text.size(); ++i)
-    if (i == text.size() || text[i] == '\t' || text[i] == '\n') {
-      pieces.emplace_back(text.data() + start, i - start);
-      start = i + 1;
-    }
+  std::vector<std::string_view> pieces = engine::text::Pieces(text);
   if (pieces.size() < kBoardCells) {
     *fault = "it has " + std::to_string(pieces.size()) + " entries, a layout needs 63";
     return std::nullopt;

@@ -60,7 +60,7 @@ std::string UserLevels::NextFreeName() {
 
 bool UserLevels::Save(const std::string& name, const std::string& mapText, std::string* why) {
   if (!ValidName(name)) {
-    *why = "A level name is 1 to 24 letters, digits, - and _";
+    *why = "A level name is 1 to 16 letters, digits, - and _";
     return false;
   }
   auto faults = levels::CheckMap(kEditorMapName, mapText);
@@ -82,7 +82,7 @@ bool UserLevels::Save(const std::string& name, const std::string& mapText, std::
 
 std::optional<std::string> UserLevels::Load(const std::string& name, std::string* why) {
   if (!ValidName(name)) {
-    *why = "A level name is 1 to 24 letters, digits, - and _";
+    *why = "A level name is 1 to 16 letters, digits, - and _";
     return std::nullopt;
   }
   engine::platform::ReadFault fault;

@@ -1,6 +1,6 @@
 #pragma once
 // The player's own levels: map files `levels/NAME.txt` in the user's data
-// folder (where the settings live), written atomically. A name is 1 to 24
+// folder (where the settings live), written atomically. A name is 1 to 16
 // letters, digits, '-' and '_' and starts with a letter or digit, so no name
 // can leave the folder or hide a file; anything else is refused.
 #include <optional>
@@ -11,7 +11,7 @@ namespace editor {
 
 class UserLevels {
  public:
-  static constexpr size_t kMaxName = 24;
+  static constexpr size_t kMaxName = 16;
 
   static bool ValidName(const std::string& name);
   // The folder: `levels` in the preference store's folder.

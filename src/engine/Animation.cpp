@@ -58,6 +58,16 @@ void Bind(AnimationClip::Binding& b) {
 }
 }  // namespace
 
+ClipPtr MakeClip(const std::string& name,
+                 std::initializer_list<std::pair<const char*, std::vector<Keyframe>>> curves,
+                 WrapMode wrap) {
+  auto clip = std::make_shared<AnimationClip>();
+  clip->name = name;
+  clip->wrapMode = wrap;
+  for (auto& [prop, keys] : curves) clip->SetCurve("", prop, AnimationCurve{keys});
+  return clip;
+}
+
 void AnimationClip::SetCurve(std::string path, std::string property, AnimationCurve c) {
   length = std::max(length, c.length());
   for (auto& b : curves)

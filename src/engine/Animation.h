@@ -11,6 +11,7 @@
 //   localEulerAngles.z    (degrees; also rotation.z)
 //   m_Color.r|g|b|a       (the SpriteRenderer or TextMesh at the path)
 //   enabled               (the Animation component's own enabled flag)
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -60,6 +61,12 @@ struct AnimationClip {
   void AddEvent(float time, std::string operation);
 };
 using ClipPtr = std::shared_ptr<AnimationClip>;
+
+// A clip named `name` whose curves drive properties of the animated object
+// itself ({"localScale.x", {{0, 0}, {0.3f, 1}}}, ...).
+ClipPtr MakeClip(const std::string& name,
+                 std::initializer_list<std::pair<const char*, std::vector<Keyframe>>> curves,
+                 WrapMode wrap = WrapMode::Once);
 
 class Animation : public ComponentOf<Animation> {
  public:

@@ -8,6 +8,7 @@ struct State {
   bool down = false, held = false, up = false, secondary = false;
   float x = 0, y = 0;
   std::array<bool, static_cast<size_t>(Key::Count)> keyHeld{}, keyDown{};
+  std::string typed;
 };
 State& S() {
   static State s;
@@ -44,6 +45,7 @@ void Input::BeginFrame() {
   S().down = false;
   S().up = false;
   S().secondary = false;
+  S().typed.clear();
   S().keyDown.fill(false);
 }
 void Input::PointerDown(float x, float y) {
@@ -66,6 +68,12 @@ void Input::SecondaryPress(float x, float y) {
   S().secondary = true;
   S().x = x;
   S().y = y;
+}
+const std::string& Input::typedText() {
+  return S().typed;
+}
+void Input::TextTyped(const std::string& utf8) {
+  S().typed += utf8;
 }
 void Input::KeyDown(Key k) {
   if (!S().keyHeld[K(k)]) S().keyDown[K(k)] = true;

@@ -67,6 +67,9 @@ struct Input {
   static bool GetKeyDown(Key k);
   static bool GetKey(Key k);
   static bool backPressed() { return GetKeyDown(Key::Escape) || GetKeyDown(Key::Back); }
+  // The text typed this frame (UTF-8; the keyboard's own layout, as the
+  // system gives it), for a text field.
+  static const std::string& typedText();
 
   // --- fed by the platform layer or a test ---
   static void BeginFrame();  // clears the this-frame flags
@@ -74,6 +77,7 @@ struct Input {
   static void PointerMove(float x, float y);
   static void PointerUp(float x, float y);
   static void SecondaryPress(float x, float y);  // a right click
+  static void TextTyped(const std::string& utf8);
   static void KeyDown(Key k);
   static void KeyUp(Key k);
   static void PadDown(PadButton b);  // the key it plays goes down

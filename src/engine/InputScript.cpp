@@ -1,6 +1,7 @@
 #include "engine/InputScript.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <sstream>
@@ -85,6 +86,10 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
             "a key event needs one key name (Left, Right, Up, Down, Space, Return, Tab, "
             "Escape)");
       e.target = tok[2];
+    } else if (kind == "type") {
+      e.kind = InputEvent::Kind::Type;
+      if (tok.size() != 3) return fail("a type event needs one word of text");
+      e.target = tok[2];
     } else if (kind == "pad") {
       e.kind = InputEvent::Kind::Pad;
       PadButton b;
@@ -154,6 +159,10 @@ void InputScript::Apply(int64_t frame) const {
     if (e.kind == InputEvent::Kind::Back) {
       Input::KeyDown(Key::Escape);
       Input::KeyUp(Key::Escape);
+      continue;
+    }
+    if (e.kind == InputEvent::Kind::Type) {
+      Input::TextTyped(e.target);
       continue;
     }
     if (e.kind == InputEvent::Kind::Pad) {
@@ -238,6 +247,13 @@ void InputRecorder::Back(int64_t f) {
 }
 void InputRecorder::KeyPress(int64_t f, const char* name) {
   Line(std::to_string(f) + " key " + name);
+}
+void InputRecorder::Type(int64_t f, const std::string& text) {
+  // a script word holds no space: the spaces typed are not kept
+  std::string word;
+  for (char c : text)
+    if (!std::isspace(static_cast<unsigned char>(c)) && c != '#') word += c;
+  if (!word.empty()) Line(std::to_string(f) + " type " + word);
 }
 void InputRecorder::PadPress(int64_t f, const char* name) {
   Line(std::to_string(f) + " pad " + name);

@@ -7,6 +7,7 @@
 //   21 key Left           a key pressed and let go (Left Right Up Down Space Return Tab Escape)
 //   22 pad A              a gamepad button pressed and let go (A B X Y Back Start Up Down
 //                         Left Right), playing the key it stands for
+//   23 type my-level      text typed (one word, no spaces)
 //   30 appPause           the app goes to the background
 //   90 appResume          and comes back
 //   40 press ui NAME      pointer pressed at the centre of the active UI object NAME
@@ -27,7 +28,7 @@
 namespace engine {
 
 struct InputEvent {
-  enum class Kind { Press, Hold, Release, Back, AppPause, AppResume, Key, Pad };
+  enum class Kind { Press, Hold, Release, Back, AppPause, AppResume, Key, Type, Pad };
   int64_t frame = 0;
   Kind kind = Kind::Press;
   std::string target;  // "" for window pixels; the key's or pad button's name
@@ -78,6 +79,7 @@ class InputRecorder {
   void Back(int64_t frame);
   void KeyPress(int64_t frame, const char* name);
   void PadPress(int64_t frame, const char* name);
+  void Type(int64_t frame, const std::string& text);  // a word of letters, digits, - and _
   // False, with `why`, when the recording did not all reach the file.
   bool Close(std::string* why = nullptr);
   ~InputRecorder() { Close(); }

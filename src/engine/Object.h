@@ -18,11 +18,12 @@ class Object {
   Object() : control_(std::make_shared<ObjectControl>(ObjectControl{this})) {}
   // A copy is a new object with its own identity.
   Object(const Object&) : control_(std::make_shared<ObjectControl>(ObjectControl{this})) {}
-  Object& operator=(const Object&) { return *this; }
+  // An assignment keeps both identities (copies nothing), so it is safe on itself.
+  Object& operator=(const Object&) { return *this; }  // NOLINT(bugprone-unhandled-self-assignment)
   virtual ~Object() { control_->ptr = nullptr; }
 
   const std::shared_ptr<ObjectControl>& control() const { return control_; }
-  // True until the object is destroyed (or marked for destruction at frame end).
+  // True once the object is destroyed (or marked for destruction at frame end).
   bool IsDestroyed() const { return destroyPending_; }
 
  protected:

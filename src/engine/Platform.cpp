@@ -321,6 +321,15 @@ std::string GetClipboardText() {
   return KeptClipboard();
 }
 
+void SetTextInput(bool on) {
+  // a desktop types into the window all along; a phone's keyboard is asked for
+  if (!SDL_WasInit(SDL_INIT_VIDEO) || !SDL_HasScreenKeyboardSupport()) return;
+  if (on)
+    SDL_StartTextInput();
+  else
+    SDL_StopTextInput();
+}
+
 std::string ExecutableDirectory() {
   char* base = SDL_GetBasePath();
   if (!base) return ".";

@@ -65,6 +65,8 @@ std::vector<std::string> ListFiles(const std::string& dir);
 // is kept for this run only, so copying and pasting still meet.
 bool SetClipboardText(const std::string& text);
 std::string GetClipboardText();
+// A text field is being typed into: on a phone the on-screen keyboard shows.
+void SetTextInput(bool on);
 // Where this user's machine keeps what can be made again (on a desktop
 // $XDG_CACHE_HOME/pelmora or ~/.cache/pelmora, on a phone the app's own
 // storage); empty when there is no such place.

@@ -3,11 +3,16 @@
 // progress records).
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace engine::text {
 
 // `s` without the white space at its ends.
 std::string_view Trim(std::string_view s);
+
+// The pieces of `s` between tabs and line ends (the cells of a map or a
+// jewel layout), views into `s`; an empty text is one empty piece.
+std::vector<std::string_view> Pieces(std::string_view s);
 
 // The whole of `s` as a decimal int ("-" allowed, nothing else around it);
 // none if it is empty, has anything else, or does not fit.

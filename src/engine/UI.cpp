@@ -127,13 +127,18 @@ struct Visit {
 };
 
 struct Walker {
+  // What the walk is for: finding what a point hits, what to draw, or
+  // everything, shown or not, at rest (hidden objects, disabled graphics and
+  // canvases too, a collapsed scale, a popup before it opens, taken as 1).
+  enum class For : uint8_t { Hits, Drawing, Everything };
+  Walker(For what, std::vector<Visit>* visits)
+      : drawing(what == For::Drawing), out(visits), everything(what == For::Everything) {}
+
   bool drawing;  // the press look applies only to what is drawn
   std::map<const Graphic*, Color> tints;
   std::map<const GameObject*, float> pressScale;
   std::vector<Visit>* out;
-  // Everything, shown or not, at rest: hidden objects, disabled graphics and
-  // canvases too, a collapsed scale (a popup before it opens) taken as 1.
-  bool everything = false;
+  bool everything;
 
   void Prepare() {
     World* w = World::current();
@@ -530,7 +535,7 @@ std::vector<Canvas*> UI::Canvases() {
 
 Graphic* UI::Raycast(Vec2 p) {
   std::vector<Visit> visits;
-  Walker w{false, {}, {}, &visits, false, {}, {}};
+  Walker w(Walker::For::Hits, &visits);
   w.Run();
   for (auto it = visits.rbegin(); it != visits.rend(); ++it) {
     if (!it->graphic->raycastTarget || !it->blocks) continue;
@@ -663,7 +668,7 @@ std::vector<UI::DrawItem> UI::CollectEveryItem() {
 
 std::vector<UI::DrawItem> UI::Collect(bool everything) {
   std::vector<Visit> visits;
-  Walker w{!everything, {}, {}, &visits, everything, {}, {}};
+  Walker w(everything ? Walker::For::Everything : Walker::For::Drawing, &visits);
   w.Run();
   std::vector<DrawItem> out;
   out.reserve(visits.size());

@@ -27,6 +27,9 @@
 namespace flow {
 namespace {
 bool rewardAd = false;  // without an ad controller: the offer's own flag
+// A try-out of the player's own level is going back to the editor: no
+// interstitial comes between (the next play scene forgets it).
+bool backToEditor = false;
 // The reward subscription of each timer, with the timer it was made for: a
 // world torn down without its lifecycle calls leaves its timer's entry, and a
 // later timer may be made at the same address.
@@ -49,6 +52,7 @@ void LoadPlay() {
 
 void OnPlaySceneStart() {
   rewardAd = false;
+  backToEditor = false;
 }
 
 static AdController* Ads() {
@@ -70,6 +74,7 @@ void ShowRewardVideo(int offer) {
     engine::Debug::Log("No rewarded video: the game runs without ads");
 }
 void ShowInterstitial() {
+  if (backToEditor) return;
   if (auto* ad = Ads()) ad->ShowAdmobInterstitial();
 }
 void HideNativeAd() {
@@ -138,6 +143,7 @@ bool SelectMap(int mode) {
   // the player's own level, played from the editor, goes back to it
   if (OwnLevel::Playing() && OwnLevel::fromEditor() && engine::World::HasScene("EditorScene")) {
     OwnLevel::NoteResult(PlayResult());
+    backToEditor = true;
     Click();
     engine::Time::setTimeScale(1);
     engine::World::Current().LoadScene("EditorScene");
@@ -180,6 +186,7 @@ void ForgetRewardLinks() {
   for (auto& [timer, link] : rewardTokens) AdController::onVideoCompleted.Unsubscribe(link.token);
   rewardTokens.clear();
   rewardAd = false;
+  backToEditor = false;
 }
 
 }  // namespace flow

@@ -25,7 +25,7 @@ struct DrawOp {
 // The same call, byte for byte (calls are made zeroed, so their padding
 // compares too).
 inline bool SameCall(const DrawOp& a, const DrawOp& b) {
-  return std::memcmp(&a, &b, sizeof a) == 0;
+  return std::memcmp(&a, &b, sizeof a) == 0;  // NOLINT(bugprone-suspicious-memory-comparison)
 }
 
 }  // namespace platform

@@ -574,6 +574,10 @@ Window::Events Window::PollEvents(int64_t frame, engine::InputRecorder* recorder
         if (KeyOf(e.key.keysym.sym, &k)) Input::KeyUp(k);
         break;
       }
+      case SDL_TEXTINPUT:
+        Input::TextTyped(e.text.text);
+        if (recorder) recorder->Type(frame, e.text.text);
+        break;
       default:
         break;
     }

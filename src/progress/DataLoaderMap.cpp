@@ -18,6 +18,7 @@ using engine::Vec2;
 using engine::Vec3;
 
 Vec2 DataLoader::ButtonPosition(int i) {
+  // NOLINTNEXTLINE(bugprone-integer-division): i / 5 is the button's row of five
   return {-2.0f + static_cast<float>(i % 5), 3.0f - 1.5f * static_cast<float>(i / 5)};
 }
 

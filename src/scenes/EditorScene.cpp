@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 
 #include "editor/EditSession.h"
+#include "editor/EditorView.h"
 #include "editor/Estimate.h"
 #include "editor/UserLevels.h"
 #include "engine/Input.h"
@@ -23,7 +25,6 @@
 #include "progress/OwnLevel.h"
 #include "scenes/Lasting.h"
 #include "scenes/MenuKit.h"
-#include "shell/BackKey.h"
 #include "shell/SoundController.h"
 #include "shell/UiKit.h"
 
@@ -59,13 +60,13 @@ std::string GroundPicture(int layers) {
 }
 
 std::string PickName(const CellPick& p) {
-  if (p.layers < 0) return "a hole";
-  std::string s = p.layers == 0   ? "a plain cell"
+  if (p.layers < 0) return "Paint: a hole";
+  std::string s = p.layers == 0   ? "plain"
                   : p.layers == 1 ? "1 layer"
                                   : std::to_string(p.layers) + " layers";
-  if (p.obstacle == Obstacle::Lock) s += " with a lock";
-  if (p.obstacle == Obstacle::Ice) s += " with ice";
-  return s;
+  if (p.obstacle == Obstacle::Lock) s += " + lock";
+  if (p.obstacle == Obstacle::Ice) s += " + ice";
+  return "Paint: " + s;
 }
 
 void ClickSound() {
@@ -92,6 +93,9 @@ class EditorScreen : public engine::ComponentOf<EditorScreen> {
   Ref<Text> faultLine, infoLine, estimateLine, pickLine, kindLabel, healthLabel, timeLabel,
       bossLabel, mirrorLabel;
   Ref<Image> estimateFill;
+  Ref<engine::RectTransform> nameField;
+  Ref<Text> nameLabel;
+  Ref<Image> nameFace;
   Ref<GameObject> bossValues, estimateBar;
   std::array<Ref<GameObject>, 10> groundRings;
   std::array<Ref<GameObject>, 3> obstacleRings;
@@ -107,6 +111,15 @@ class EditorScreen : public engine::ComponentOf<EditorScreen> {
   void Awake() override { current = this; }
   void OnDestroy() override {
     if (current.get() == this) current.reset();
+  }
+
+  // Something over the board: the popup or the name being typed.
+  bool Overlay() const { return naming_ || (popup && popup->activeSelf()); }
+  void CloseOverlay() {
+    if (naming_)
+      FinishNaming(false);
+    else
+      ClosePopup();
   }
 
   void Start() override {
@@ -148,6 +161,7 @@ class EditorScreen : public engine::ComponentOf<EditorScreen> {
   }
 
   void Pointer() {
+    if (naming_) return;
     const Vec2 p{Input::mouseX(), Input::mouseY()};
     auto& m = Model();
     if (Input::GetMouseButtonDown(0)) {
@@ -177,16 +191,12 @@ class EditorScreen : public engine::ComponentOf<EditorScreen> {
   }
 
   void Keyboard() {
-    // the share sheet or an ad card over the editor takes the key first
-    const bool back = shell::BackKey::ReachesScreen();
-    if (popup && popup->activeSelf()) {
-      if (back) ClosePopup();
+    if (naming_) {
+      Naming();
       return;
     }
-    if (back) {
-      GoHome();
-      return;
-    }
+    // the back key goes through the one rule (shell::BackKey)
+    if (popup && popup->activeSelf()) return;
     auto& m = Model();
     const bool ring = engine::KeyboardFocus::ringShown();
     if (!ring) {
@@ -309,6 +319,53 @@ class EditorScreen : public engine::ComponentOf<EditorScreen> {
       ClickSound();
       World::Current().LoadScene("HomeScene");
     }
+  }
+
+  // --- the level's name ---
+
+  void StartNaming() {
+    if (naming_) return FinishNaming(true);
+    naming_ = true;
+    draft_ = EditSession::Get().name;
+    engine::platform::SetTextInput(true);
+    ShowName();
+  }
+  void Naming() {
+    for (char c : Input::typedText())
+      if ((std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_') &&
+          draft_.size() < editor::UserLevels::kMaxName)
+        draft_ += c;
+    if ((Input::GetKeyDown(Key::Backspace) || Input::GetKeyDown(Key::Delete)) && !draft_.empty())
+      draft_.pop_back();
+    if (Input::GetKeyDown(Key::Enter)) return FinishNaming(true);
+    // a press anywhere else ends the typing (the field's own press toggles it)
+    if (Input::GetMouseButtonDown(0) && nameField &&
+        !nameField->ScreenRect().Contains({Input::mouseX(), Input::mouseY()}))
+      return FinishNaming(true);
+    ShowName();
+  }
+  void FinishNaming(bool keep) {
+    naming_ = false;
+    engine::platform::SetTextInput(false);
+    auto& s = EditSession::Get();
+    if (keep && draft_ != s.name && !draft_.empty()) {
+      if (editor::UserLevels::ValidName(draft_)) {
+        s.name = draft_;
+        Info("Named " + draft_ + ": Save writes levels/" + draft_ + ".txt");
+      } else {
+        Info("A level name is 1 to 16 letters, digits, - and _, and not a number");
+      }
+    }
+    ShowName();
+  }
+  void ShowName() {
+    if (!nameLabel) return;
+    const auto& s = EditSession::Get();
+    if (naming_)
+      nameLabel->text = "Name: " + draft_ + "_";
+    else
+      nameLabel->text = "Name: " + (s.name.empty() ? std::string("not saved") : s.name);
+    if (nameFace) nameFace->color = naming_ ? Color{0.85f, 0.6f, 0.2f, 1} : kGrey;
   }
 
   // --- My levels ---
@@ -452,7 +509,8 @@ class EditorScreen : public engine::ComponentOf<EditorScreen> {
         faultLine->color = kFineInk;
       }
     }
-    if (pickLine) pickLine->text = "Paint " + PickName(m.pick) + (m.mirror ? ", mirrored" : "");
+    if (pickLine) pickLine->text = PickName(m.pick);
+    ShowName();
     if (mirrorLabel) mirrorLabel->text = m.mirror ? "Mirror: on" : "Mirror: off";
     if (kindLabel) kindLabel->text = map.boss ? "Boss level" : "Ordinary";
     if (bossValues) bossValues->SetActive(map.boss);
@@ -496,6 +554,8 @@ class EditorScreen : public engine::ComponentOf<EditorScreen> {
 
   int shown_ = -1;
   bool stroking_ = false, cursorShown_ = false;
+  bool naming_ = false;
+  std::string draft_;
   std::array<int, 2> last_{-1, -1};
 };
 
@@ -616,8 +676,15 @@ void BuildEditorScene(World& w) {
   }
 
   // the palette
-  auto* pickBox = UIObject(w, "PickLine", root, A::Center, {0, -106}, {464, 24});
+  auto* pickBox = UIObject(w, "PickLine", root, A::Center, {-116, -106}, {232, 28});
   ed->pickLine = Label(w, pickBox, "", 16, kInk);
+  Text* nameText = nullptr;
+  auto* nameButton = MakeButton(w, root, "NameField", "", {116, -106}, {228, 30}, kGrey, &nameText);
+  nameText->fontSize = 15;
+  nameButton->onClick = [ed] { ed->StartNaming(); };
+  ed->nameField = nameButton->gameObject()->GetComponent<engine::RectTransform>();
+  ed->nameLabel = nameText;
+  ed->nameFace = dynamic_cast<Image*>(nameButton->targetGraphic.get());
   auto* palette = UIObject(w, "Palette", root, A::Center, {0, -142}, {464, 46});
   const char* groundNames[10] = {"Hole",    "Plain",   "Layers1", "Layers2", "Layers3",
                                  "Layers4", "Layers5", "Layers6", "Layers7", "Layers8"};
@@ -716,6 +783,15 @@ void BuildEditorScene(World& w) {
 
 void RegisterEditorScene() {
   World::RegisterScene("EditorScene", BuildEditorScene);
+  // the back key's rule asks the editor what it shows
+  editor::EditorView::open = [] { return EditorScreen::current.get() != nullptr; };
+  editor::EditorView::overlay = [] {
+    auto* ed = EditorScreen::current.get();
+    return ed && ed->Overlay();
+  };
+  editor::EditorView::closeOverlay = [] {
+    if (auto* ed = EditorScreen::current.get()) ed->CloseOverlay();
+  };
 }
 
 std::optional<Vec2> EditorCellToScreen(float x, float y) {

@@ -88,7 +88,7 @@ void BuildHomeScene(World& w) {
   classic->operation = "Classic";
   // the level editor, smaller: a way in for those who want to make levels
   engine::Text* createLabel = nullptr;
-  auto* create = MakeButton(w, panel, "CreateButton", "Create", {0, -136}, {190, 58},
+  auto* create = MakeButton(w, panel, "CreateButton", "Create", {0, -124}, {180, 50},
                             {0.55f, 0.3f, 0.8f, 1}, &createLabel);
   createLabel->fontSize = 22;
   create->target = target;

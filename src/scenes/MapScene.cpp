@@ -49,17 +49,7 @@ constexpr float kTileHeight = 10, kTileWidth = 8, kMapTop = 7;
 
 constexpr int ORDER_MAP = -20, ORDER_BUTTON = 0, ORDER_MARKER = 10;
 
-using Keys = std::vector<engine::Keyframe>;
-
-std::shared_ptr<engine::AnimationClip> Clip(const std::string& name,
-                                            std::initializer_list<std::pair<const char*, Keys>> c,
-                                            engine::WrapMode wrap) {
-  auto clip = std::make_shared<engine::AnimationClip>();
-  clip->name = name;
-  clip->wrapMode = wrap;
-  for (auto& [prop, keys] : c) clip->SetCurve("", prop, engine::AnimationCurve{keys});
-  return clip;
-}
+using engine::MakeClip;
 
 // Keeps the scroll content so tall that the camera can travel from the top of
 // the map to its last row, whatever the window's height, and tells the camera
@@ -212,11 +202,11 @@ GameObject* Marker(World& w) {
   sr->sprite = engine::Sprite::Get("art/map/marker.svg", 0.5f, 0.62f, {0.5f, 1.2f});
   sr->sortingOrder = ORDER_MARKER;
   auto* anim = look->AddComponent<engine::Animation>();
-  auto bob = Clip("StarPoint",
-                  {{"localPosition.y", {{0, 0.619f}, {0.45f, 0.74f}, {0.9f, 0.619f}}},
-                   {"localScale.x", {{0, 1}, {0.45f, 0.94f}, {0.9f, 1}}},
-                   {"localScale.y", {{0, 1}, {0.45f, 1.05f}, {0.9f, 1}}}},
-                  engine::WrapMode::Loop);
+  auto bob = MakeClip("StarPoint",
+                      {{"localPosition.y", {{0, 0.619f}, {0.45f, 0.74f}, {0.9f, 0.619f}}},
+                       {"localScale.x", {{0, 1}, {0.45f, 0.94f}, {0.9f, 1}}},
+                       {"localScale.y", {{0, 1}, {0.45f, 1.05f}, {0.9f, 1}}}},
+                      engine::WrapMode::Loop);
   anim->AddClip(bob, "StarPoint");
   return marker;
 }
@@ -251,10 +241,10 @@ GameObject* Popup(World& w, GameObject* canvas, CameraMovement* cam) {
                            cam->gameObject(), "UnfreezeMap");
   (void)close;
   auto* anim = popup->AddComponent<engine::Animation>();
-  anim->AddClip(Clip("Open",
-                     {{"localScale.x", {{0, 0.6f}, {0.16f, 1.06f}, {0.26f, 1}}},
-                      {"localScale.y", {{0, 0.6f}, {0.16f, 1.06f}, {0.26f, 1}}}},
-                     engine::WrapMode::Once),
+  anim->AddClip(MakeClip("Open",
+                         {{"localScale.x", {{0, 0.6f}, {0.16f, 1.06f}, {0.26f, 1}}},
+                          {"localScale.y", {{0, 0.6f}, {0.16f, 1.06f}, {0.26f, 1}}}},
+                         engine::WrapMode::Once),
                 "Open");
   anim->set_enabled(false);
   popup->SetActive(false);

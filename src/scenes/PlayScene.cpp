@@ -35,6 +35,7 @@
 using engine::AnimationClip;
 using engine::AnimationCurve;
 using engine::GameObject;
+using engine::MakeClip;
 using engine::Vec2;
 using engine::Vec3;
 
@@ -48,16 +49,6 @@ constexpr float kOrthoSize = 7.5f;
 constexpr Vec3 kBoardOrigin{-3.0f, -5.5f, 0};  // centre of cell (0, 0)
 constexpr float kJewelSize = 0.92f;
 
-using Keys = std::vector<engine::Keyframe>;
-
-std::shared_ptr<AnimationClip> Clip(const std::string& name,
-                                    std::initializer_list<std::pair<const char*, Keys>> curves) {
-  auto c = std::make_shared<AnimationClip>();
-  c->name = name;
-  for (auto& [prop, keys] : curves) c->SetCurve("", prop, AnimationCurve{keys});
-  return c;
-}
-
 void AddClip(engine::Animation* anim, const std::shared_ptr<AnimationClip>& c) {
   anim->AddClip(c, c->name);
 }
@@ -65,23 +56,25 @@ void AddClip(engine::Animation* anim, const std::shared_ptr<AnimationClip>& c) {
 // The looks of a jewel's picture.
 void AddJewelClips(engine::Animation* anim) {
   // grows from nothing with a small overshoot
-  AddClip(anim, Clip("Enable", {{"localScale.x", {{0, 0}, {0.18f, 1.15f}, {0.3f, 1}}},
-                                {"localScale.y", {{0, 0}, {0.18f, 1.15f}, {0.3f, 1}}}}));
+  AddClip(anim, MakeClip("Enable", {{"localScale.x", {{0, 0}, {0.18f, 1.15f}, {0.3f, 1}}},
+                                    {"localScale.y", {{0, 0}, {0.18f, 1.15f}, {0.3f, 1}}}}));
   // shrinks a little and dims
-  AddClip(anim, Clip("Disable", {{"localScale.x", {{0, 1}, {0.4f, 0.78f}}},
-                                 {"localScale.y", {{0, 1}, {0.4f, 0.78f}}},
-                                 {"m_Color.r", {{0, 1}, {0.4f, 0.45f}}},
-                                 {"m_Color.g", {{0, 1}, {0.4f, 0.45f}}},
-                                 {"m_Color.b", {{0, 1}, {0.4f, 0.5f}}},
-                                 {"m_Color.a", {{0, 1}, {0.4f, 0.75f}}}}));
+  AddClip(anim, MakeClip("Disable", {{"localScale.x", {{0, 1}, {0.4f, 0.78f}}},
+                                     {"localScale.y", {{0, 1}, {0.4f, 0.78f}}},
+                                     {"m_Color.r", {{0, 1}, {0.4f, 0.45f}}},
+                                     {"m_Color.g", {{0, 1}, {0.4f, 0.45f}}},
+                                     {"m_Color.b", {{0, 1}, {0.4f, 0.5f}}},
+                                     {"m_Color.a", {{0, 1}, {0.4f, 0.75f}}}}));
   // squash on landing
-  AddClip(anim, Clip("bounce",
-                     {{"localScale.x", {{0, 1}, {0.07f, 1.12f}, {0.16f, 0.96f}, {0.25f, 1}}},
-                      {"localScale.y", {{0, 1}, {0.07f, 0.82f}, {0.16f, 1.06f}, {0.25f, 1}}},
-                      {"localPosition.y", {{0, 0}, {0.07f, -0.07f}, {0.16f, 0.02f}, {0.25f, 0}}}}));
-  // the idle hint: two hops with a wobble
   AddClip(anim,
-          Clip("Suggesttion",
+          MakeClip("bounce",
+                   {{"localScale.x", {{0, 1}, {0.07f, 1.12f}, {0.16f, 0.96f}, {0.25f, 1}}},
+                    {"localScale.y", {{0, 1}, {0.07f, 0.82f}, {0.16f, 1.06f}, {0.25f, 1}}},
+                    {"localPosition.y", {{0, 0}, {0.07f, -0.07f}, {0.16f, 0.02f}, {0.25f, 0}}}}));
+  // the idle hint: two hops with a wobble
+  AddClip(
+      anim,
+      MakeClip("Suggesttion",
                {{"localPosition.y", {{0, 0}, {0.2f, 0.14f}, {0.4f, 0}, {0.6f, 0.14f}, {0.8f, 0}}},
                 {"localEulerAngles.z",
                  {{0, 0}, {0.1f, 9}, {0.3f, -9}, {0.5f, 9}, {0.7f, -9}, {0.8f, 0}}}}));
@@ -91,8 +84,8 @@ void AddJewelClips(engine::Animation* anim) {
                                                  {"MoveBack_Left", {-1, 0}},
                                                  {"MoveBack_Right", {1, 0}}};
   for (auto& [name, d] : moves)
-    AddClip(anim, Clip(name, {{"localPosition.x", {{0, 0}, {0.12f, 0.38f * d.x}, {0.3f, 0}}},
-                              {"localPosition.y", {{0, 0}, {0.12f, 0.38f * d.y}, {0.3f, 0}}}}));
+    AddClip(anim, MakeClip(name, {{"localPosition.x", {{0, 0}, {0.12f, 0.38f * d.x}, {0.3f, 0}}},
+                                  {"localPosition.y", {{0, 0}, {0.12f, 0.38f * d.y}, {0.3f, 0}}}}));
 }
 
 GameObject* JewelTemplate(engine::World& w, const std::string& name, const std::string& picture,
@@ -120,8 +113,8 @@ GameObject* CellTemplate(engine::World& w) {
   t->AddComponent<CellObj>();
   auto* anim = t->AddComponent<engine::Animation>();
   // the cell dips, shows its new background at the bottom of the dip, and comes back
-  auto clip = Clip("CellChangeSprite", {{"localScale.x", {{0, 1}, {0.12f, 0.82f}, {0.3f, 1}}},
-                                        {"localScale.y", {{0, 1}, {0.12f, 0.82f}, {0.3f, 1}}}});
+  auto clip = MakeClip("CellChangeSprite", {{"localScale.x", {{0, 1}, {0.12f, 0.82f}, {0.3f, 1}}},
+                                            {"localScale.y", {{0, 1}, {0.12f, 0.82f}, {0.3f, 1}}}});
   clip->AddEvent(0.12f, "SetSpriteEvent");
   AddClip(anim, clip);
   anim->set_enabled(false);

@@ -1,5 +1,6 @@
 #include "shell/BackKey.h"
 
+#include "editor/EditorView.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Time.h"
@@ -39,6 +40,8 @@ BackAction DecideBack(const BackView& v) {
       // the quit popup waits for one of its own buttons
       if (v.quitPopup) return BackAction::Nothing;
       return BackAction::ShowQuitPopup;
+    case BackScreen::Editor:
+      return v.editorOverlay ? BackAction::CloseEditorOverlay : BackAction::GoHome;
     case BackScreen::Other:
       break;
   }
@@ -81,6 +84,8 @@ std::string_view BackActionName(BackAction a) {
       return "go home";
     case BackAction::ShowQuitPopup:
       return "ask before quitting";
+    case BackAction::CloseEditorOverlay:
+      return "close the editor's popup";
   }
   return "?";
 }
@@ -131,6 +136,9 @@ BackView BackKey::Look() {
   } else if (auto* cam = CameraMovement::mcamera.get()) {
     v.screen = BackScreen::Map;
     v.levelPopup = cam->isPopup;
+  } else if (editor::EditorView::open && editor::EditorView::open()) {
+    v.screen = BackScreen::Editor;
+    v.editorOverlay = editor::EditorView::overlay && editor::EditorView::overlay();
   } else if (Home* home = HomeScreen()) {
     v.screen = BackScreen::Home;
     v.quitPopup = home->popupShown();
@@ -180,6 +188,9 @@ void BackKey::Carry(BackAction action) {
       break;
     case BackAction::ShowQuitPopup:
       if (Home* home = HomeScreen()) home->ShowPopup();
+      break;
+    case BackAction::CloseEditorOverlay:
+      if (editor::EditorView::closeOverlay) editor::EditorView::closeOverlay();
       break;
   }
 }

@@ -13,7 +13,7 @@
 
 namespace shell {
 
-enum class BackScreen { Other, Home, Map, Play };
+enum class BackScreen { Other, Home, Map, Play, Editor };
 
 // What is shown when the key goes down. Several may be up at once; the rule
 // takes them in this order, topmost first.
@@ -30,6 +30,7 @@ struct BackView {
   bool pausePanel = false;       // the pause panel
   bool resultPanel = false;      // the win or lose panel, or their banners
   bool playing = false;          // the level is being played (the play state)
+  bool editorOverlay = false;    // the level editor's popup or its name being typed
 };
 
 enum class BackAction {
@@ -41,10 +42,11 @@ enum class BackAction {
   CloseStarInstruction,
   CloseLevelPopup,
   CloseRatePrompt,
-  Resume,         // the pause panel: back to the level
-  Pause,          // a level being played
-  GoHome,         // the map: to the home screen
-  ShowQuitPopup,  // the home screen: ask before quitting
+  Resume,              // the pause panel: back to the level
+  Pause,               // a level being played
+  GoHome,              // the map: to the home screen
+  ShowQuitPopup,       // the home screen: ask before quitting
+  CloseEditorOverlay,  // the editor: its popup, or the name being typed (kept as it was)
 };
 
 BackAction DecideBack(const BackView& view);

@@ -21,7 +21,6 @@ using engine::World;
 using A = engine::RectTransform::Anchor;
 using namespace ui;
 
-const Color kInk{0.07f, 0.03f, 0.16f, 1};
 const Color kGold{1, 0.86f, 0.45f, 1};
 const Color kSoft{0.9f, 0.88f, 1, 1};
 

@@ -19,6 +19,18 @@ grep -q "^Boss Level$" "$work/log"  # the boss values after the codes make it a 
 # the editor opens it
 "$exe" --headless --edit "$level" --frames 5 --data-dir "$work/data" --log "$work/edit.log" >/dev/null
 grep -q "^Editor: Opened $level$" "$work/edit.log"
+# tried from the editor: Play, then the pause panel's Home goes back to the
+# editor with the result, and no interstitial comes between
+# (the first Escape closes the boss popup, the second pauses)
+printf '%s\n' "5 press ui PlayButton" "6 release ui PlayButton" "200 key Escape" "215 key Escape" \
+  "240 press ui HomeButton" "241 release ui HomeButton" >"$work/try.input"
+"$exe" --headless --edit "$level" --input "$work/try.input" --frames 300 --data-dir "$work/data" \
+  --log "$work/try.log" >/dev/null
+grep -q "^Editor: Your level: Left before the end$" "$work/try.log"
+if grep -q "HandleInterstitialOpened" "$work/try.log"; then
+  echo "an interstitial came between the try-out and the editor"
+  exit 1
+fi
 # a text that is not a level is refused, whatever its name, and nothing runs
 printf '1\t2\t3\n' >"$work/short.txt"
 if "$exe" --headless --level "$work/short.txt" --frames 5 --data-dir "$work/data" 2>"$work/err" >/dev/null; then

@@ -54,7 +54,8 @@ TEST_F(UserLevelsTest, NamesThatCouldLeaveTheFolderOrPassForAShippedLevelAreRefu
       {"classic", false},
       {"name with space", false},
       {"zażółć", false},
-      {"abcdefghijklmnopqrstuvwxy", false},
+      {"abcdefghijklmnopq", false},
+      {"abcdefghijklmnop", true},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(editor::UserLevels::ValidName(c.name), c.valid) << c.name;
@@ -62,7 +63,8 @@ TEST_F(UserLevelsTest, NamesThatCouldLeaveTheFolderOrPassForAShippedLevelAreRefu
     EXPECT_EQ(editor::UserLevels::Save(c.name, Sound(), &why), c.valid) << c.name << why;
   }
   // only the valid names reached the disk, all inside the folder
-  EXPECT_EQ(editor::UserLevels::List(), (std::vector<std::string>{"My_level2", "a", "level-1"}));
+  EXPECT_EQ(editor::UserLevels::List(),
+            (std::vector<std::string>{"My_level2", "a", "abcdefghijklmnop", "level-1"}));
   EXPECT_FALSE(std::filesystem::exists(dir_ / "prefs.txt"));
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/CallTrace.h"
 #include "engine/Component.h"
 #include "engine/World.h"
 
@@ -18,10 +19,8 @@ namespace {
 
 constexpr float kStep = 1.0f / 60;
 
-std::vector<std::string>& Trace() {
-  static std::vector<std::string> t;
-  return t;
-}
+using testing_trace::Note;
+using testing_trace::Trace;
 
 // Has every frame call.
 class Both : public ComponentOf<Both> {
@@ -29,18 +28,18 @@ class Both : public ComponentOf<Both> {
   std::string tag = "b";
   std::function<void()> onStart, onUpdate, onLate;
   void Start() override {
-    Trace().push_back(tag + ".Start");
+    Note(tag, "Start");
     if (onStart) onStart();
   }
   void Update() override {
-    Trace().push_back(tag + ".Update");
+    Note(tag, "Update");
     if (onUpdate) onUpdate();
   }
   void LateUpdate() override {
-    Trace().push_back(tag + ".LateUpdate");
+    Note(tag, "LateUpdate");
     if (onLate) onLate();
   }
-  void OnDestroy() override { Trace().push_back(tag + ".OnDestroy"); }
+  void OnDestroy() override { Note(tag, "OnDestroy"); }
 };
 
 class OnlyUpdate : public ComponentOf<OnlyUpdate> {

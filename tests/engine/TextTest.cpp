@@ -1,6 +1,9 @@
 // The one set of number readers every file and option reader uses.
 #include <gtest/gtest.h>
 
+#include <string_view>
+#include <vector>
+
 #include "engine/Text.h"
 
 namespace {
@@ -38,3 +41,19 @@ TEST(TextNumbers, ParseIntAndToLongTakeOneSignAndNothingElse) {
 }
 
 }  // namespace
+
+TEST(TextPieces, AMapTextSplitsAtTabsAndLineEndsOnly) {
+  using engine::text::Pieces;
+  struct Case {
+    const char* text;
+    std::vector<std::string_view> pieces;
+  };
+  const Case cases[] = {
+      {"", {""}},
+      {"1\t2\n3", {"1", "2", "3"}},
+      {"1\t\t2", {"1", "", "2"}},  // an empty cell is a piece
+      {"1 2\r\n", {"1 2\r", ""}},  // spaces and returns stay in their piece
+      {"\t", {"", ""}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Pieces(c.text), c.pieces) << c.text;
+}

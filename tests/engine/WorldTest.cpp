@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/CallTrace.h"
 #include "engine/Animation.h"
 #include "engine/Component.h"
 #include "engine/Log.h"
@@ -18,21 +19,19 @@ namespace {
 
 constexpr float kStep = 1.0f / 60;
 
-std::vector<std::string>& Trace() {
-  static std::vector<std::string> t;
-  return t;
-}
+using testing_trace::Note;
+using testing_trace::Trace;
 
 class Tracer : public ComponentOf<Tracer> {
  public:
   std::string tag = "t";
-  void Awake() override { Trace().push_back(tag + ".Awake"); }
-  void OnEnable() override { Trace().push_back(tag + ".OnEnable"); }
-  void Start() override { Trace().push_back(tag + ".Start"); }
-  void Update() override { Trace().push_back(tag + ".Update"); }
-  void LateUpdate() override { Trace().push_back(tag + ".LateUpdate"); }
-  void OnDisable() override { Trace().push_back(tag + ".OnDisable"); }
-  void OnDestroy() override { Trace().push_back(tag + ".OnDestroy"); }
+  void Awake() override { Note(tag, "Awake"); }
+  void OnEnable() override { Note(tag, "OnEnable"); }
+  void Start() override { Note(tag, "Start"); }
+  void Update() override { Note(tag, "Update"); }
+  void LateUpdate() override { Note(tag, "LateUpdate"); }
+  void OnDisable() override { Note(tag, "OnDisable"); }
+  void OnDestroy() override { Note(tag, "OnDestroy"); }
   void OnApplicationPause(bool p) override { Trace().push_back(tag + (p ? ".Pause" : ".Resume")); }
 };
 

@@ -30,17 +30,20 @@ std::string Name(BackScreen s) {
       return "map";
     case BackScreen::Play:
       return "play";
+    case BackScreen::Editor:
+      return "editor";
   }
   return "?";
 }
 
 // The platform's own screens close first whatever is behind them.
 TEST(BackKeyRule, TheShareSheetAndAnAdCardCloseFirstOnEveryScreen) {
-  for (BackScreen screen :
-       {BackScreen::Other, BackScreen::Home, BackScreen::Map, BackScreen::Play}) {
+  for (BackScreen screen : {BackScreen::Other, BackScreen::Home, BackScreen::Map, BackScreen::Play,
+                            BackScreen::Editor}) {
     BackView v = On(screen);
     // everything a screen can show at once under them
     v.offer = v.infoPopup = v.pausePanel = v.levelPopup = v.ratePrompt = v.quitPopup = true;
+    v.editorOverlay = true;
     v.playing = true;
     v.adCard = true;
     EXPECT_EQ(DecideBack(v), BackAction::CloseAdCard) << Name(screen);
@@ -104,6 +107,10 @@ TEST(BackKeyRule, EachOverlayOfEachScreenClosesBeforeTheScreenActs) {
        BackAction::Nothing},
       {"the rate prompt", BackScreen::Home, [](BackView& v) { v.ratePrompt = true; },
        BackAction::CloseRatePrompt},
+      // the level editor
+      {"the editor", BackScreen::Editor, [](BackView&) {}, BackAction::GoHome},
+      {"the editor's popup or its name being typed", BackScreen::Editor,
+       [](BackView& v) { v.editorOverlay = true; }, BackAction::CloseEditorOverlay},
       // the loading screen
       {"the loading bar", BackScreen::Other, [](BackView&) {}, BackAction::Nothing},
   };

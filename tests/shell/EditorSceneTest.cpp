@@ -89,8 +89,15 @@ const char* kMendAndSave = R"(1 press ui Plain
 2 release ui Plain
 3 press cell 2 7
 4 release cell 2 7
-6 press ui SaveButton
-7 release ui SaveButton
+# named by typing: two words typed, a letter taken back, Return
+5 press ui NameField
+6 release ui NameField
+7 type my-cas
+8 type tlee
+9 key Backspace
+10 key Return
+12 press ui SaveButton
+13 release ui SaveButton
 )";
 
 TEST_F(EditorSceneTest, AScriptedSessionPaintsSeesTheFaultMendsSavesAndTheBotWinsIt) {
@@ -114,18 +121,19 @@ TEST_F(EditorSceneTest, AScriptedSessionPaintsSeesTheFaultMendsSavesAndTheBotWin
   Run(kMendAndSave);
   EXPECT_FALSE(Marked(3, 7));
   EXPECT_EQ(TextOf("FaultLine"), "No faults: ready to play, estimate and save");
-  EXPECT_EQ(TextOf("InfoLine"), "Saved as level-1 (levels/level-1.txt)");
-  ASSERT_EQ(editor::UserLevels::List(), std::vector<std::string>{"level-1"});
+  EXPECT_EQ(TextOf("InfoLine"), "Saved as my-castle (levels/my-castle.txt)");
+  EXPECT_EQ(TextOf("NameField"), "Name: my-castle");
+  ASSERT_EQ(editor::UserLevels::List(), std::vector<std::string>{"my-castle"});
 
   // the saved file: the map grammar, passing the same checker as levelcheck
   std::string why;
-  auto text = editor::UserLevels::Load("level-1", &why);
+  auto text = editor::UserLevels::Load("my-castle", &why);
   ASSERT_TRUE(text) << why;
   EXPECT_EQ(*text, editor::EditSession::Get().model.Text());
-  EXPECT_TRUE(levels::CheckMap("level-1.txt", *text).empty());
+  EXPECT_TRUE(levels::CheckMap("my-castle.txt", *text).empty());
 
   // and the bot wins it in the real play scene
-  OwnLevel::Start(editor::LevelNameOfFile("level-1.txt"), *text, false);
+  OwnLevel::Start(editor::LevelNameOfFile("my-castle.txt"), *text, false);
   Load("PlayScene");
   app::Bot bot(app::Bot::Policy::Greedy, 1, 0);
   for (int i = 0; i < 270 * 60 && !bot.Finished(); ++i) {
@@ -169,7 +177,8 @@ TEST_F(EditorSceneTest, TheRightButtonAndDeleteEraseAndTheKeysUndoRedoAndMirror)
   Tap(*scenes::EditorCellToScreen(1, 2));
   EXPECT_EQ(Map().codes[1][2], 5);
   EXPECT_EQ(Map().codes[5][2], 5);
-  EXPECT_EQ(TextOf("PickLine"), "Paint 4 layers, mirrored");
+  EXPECT_EQ(TextOf("PickLine"), "Paint: 4 layers");
+  EXPECT_EQ(TextOf("MirrorButton"), "Mirror: on");
   Key(engine::Key::M);
   // a right click erases to a plain cell
   const engine::Vec2 at = *scenes::EditorCellToScreen(5, 2);
@@ -212,6 +221,11 @@ TEST_F(EditorSceneTest, MyLevelsOpensPlaysAndDeletesAfterAskingTwice) {
   Tap(UiCentre("MyLevelsButton"));
   EXPECT_EQ(TextOf("ListTitle"), "My levels (1)");
   EXPECT_FALSE(w().FindObject("Card")->Find("LevelRow1")->activeSelf());
+  // the back key closes the popup first, then leaves the editor
+  Key(engine::Key::Escape);
+  EXPECT_FALSE(w().FindObject("PopupCanvas")->Find("MyLevelsPopup")->activeSelf());
+  EXPECT_EQ(scene(), "EditorScene");
+  Tap(UiCentre("MyLevelsButton"));
   Tap(UiCentre("LevelRow0Open"));
   EXPECT_EQ(Map().codes[0][2], 2);
   EXPECT_EQ(TextOf("InfoLine"), "Opened band");
@@ -222,6 +236,19 @@ TEST_F(EditorSceneTest, MyLevelsOpensPlaysAndDeletesAfterAskingTwice) {
   Tap(UiCentre("LevelRow0Delete"));
   EXPECT_TRUE(editor::UserLevels::List().empty());
   EXPECT_EQ(TextOf("ListTitle"), "No saved levels yet");
+  Key(engine::Key::Escape);
+  // typing a name: the back key puts the old name back
+  Tap(UiCentre("NameField"));
+  engine::Input::BeginFrame();
+  engine::Input::TextTyped("new-name");
+  w().Step(kStep);
+  EXPECT_EQ(TextOf("NameField"), "Name: new-name_");
+  Key(engine::Key::Escape);
+  EXPECT_EQ(TextOf("NameField"), "Name: not saved") << "the deleted level's name is forgotten";
+  EXPECT_EQ(scene(), "EditorScene");
+  Key(engine::Key::Escape);
+  Frames(2);
+  EXPECT_EQ(scene(), "HomeScene");
 }
 
 TEST_F(EditorSceneTest, ACopiedCodePastesBackAndADamagedOneIsRefusedWhole) {

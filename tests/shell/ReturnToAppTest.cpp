@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/WindowEvents.h"
 #include "engine/Input.h"
 #include "engine/InputScript.h"
 #include "engine/Log.h"
@@ -18,26 +19,11 @@
 #include "shell/AdTestDouble.h"
 
 using namespace engine;
+using testing_window::AppEvent;
+using testing_window::PauseProbe;
+using testing_window::WindowEvent;
 
 namespace {
-
-class PauseProbe : public ComponentOf<PauseProbe> {
- public:
-  std::vector<bool> calls;
-  void OnApplicationPause(bool paused) override { calls.push_back(paused); }
-};
-
-SDL_Event Window(Uint8 what) {
-  SDL_Event e{};
-  e.type = SDL_WINDOWEVENT;
-  e.window.event = what;
-  return e;
-}
-SDL_Event App(Uint32 type) {
-  SDL_Event e{};
-  e.type = type;
-  return e;
-}
 
 struct AdWorld {
   AdWorld() {
@@ -68,16 +54,16 @@ TEST(ReturnToAppTest, MinimiseAndBackgroundCountFocusDoesNot) {
   };
   const Case cases[] = {
       {"alt-tab",
-       {Window(SDL_WINDOWEVENT_FOCUS_LOST)},
-       {Window(SDL_WINDOWEVENT_FOCUS_GAINED)},
+       {WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST)},
+       {WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)},
        false},
       {"minimise",
-       {Window(SDL_WINDOWEVENT_FOCUS_LOST), Window(SDL_WINDOWEVENT_MINIMIZED)},
-       {Window(SDL_WINDOWEVENT_RESTORED), Window(SDL_WINDOWEVENT_FOCUS_GAINED)},
+       {WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST), WindowEvent(SDL_WINDOWEVENT_MINIMIZED)},
+       {WindowEvent(SDL_WINDOWEVENT_RESTORED), WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)},
        true},
       {"system background",
-       {App(SDL_APP_WILLENTERBACKGROUND)},
-       {App(SDL_APP_DIDENTERFOREGROUND)},
+       {AppEvent(SDL_APP_WILLENTERBACKGROUND)},
+       {AppEvent(SDL_APP_DIDENTERFOREGROUND)},
        true},
   };
   for (const auto& c : cases) {

@@ -3,14 +3,15 @@
 # manager (fullscreen and window frames need one), then the window tests of
 # the test binary and the game itself: --fullscreen at the desktop's
 # resolution, the remembered size and place, a damaged one, and a given size
-# that leaves it alone. Skips (77) when Xvfb or openbox is missing
-# (scripts/install-deps brings both).
+# that leaves it alone. Skips (77) when Xvfb, openbox or xprop is missing
+# (scripts/install-deps brings them).
 #   real_window.sh GAME TEST_BINARY
 set -euo pipefail
 game="$1"
 tests="$2"
 command -v Xvfb >/dev/null || { echo "skipped: Xvfb is not installed"; exit 77; }
 command -v openbox >/dev/null || { echo "skipped: openbox is not installed"; exit 77; }
+command -v xprop >/dev/null || { echo "skipped: xprop is not installed"; exit 77; }
 work="$(mktemp -d)"
 pids=()
 cleanup() {
@@ -28,7 +29,13 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 export DISPLAY=":$(cat "$work/display")"
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 pids+=($!)
-sleep 0.3  # openbox takes the screen
+# the window manager is up once it has put its mark on the root window
+for _ in $(seq 200); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.05
+done
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
+  { echo "openbox did not start:"; cat "$work/openbox.log"; exit 1; }
 
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 # the display's libraries leave allocations behind that no code of ours made
