@@ -10,8 +10,10 @@
 #include <memory>
 
 #include "app/Bot.h"
+#include "app/Console.h"
 #include "app/EstimateRunner.h"
 #include "app/Host.h"
+#include "app/ListUi.h"
 #include "editor/EditModel.h"
 #include "editor/Estimate.h"
 #include "editor/UserLevels.h"
@@ -54,7 +56,9 @@ const OptionSpec kOptions[] = {
     {"no-save", nullptr, "write nothing into the data folder (changes live in memory only)"},
     {"cache-dir", "DIR|off", "where pictures rasterised once are kept (default: the user's cache)"},
     {"assets", "DIR", "the assets folder"},
-    {"log", "FILE", "also write the debug log to FILE"},
+    {"log", "FILE", "write the debug log to FILE (default: pelmora.log in the data folder)"},
+    {"verbose", nullptr, "show every debug line on the terminal, not only warnings"},
+    {"list-ui", "SCENE", "print the UI objects a script can press in SCENE, then exit"},
     {"input", "FILE", "play a scripted input file"},
     {"record", "FILE", "record the input of this game to FILE"},
     {"screenshot", "FILE", "write what the window shows to FILE (PNG) when the run ends"},
@@ -273,13 +277,12 @@ std::unique_ptr<Session> Session::Start(const Options& opt, int* code) {
   std::string error;
   *code = 2;
   scenes::NextPlaySetup().jewelsFile = opt.Get("jewels");
-  if (opt.Has("log") && !Debug::SetLogFile(opt.Get("log"), &error)) {
+  const std::string dataDir = opt.Has("data-dir") ? opt.Get("data-dir") : host::DataDirectory();
+  if (!RouteLog(opt, dataDir, &error)) {
     std::fprintf(stderr, "pelmora: the log %s %s\n", opt.Get("log").c_str(), error.c_str());
     *code = kExitNotWritten;
     return nullptr;
   }
-  // the result line speaks (in a page the game goes on, so its log does too)
-  if (opt.Has("autoplay") && !opt.Has("log") && !host::kPage) Debug::SetEcho(false);
   if (opt.Has("assets")) {
     // a folder without the level maps would run with nothing to show
     const std::string dir = opt.Get("assets");
@@ -296,7 +299,6 @@ std::unique_ptr<Session> Session::Start(const Options& opt, int* code) {
                                   : static_cast<uint64_t>(SDL_GetPerformanceCounter());
   Random::Seed(seed);
   Debug::Log("Seed " + std::to_string(seed));
-  const std::string dataDir = opt.Has("data-dir") ? opt.Get("data-dir") : host::DataDirectory();
   PlayerPrefs::Open(dataDir, !opt.Has("no-save"));
 
   if (opt.Has("autoplay")) {
@@ -318,10 +320,15 @@ std::unique_ptr<Session> Session::Start(const Options& opt, int* code) {
     s->bot_.emplace(*policy, seed, level, pace);
   }
   // In a page the bot plays in sight, on the page's canvas.
-  s->headless_ = opt.Has("headless") || (s->bot_.has_value() && !host::kPage);
-  // A headless run never starts a browser: it logs the address instead.
+  s->headless_ = opt.Has("headless") || (s->bot_.has_value() && !host::kPage) || opt.Has("list-ui");
+  if (auto why = s->headless_ ? std::nullopt : MissingDisplay()) {
+    std::fprintf(stderr, "%s\n", NoDisplayMessage(*why).c_str());
+    *code = 1;
+    return nullptr;
+  }
+  // A headless run never starts a browser: it tells the address instead.
   if (s->headless_)
-    Application::SetUrlOpener([](const std::string& url) { Debug::Log("Open URL: " + url); });
+    Application::SetUrlOpener([](const std::string& url) { Debug::Notice("Open URL: " + url); });
   {
     auto provider = ads::MakeProvider(opt.Get("ads", "house"));
     if (!provider) {
@@ -335,15 +342,20 @@ std::unique_ptr<Session> Session::Start(const Options& opt, int* code) {
   int height = static_cast<int>(opt.GetInt("height").value_or(size.height));
   if (width > kMaxWindowSide || height > kMaxWindowSide) {
     const int w = std::min(width, kMaxWindowSide), h = std::min(height, kMaxWindowSide);
-    Debug::Log("The window is at most " + std::to_string(kMaxWindowSide) +
-               " pixels a side: " + std::to_string(width) + " x " + std::to_string(height) +
-               " is made " + std::to_string(w) + " x " + std::to_string(h));
+    Debug::Warning("The window is at most " + std::to_string(kMaxWindowSide) +
+                   " pixels a side: " + std::to_string(width) + " x " + std::to_string(height) +
+                   " is made " + std::to_string(w) + " x " + std::to_string(h));
     width = w;
     height = h;
   }
   Screen::SetSize(width, height);
 
   scenes::RegisterAll();  // first: scenes add the named targets that input scripts use
+  if (opt.Has("list-ui")) {
+    *code = ListUi(opt.Get("list-ui"), opt.Get("level"));
+    PlayerPrefs::Close();
+    return nullptr;
+  }
   // the editor's estimate plays the board in child processes of this program
   if (!s->bot_) editor::SetEstimator(MakeProcessEstimator(opt.Get("assets")));
   if (opt.Has("input")) {
@@ -364,6 +376,7 @@ std::unique_ptr<Session> Session::Start(const Options& opt, int* code) {
   World& world = *s->world_;
   // the headless bot needs no pictures: without a presenter nothing is drawn
   if (!s->bot_ || !s->headless_) {
+    LibraryChatterToLog quiet(!opt.Has("verbose"));
     ::platform::WindowSetup window = ::platform::WindowSetup::Plain(s->headless_, width, height);
     window.sizeGiven = opt.Has("width") || opt.Has("height");
     window.fullscreen = opt.Has("fullscreen");
@@ -375,6 +388,11 @@ std::unique_ptr<Session> Session::Start(const Options& opt, int* code) {
   }
   if (!s->presenter_ && !s->headless_) {
     std::fprintf(stderr, "pelmora: could not open a window: %s\n", SDL_GetError());
+    *code = 1;
+    return nullptr;
+  }
+  if (auto why = s->headless_ ? std::nullopt : InvisibleWindow()) {
+    std::fprintf(stderr, "%s\n", NoDisplayMessage(*why).c_str());
     *code = 1;
     return nullptr;
   }
@@ -475,7 +493,7 @@ int Run(int argc, char** argv) {
     for (std::string& a : host::PageArguments()) {
       char* one[] = {argv[0], a.data()};
       if (!ParseOptions(2, one, &error)) {
-        engine::Debug::Log("Page option left out: " + error);
+        engine::Debug::Warning("Page option left out: " + error);
         continue;
       }
       pageArgs.push_back(a);

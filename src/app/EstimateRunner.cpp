@@ -146,7 +146,8 @@ class ProcessEstimator : public editor::EstimateRunner {
     close(fds[1]);
     if (rc != 0) {
       close(fds[0]);
-      engine::Debug::Log("Estimate: a play could not start (" + std::string(strerror(rc)) + ")");
+      engine::Debug::Warning("Estimate: a play could not start (" + std::string(strerror(rc)) +
+                             ")");
       return false;
     }
     p.fd = fds[0];
@@ -173,7 +174,8 @@ class ProcessEstimator : public editor::EstimateRunner {
     size_t at = out.find("autoplay ");
     if (at == std::string::npos) {
       ++progress_.failed;
-      engine::Debug::Log("Estimate: the play of seed " + std::to_string(seed) + " gave no result");
+      engine::Debug::Warning("Estimate: the play of seed " + std::to_string(seed) +
+                             " gave no result");
       return;
     }
     std::string line = out.substr(at, out.find('\n', at) - at);

@@ -54,7 +54,7 @@ class PageHostActivity : public shell::HostActivity {
     if (send.getAction() == shell::Intent::ACTION_SEND &&
         pelmora_page_share(send.getStringExtra(shell::Intent::EXTRA_SUBJECT).c_str(),
                            send.getStringExtra(shell::Intent::EXTRA_TEXT).c_str())) {
-      engine::Debug::Log(shell::DescribeShare(intent));
+      engine::Debug::Notice(shell::DescribeShare(intent));
       return;
     }
     chooser_.startActivity(intent);
@@ -132,7 +132,7 @@ std::vector<std::string> PageArguments() {
   std::string query = raw ? raw : "";
   std::free(raw);
   PageQuery q = ReadPageQuery(query);
-  for (const std::string& why : q.refused) engine::Debug::Log("Page option left out: " + why);
+  for (const std::string& why : q.refused) engine::Debug::Warning("Page option left out: " + why);
   return q.arguments;
 }
 

@@ -115,13 +115,13 @@ std::optional<Grid<int>> GribManager::MapReader(const std::string& mapName) {
     text = engine::Resources::LoadText("Maps/" + mapName, &why);
   }
   if (!text) {
-    engine::Debug::Log("Map " + mapName + ": the file Maps/" + mapName + " " + why);
+    engine::Debug::Warning("Map " + mapName + ": the file Maps/" + mapName + " " + why);
     return std::nullopt;
   }
   std::string fault;
   auto parsed = ParseMap(*text, mapName, &fault);
   if (!parsed) {
-    engine::Debug::Log("Map " + mapName + ": " + fault);
+    engine::Debug::Warning("Map " + mapName + ": " + fault);
     return std::nullopt;
   }
   if (auto level = ParseInt(mapName))

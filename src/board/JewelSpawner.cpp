@@ -119,8 +119,8 @@ void JewelSpawner::JewelMapCreate(const Grid<int>& Map) {
     if (!sp || sp->isNoMoreMove()) return;
     if (fills >= MAX_FILLS) {
       fillGaveUp = true;
-      engine::Debug::Log("Board: no move after " + std::to_string(MAX_FILLS) +
-                         " fills of this map; the fill stops");
+      engine::Debug::Warning("Board: no move after " + std::to_string(MAX_FILLS) +
+                             " fills of this map; the fill stops");
       return;
     }
     RemakeGrib();
@@ -185,8 +185,8 @@ engine::Sequence JewelSpawner::Respawn() {
     }
   }
   if (grib && !found)
-    engine::Debug::Log("Board: no move after " + std::to_string(MAX_FILLS) +
-                       " reshuffles of this map; the reshuffle stops");
+    engine::Debug::Warning("Board: no move after " + std::to_string(MAX_FILLS) +
+                           " reshuffles of this map; the reshuffle stops");
   EnableAllJewel();
   co_await engine::WaitForSeconds(0.75);
   if (auto* t = Timer::timer.get()) {

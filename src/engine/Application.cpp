@@ -54,7 +54,7 @@ bool Application::OpenURL(const std::string& url) {
                  lower.rfind("mailto:", 0) == 0;
   bool clean = std::none_of(url.begin(), url.end(), [](unsigned char c) { return c < 0x20; });
   if (!allowed || !clean) {
-    Debug::Log("Refused to open address: " + url);
+    Debug::Warning("Refused to open address: " + url);
     return false;
   }
   if (A().opener) {
@@ -62,7 +62,7 @@ bool Application::OpenURL(const std::string& url) {
     return true;
   }
   if (!platform::CanOpenAddresses()) {
-    Debug::Log("No browser to open address: " + url);
+    Debug::Warning("No browser to open address: " + url);
     return false;
   }
   return SDL_OpenURL(url.c_str()) == 0;

@@ -95,7 +95,7 @@ AudioClipPtr AudioClip::Load(const std::string& path) {
   if (auto it = cache.find(path); it != cache.end()) return it->second;
   std::string full = Resources::Path(path);
   if (path.empty() || path.find("..") != std::string::npos || !platform::FileExists(full)) {
-    if (missing.insert(path).second) Debug::Log("Audio clip not found: " + path);
+    if (missing.insert(path).second) Debug::Warning("Audio clip not found: " + path);
     return nullptr;
   }
   auto c = std::make_shared<AudioClip>();

@@ -14,8 +14,8 @@ void Component::set_enabled(bool on) {
 SequenceHandle Component::StartCoroutine(Sequence seq) {
   if (!gameObject_ || !gameObject_->world()) return {};
   if (!gameObject_->activeInHierarchy()) {
-    Debug::Log("Coroutine couldn't be started because the game object '" + gameObject_->name +
-               "' is inactive!");
+    Debug::Warning("Coroutine couldn't be started because the game object '" + gameObject_->name +
+                   "' is inactive!");
     return {};
   }
   return gameObject_->world()->StartSequence(this, std::move(seq));
@@ -43,7 +43,7 @@ void Component::Invoke(std::string operation, float delay) {
       this,
       [self, op] {
         if (self && !self->OnMessage(op))
-          Debug::Log("Trying to Invoke method: " + op + " couldn't be called.");
+          Debug::Warning("Trying to Invoke method: " + op + " couldn't be called.");
       },
       delay, std::move(operation));
 }

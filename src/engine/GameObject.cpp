@@ -160,7 +160,8 @@ bool GameObject::SendMessage(std::string_view operation) {
 
 bool GameObject::SendMessageOrLog(std::string_view operation) {
   if (SendMessage(operation)) return true;
-  Debug::Log("No component of '" + name + "' takes the operation '" + std::string(operation) + "'");
+  Debug::Warning("No component of '" + name + "' takes the operation '" + std::string(operation) +
+                 "'");
   return false;
 }
 

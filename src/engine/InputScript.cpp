@@ -190,11 +190,11 @@ void InputScript::Apply(int64_t frame) const {
     auto placed = Place(e);
     if (!placed) {
       if (e.target == "ui")
-        Debug::Log("Input script: no active UI object '" + e.name + "' at frame " +
-                   std::to_string(frame));
+        Debug::Warning("Input script: no active UI object '" + e.name + "' at frame " +
+                       std::to_string(frame));
       else
-        Debug::Log("Input script: target '" + e.target + "' could not be placed at frame " +
-                   std::to_string(frame));
+        Debug::Warning("Input script: target '" + e.target + "' could not be placed at frame " +
+                       std::to_string(frame));
       continue;
     }
     Vec2 p = *placed;

@@ -9,7 +9,8 @@
 namespace engine {
 namespace {
 struct LogState {
-  bool echo = true;
+  Debug::Echo echo = Debug::Echo::Everything;
+  std::FILE* terminal = nullptr;  // standard error
   std::FILE* file = nullptr;
   std::string fault;  // why a line did not reach the file (it is then closed)
   std::map<int, Debug::Sink> sinks;
@@ -22,13 +23,18 @@ LogState& S() {
   static LogState s;
   return s;
 }
-}  // namespace
 
-void Debug::Log(std::string_view line) {
+enum class Level { Debug, Notice, Warning };
+
+void Write(Level level, std::string_view line) {
   auto& s = S();
-  if (s.echo) {
-    std::fwrite(line.data(), 1, line.size(), stderr);
-    std::fputc('\n', stderr);
+  const bool echo = s.echo == Debug::Echo::Everything ||
+                    (s.echo == Debug::Echo::NoticesAndWarnings && level != Level::Debug);
+  if (echo) {
+    std::FILE* out = s.terminal ? s.terminal : stderr;
+    std::fwrite(line.data(), 1, line.size(), out);
+    std::fputc('\n', out);
+    std::fflush(out);
   }
   if (s.file) {
     bool ok = std::fwrite(line.data(), 1, line.size(), s.file) == line.size() &&
@@ -41,18 +47,29 @@ void Debug::Log(std::string_view line) {
     }
   }
   // a sink may remove itself
-  std::vector<Sink> sinks;
+  std::vector<Debug::Sink> sinks;
   for (auto& [id, sink] : s.sinks) sinks.push_back(sink);
   for (auto& sink : sinks) sink(line);
 }
+}  // namespace
 
-bool Debug::SetLogFile(const std::string& path, std::string* why) {
+void Debug::Log(std::string_view line) {
+  Write(Level::Debug, line);
+}
+void Debug::Notice(std::string_view line) {
+  Write(Level::Notice, line);
+}
+void Debug::Warning(std::string_view line) {
+  Write(Level::Warning, line);
+}
+
+bool Debug::SetLogFile(const std::string& path, std::string* why, bool fresh) {
   auto& s = S();
   if (s.file) std::fclose(s.file);
   s.file = nullptr;
   s.fault.clear();
   if (path.empty()) return true;
-  s.file = platform::OpenForWriting(path, true, why);
+  s.file = platform::OpenForWriting(path, !fresh, why);
   return s.file != nullptr;
 }
 
@@ -68,8 +85,16 @@ bool Debug::CloseLogFile(std::string* why) {
   return ok;
 }
 
-void Debug::SetEcho(bool toStderr) {
-  S().echo = toStderr;
+std::FILE* Debug::logFile() {
+  return S().file;
+}
+
+void Debug::SetEcho(Echo echo) {
+  S().echo = echo;
+}
+
+void Debug::SetTerminal(std::FILE* terminal) {
+  S().terminal = terminal;
 }
 
 int Debug::AddSink(Sink sink) {

@@ -1,6 +1,7 @@
 #pragma once
-// The debug log: lines to standard error, to an optional file, and to sinks
-// that tests read.
+// The debug log: every line goes to an optional file and to sinks that tests
+// read; the terminal (standard error) shows what its echo level lets through.
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -9,13 +10,27 @@
 namespace engine {
 
 struct Debug {
+  // A debug line: the log file always, the terminal only when it shows everything.
   static void Log(std::string_view line);
-  // Also writes the log to `path` (appended; a new file or a regular one,
-  // opened without blocking). False, with `why`, when it cannot be written.
-  static bool SetLogFile(const std::string& path, std::string* why = nullptr);
+  // A line that stands for something done outside the game (an address handed
+  // to a browser, a share sent): the terminal shows it like a warning.
+  static void Notice(std::string_view line);
+  // Something went wrong or was repaired: always on the terminal too.
+  static void Warning(std::string_view line);
+
+  // Writes the log to `path` (appended, or emptied first when `fresh`: the log
+  // a run keeps by itself; a new file or a regular one, opened without
+  // blocking). False, with `why`, when it cannot be written. "" closes it.
+  static bool SetLogFile(const std::string& path, std::string* why = nullptr, bool fresh = false);
   // Closes the log file; false, with `why`, when a line did not reach it.
   static bool CloseLogFile(std::string* why = nullptr);
-  static void SetEcho(bool toStderr);  // stderr echo (on by default)
+  static std::FILE* logFile();
+
+  enum class Echo { Everything, NoticesAndWarnings, Nothing };
+  static void SetEcho(Echo echo);  // Everything by default
+  // Where the echo goes (standard error by default; nullptr sets it back).
+  static void SetTerminal(std::FILE* terminal);
+
   using Sink = std::function<void(std::string_view)>;
   static int AddSink(Sink s);
   static void RemoveSink(int id);

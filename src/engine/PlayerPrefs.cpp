@@ -167,11 +167,12 @@ bool Write() {
     std::string where, why;
     if (!MoveAside(path, &where, &why)) {
       s.failed = true;
-      Debug::Log("Preferences could not be written to " + path + ": the damaged file there " +
-                 "could not be moved aside (" + why + "); the changes are kept for the next save");
+      Debug::Warning("Preferences could not be written to " + path + ": the damaged file there " +
+                     "could not be moved aside (" + why +
+                     "); the changes are kept for the next save");
       return false;
     }
-    Debug::Log("Preferences file " + path + " moved to " + where);
+    Debug::Warning("Preferences file " + path + " moved to " + where);
     s.moveAside.clear();
   }
   std::string why;
@@ -179,8 +180,8 @@ bool Write() {
   if (!platform::WriteFileAtomic(path, prefs_text::Serialize(merged), &why)) {
     s.failed = true;
     s.lastFault = why;
-    Debug::Log("Preferences could not be written to " + path + " (" + why +
-               "); the changes are kept for the next save");
+    Debug::Warning("Preferences could not be written to " + path + " (" + why +
+                   "); the changes are kept for the next save");
     return false;
   }
   s.values = merged;
@@ -223,8 +224,8 @@ void PlayerPrefs::Open(const std::string& dir, bool save) {
     s.off = "saving is off";
   } else if (s.lockFd < 0 && !TakeLock(dir, &s.lockFd)) {
     s.off = "another game is using the data folder " + dir;
-    Debug::Log("Another game is using the data folder " + dir +
-               "; this one runs without saving its progress");
+    Debug::Warning("Another game is using the data folder " + dir +
+                   "; this one runs without saving its progress");
   }
   s.lockDir = dir;
   // A save that was cut short leaves its temporary file; the store itself is
@@ -247,25 +248,25 @@ void PlayerPrefs::Open(const std::string& dir, bool save) {
     if (readFault.unreadable) {
       // not damaged: what it holds is unknown, so nothing may replace it
       if (s.off.empty()) s.off = "the preferences file " + path + " " + readFault.reason;
-      Debug::Log("Preferences file " + path + " " + readFault.reason +
-                 "; it is left as it is and this game runs without saving its progress");
+      Debug::Warning("Preferences file " + path + " " + readFault.reason +
+                     "; it is left as it is and this game runs without saving its progress");
       return;
     }
     what = readFault.reason;
   }
   if (!s.off.empty()) {
     // the game that holds the folder tends its file
-    Debug::Log("Preferences file " + path + " " + what + "; started from defaults");
+    Debug::Warning("Preferences file " + path + " " + what + "; started from defaults");
     return;
   }
   std::string where, why;
   if (MoveAside(path, &where, &why)) {
-    Debug::Log("Preferences file " + path + " " + what + "; moved it to " + where +
-               " and started from defaults");
+    Debug::Warning("Preferences file " + path + " " + what + "; moved it to " + where +
+                   " and started from defaults");
   } else {
     s.moveAside = path;
-    Debug::Log("Preferences file " + path + " " + what + "; it could not be moved aside (" + why +
-               ") and is left as it is; started from defaults");
+    Debug::Warning("Preferences file " + path + " " + what + "; it could not be moved aside (" +
+                   why + ") and is left as it is; started from defaults");
   }
 }
 

@@ -623,7 +623,7 @@ void World::UnloadScene() {
 void World::LoadSceneNow(const std::string& name) {
   auto it = SceneTable().find(name);
   if (it == SceneTable().end()) {
-    Debug::Log("Scene '" + name + "' couldn't be loaded because it has not been registered.");
+    Debug::Warning("Scene '" + name + "' couldn't be loaded because it has not been registered.");
     return;
   }
   UnloadScene();

@@ -92,7 +92,8 @@ void EffectSpawner::CharacterSetup() {
         bossNumber = stored;
         fromRestart = true;
       } else {
-        engine::Debug::Log("Bossnumber " + std::to_string(stored) + " is not a boss; picking one");
+        engine::Debug::Warning("Bossnumber " + std::to_string(stored) +
+                               " is not a boss; picking one");
       }
     } else {
       engine::Debug::Log("Bossnumber Fron NOT Resume");

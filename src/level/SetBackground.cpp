@@ -9,7 +9,7 @@ void SetBackground::Start() {
   int i = PLayerInfo::BACKGROUND;
   if (i < 0 || i >= static_cast<int>(Background.size())) {
     // a record from outside the known range: the first picture rather than none
-    engine::Debug::Log("Background " + std::to_string(i) + " is not a known picture; using 0");
+    engine::Debug::Warning("Background " + std::to_string(i) + " is not a known picture; using 0");
     i = 0;
   }
   if (auto* sr = gameObject()->GetComponent<engine::SpriteRenderer>())

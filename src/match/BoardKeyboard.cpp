@@ -31,8 +31,11 @@ engine::GameObject* BoardKeyboard::JewelAt(int cx, int cy) const {
 void BoardKeyboard::Update() {
   GameController* gc = GameController::action.get();
   const bool playing = gc && gc->GameState == Timer::PLAYING;
+  // one keyboard mark at a time: the focus ring takes over from the cursor,
+  // which comes back with the next arrow once the ring is gone
+  if (engine::KeyboardFocus::ringShown()) shown = false;
   if (!playing || engine::KeyboardFocus::ringShown()) {
-    if (cursor && !playing) cursor->SetActive(false);
+    if (cursor) cursor->SetActive(false);
     return;
   }
   if (Input::GetMouseButtonDown(0)) {  // a finger takes over

@@ -340,7 +340,10 @@ void DrawList::CollectUI(std::vector<DrawOp>& ops) {
       const engine::Text& txt = *it.text;
       int col = static_cast<int>(txt.alignment) % 3, row = static_cast<int>(txt.alignment) / 3;
       Graphics::Align align = AlignOf(txt.alignment);
-      int px = std::max(1, static_cast<int>(std::lround(it.fontPx)));
+      // shrunk to fit its box when it would run out of it
+      const int px =
+          graphics_.FitTextPx(txt.text, std::max(1, static_cast<int>(std::lround(it.fontPx))),
+                              txt.bold, txt.wrap, it.rect.w, it.rect.h, col, row);
       int wrap = txt.wrap ? static_cast<int>(std::floor(it.rect.w)) : 0;
       const CachedTexture* t = graphics_.Text(txt.text, px, txt.bold, wrap, align, Rgb(it.color));
       if (!t) continue;

@@ -66,11 +66,11 @@ void FreeAll(Map& m) {
 
 Graphics::Graphics(SDL_Renderer* r) : r_(r), atlas_(r) {
   if (TTF_Init() != 0)  // counted: balanced by TTF_Quit in the destructor
-    engine::Debug::Log(std::string("Text is not available: ") + TTF_GetError());
+    engine::Debug::Warning(std::string("Text is not available: ") + TTF_GetError());
   fontPath_[0] = FindFont(false);
   fontPath_[1] = FindFont(true);
   if (fontPath_[0].empty() || fontPath_[1].empty()) {
-    engine::Debug::Log("No font found: texts are not drawn");
+    engine::Debug::Warning("No font found: texts are not drawn");
     fontPath_[0].clear();
     fontPath_[1].clear();
   }
@@ -274,7 +274,7 @@ const CachedTexture* Graphics::Svg(const std::string& path, int w, int h) {
   SDL_Surface* s = svg ? Rasterise(*svg, w, h) : nullptr;
   ++rasterised_;
   if (!s) {
-    engine::Debug::Log("Picture not found: " + path);
+    engine::Debug::Warning("Picture not found: " + path);
     missing_.insert(path);
     return nullptr;
   }
@@ -418,7 +418,7 @@ TTF_Font* Graphics::Font(int px, bool bold) {
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
   SDL_RWops* rw = engine::platform::OpenRegularFile(fontPath_[bold ? 1 : 0]);
   TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, px) : nullptr;
-  if (!f) engine::Debug::Log(std::string("Font failed to open: ") + TTF_GetError());
+  if (!f) engine::Debug::Warning(std::string("Font failed to open: ") + TTF_GetError());
   fonts_[key] = f;
   return f;
 }
@@ -443,30 +443,86 @@ const CachedTexture* Graphics::Text(const std::string& text, int px, bool bold, 
     it->second.lastUsed = frame_;
     return it->second.texture ? &it->second : nullptr;
   }
-  TTF_Font* f = Font(px, bold);
   CachedTexture t;
   t.lastUsed = frame_;
-  if (f) {
-    SDL_Color ink{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8),
-                  static_cast<Uint8>(rgb), 255};
-    SDL_Surface* s = nullptr;
-    bool multiline = text.find('\n') != std::string::npos;
-    if (!multiline && wrapPx > 0) {  // one line that fits needs no wrapping (and a tight box)
-      int tw = 0, th = 0;
-      multiline = TTF_SizeUTF8(f, text.c_str(), &tw, &th) != 0 || tw > wrapPx;
-    }
-    if (multiline) {
-      TTF_SetFontWrappedAlign(f, align == Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
-                                 : align == Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                         : TTF_WRAPPED_ALIGN_CENTER);
-      s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), ink, static_cast<Uint32>(wrapPx));
-    } else {
-      s = TTF_RenderUTF8_Blended(f, text.c_str(), ink);
-    }
-    if (s) t = ToAtlas(s);
-  }
+  if (SDL_Surface* s = RenderText(text, px, bold, wrapPx, align, rgb)) t = ToAtlas(s);
   auto& slot = texts_[key] = t;
   return slot.texture ? &slot : nullptr;
+}
+
+SDL_Surface* Graphics::RenderText(const std::string& text, int px, bool bold, int wrapPx,
+                                  Align align, uint32_t rgb) {
+  TTF_Font* f = Font(px, bold);
+  if (!f) return nullptr;
+  SDL_Color ink{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8),
+                static_cast<Uint8>(rgb), 255};
+  bool multiline = text.find('\n') != std::string::npos;
+  if (!multiline && wrapPx > 0) {  // one line that fits needs no wrapping (and a tight box)
+    int tw = 0, th = 0;
+    multiline = TTF_SizeUTF8(f, text.c_str(), &tw, &th) != 0 || tw > wrapPx;
+  }
+  if (!multiline) return TTF_RenderUTF8_Blended(f, text.c_str(), ink);
+  TTF_SetFontWrappedAlign(f, align == Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                             : align == Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                     : TTF_WRAPPED_ALIGN_CENTER);
+  return TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), ink, static_cast<Uint32>(wrapPx));
+}
+
+Graphics::TextLayout Graphics::MeasureText(const std::string& text, int px, bool bold, int wrapPx,
+                                           Align align) {
+  px = std::clamp(px, 4, 512);
+  wrapPx = std::max(0, wrapPx);
+  auto key = std::make_tuple(text, px, bold, wrapPx, static_cast<int>(align));
+  if (auto it = layouts_.find(key); it != layouts_.end()) return it->second;
+  TextLayout l;
+  if (SDL_Surface* s = text.empty() ? nullptr : RenderText(text, px, bold, wrapPx, align, 0)) {
+    l.w = s->w;
+    l.h = s->h;
+    l.ink = VisibleBox(s, 0);
+    SDL_FreeSurface(s);
+  }
+  return layouts_[key] = l;
+}
+
+SDL_FRect Graphics::InkInBox(const std::string& text, int px, bool bold, bool wrap, float boxW,
+                             float boxH, int col, int row) {
+  const int wrapPx = wrap ? static_cast<int>(std::floor(boxW)) : 0;
+  const Align align = col == 0 ? Align::Left : col == 2 ? Align::Right : Align::Center;
+  const TextLayout l = MeasureText(text, px, bold, wrapPx, align);
+  const float w = static_cast<float>(l.w), h = static_cast<float>(l.h);
+  // placed as the draw places the picture in its box
+  const float x = col == 0 ? 0 : col == 2 ? boxW - w : (boxW - w) / 2;
+  const float y = row == 0 ? 0 : row == 2 ? boxH - h : (boxH - h) / 2;
+  return {x + static_cast<float>(l.ink.x), y + static_cast<float>(l.ink.y),
+          static_cast<float>(l.ink.w), static_cast<float>(l.ink.h)};
+}
+
+int Graphics::FitTextPx(const std::string& text, int px, bool bold, bool wrap, float boxW,
+                        float boxH, int col, int row) {
+  if (text.empty() || !fontsAvailable()) return px;
+  const int w = static_cast<int>(std::floor(boxW)), h = static_cast<int>(std::floor(boxH));
+  auto key = std::make_tuple(text, px, bold, wrap, w, h, col, row);
+  if (auto it = fits_.find(key); it != fits_.end()) return it->second;
+  if (fits_.size() > 4096) fits_.clear();  // changing texts (a score) come and go
+  if (layouts_.size() > 4096) layouts_.clear();
+  constexpr float kSlack = 1;  // a pixel of filtering at the edges
+  // A single line whose whole picture fits needs no measuring of its ink.
+  if (TTF_Font* f =
+          text.find('\n') == std::string::npos ? Font(std::clamp(px, 4, 512), bold) : nullptr) {
+    int tw = 0, th = 0;
+    if (TTF_SizeUTF8(f, text.c_str(), &tw, &th) == 0 && (!wrap || tw <= w) &&
+        static_cast<float>(tw) <= boxW + kSlack && static_cast<float>(th) <= boxH + kSlack)
+      return fits_[key] = px;
+  }
+  const int smallest = std::max(4, (px + 1) / 2);
+  int fit = px;
+  for (; fit > smallest; --fit) {
+    const SDL_FRect ink = InkInBox(text, fit, bold, wrap, boxW, boxH, col, row);
+    if (ink.w <= 0 || (ink.x >= -kSlack && ink.y >= -kSlack && ink.x + ink.w <= boxW + kSlack &&
+                       ink.y + ink.h <= boxH + kSlack))
+      break;
+  }
+  return fits_[key] = fit;
 }
 
 }  // namespace platform

@@ -80,6 +80,24 @@ class Graphics {
   // the text atlas: draw its `src` part of `texture`.
   const CachedTexture* Text(const std::string& text, int px, bool bold, int wrapPx, Align align,
                             uint32_t rgb = 0xffffff);
+  // How Text() lays a text out: the picture's size and the box of its drawn
+  // pixels (its ink) within it; measured once per text and size.
+  struct TextLayout {
+    int w = 0, h = 0;
+    SDL_Rect ink{0, 0, 0, 0};
+  };
+  TextLayout MeasureText(const std::string& text, int px, bool bold, int wrapPx, Align align);
+  // Shrink to fit: the largest size from `px` down to half of it at which the
+  // text's ink lies inside its box (boxW x boxH pixels, wrapped at the box's
+  // width when `wrap`), placed as a text is drawn in its box: column `col`
+  // and row `row` of its alignment (0 left/top, 1 centre, 2 right/bottom).
+  // A text too long even at half its size gets half its size.
+  int FitTextPx(const std::string& text, int px, bool bold, bool wrap, float boxW, float boxH,
+                int col, int row);
+  // Where the ink of a text laid out at `px` lies, relative to its box's
+  // top-left corner (what FitTextPx keeps inside the box).
+  SDL_FRect InkInBox(const std::string& text, int px, bool bold, bool wrap, float boxW, float boxH,
+                     int col, int row);
   // The line height of the font at `px` pixels per em.
   int LineHeight(int px, bool bold);
   // Font size (pixels per em) whose line height is about `linePx`.
@@ -134,6 +152,11 @@ class Graphics {
   bool EvictSvgs(int64_t keep);
   // Frees the texts not drawn for more than `keep` frames; true if any.
   bool EvictTexts(int64_t keep);
+  // The text rendered into a surface (ARGB, `rgb` ink); none without a font.
+  SDL_Surface* RenderText(const std::string& text, int px, bool bold, int wrapPx, Align align,
+                          uint32_t rgb);
+  std::map<std::tuple<std::string, int, bool, int, int>, TextLayout> layouts_;
+  std::map<std::tuple<std::string, int, bool, bool, int, int, int, int>, int> fits_;
   // A rendered text moved onto an atlas page (the surface is freed).
   CachedTexture ToAtlas(SDL_Surface* s);
   CachedTexture FromSurface(SDL_Surface* s);

@@ -77,7 +77,7 @@ bool MixerAudio::Open(bool headless) {
     ok = tryOpen(kSilentChunk);
   }
   if (!ok) {
-    engine::Debug::Log(std::string("Sound is off: ") + Mix_GetError());
+    engine::Debug::Warning(std::string("Sound is off: ") + Mix_GetError());
     return false;
   }
   Mix_Init(MIX_INIT_OGG);
@@ -114,7 +114,7 @@ Mix_Chunk* MixerAudio::Chunk(const std::string& path) {
   // opened without blocking: a pipe in the assets folder is no sound
   SDL_RWops* rw = engine::platform::OpenRegularFile(engine::Resources::Path(path));
   Mix_Chunk* c = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
-  if (!c) engine::Debug::Log("Sound could not be read: " + path + " (" + Mix_GetError() + ")");
+  if (!c) engine::Debug::Warning("Sound could not be read: " + path + " (" + Mix_GetError() + ")");
   chunks_[path] = c;
   return c;
 }
@@ -137,7 +137,7 @@ uint64_t MixerAudio::PlayStream(const std::string& path, float volume) {
     music_ = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
     musicPath_ = path;
     if (!music_)
-      engine::Debug::Log("Sound could not be read: " + path + " (" + Mix_GetError() + ")");
+      engine::Debug::Warning("Sound could not be read: " + path + " (" + Mix_GetError() + ")");
   }
   if (!music_) return 0;
   Mix_VolumeMusic(MixVolume(volume));

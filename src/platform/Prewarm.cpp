@@ -161,7 +161,10 @@ void Prewarm::ListUI(engine::World& world, float ppu) {
     }
     const engine::Text& txt = *it.text;
     Graphics::Align align = AlignOf(txt.alignment);
-    int px = std::max(1, static_cast<int>(std::lround(it.fontPx)));
+    const int col = static_cast<int>(txt.alignment) % 3, row = static_cast<int>(txt.alignment) / 3;
+    const int px =
+        graphics_.FitTextPx(txt.text, std::max(1, static_cast<int>(std::lround(it.fontPx))),
+                            txt.bold, txt.wrap, it.rect.w, it.rect.h, col, row);
     int wrap = txt.wrap ? static_cast<int>(std::floor(it.rect.w)) : 0;
     text(txt.text, px, txt.bold, wrap, align, Rgb(it.color));
     if (txt.shadowColor.a > 0) text(txt.text, px, txt.bold, wrap, align, Rgb(txt.shadowColor));

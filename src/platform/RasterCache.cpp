@@ -84,7 +84,7 @@ RasterCache::RasterCache(std::string dir, uint64_t limitBytes)
     : dir_(std::move(dir)), limit_(limitBytes) {
   if (dir_.empty()) return;
   if (!engine::platform::MakeDirectories(dir_) || !engine::platform::IsDirectory(dir_)) {
-    engine::Debug::Log("Pictures are not kept: the folder " + dir_ + " cannot be made");
+    engine::Debug::Warning("Pictures are not kept: the folder " + dir_ + " cannot be made");
     return;
   }
   writable_ = true;
@@ -106,9 +106,9 @@ uint64_t RasterCache::KeepWithinLimit(uint64_t limitBytes) {
   }
   if (total <= limitBytes) return total;
   for (const fs::path& p : ours) fs::remove(p, ec);
-  engine::Debug::Log("Pictures kept on disk had grown past " +
-                     engine::platform::SizeText(static_cast<size_t>(limitBytes)) +
-                     ": the folder was emptied");
+  engine::Debug::Warning("Pictures kept on disk had grown past " +
+                         engine::platform::SizeText(static_cast<size_t>(limitBytes)) +
+                         ": the folder was emptied");
   return 0;
 }
 
@@ -171,7 +171,7 @@ SDL_RWops* OpenEntry(const std::string& path) {
   if (S_ISREG(st.st_mode)) return nullptr;
   std::error_code ec;
   std::filesystem::remove_all(path, ec);
-  engine::Debug::Log("A picture kept on disk was not a file and is made again: " + path);
+  engine::Debug::Warning("A picture kept on disk was not a file and is made again: " + path);
   return nullptr;
 #else
   return SDL_RWFromFile(path.c_str(), "rb");
@@ -188,7 +188,7 @@ SDL_Surface* RasterCache::Load(const std::string& path, uint64_t key) {
     SDL_RWclose(rw);
     if (s) SDL_FreeSurface(s);
     ++damaged_;
-    engine::Debug::Log("A picture kept on disk was damaged and is made again: " + path);
+    engine::Debug::Warning("A picture kept on disk was damaged and is made again: " + path);
     return nullptr;
   };
   unsigned char head[kHeaderBytes];
@@ -233,9 +233,9 @@ void RasterCache::Store(const std::string& path, uint64_t key, SDL_Surface* s) {
   if (held_ + bytes > limit_) {
     // the limit holds within a run too: one run of a huge window stops here
     writable_ = false;
-    engine::Debug::Log("Pictures kept on disk reached " +
-                       engine::platform::SizeText(static_cast<size_t>(limit_)) +
-                       ": no more are kept in this run");
+    engine::Debug::Warning("Pictures kept on disk reached " +
+                           engine::platform::SizeText(static_cast<size_t>(limit_)) +
+                           ": no more are kept in this run");
     return;
   }
   uint64_t sum = 0;
@@ -274,7 +274,7 @@ void RasterCache::Store(const std::string& path, uint64_t key, SDL_Surface* s) {
   if (!ok) {
     engine::platform::RemoveFile(tmp);
     writable_ = false;  // a full disk or a read-only folder: told once
-    engine::Debug::Log("Pictures are no longer kept: " + dir_ + " cannot be written");
+    engine::Debug::Warning("Pictures are no longer kept: " + dir_ + " cannot be written");
   }
 }
 

@@ -43,8 +43,8 @@ std::optional<WindowPlace> ReadPlace(const std::string& path) {
   std::optional<WindowPlace> place;
   if (text) place = ParseWindowPlace(*text, &why);
   if (!place && !fault.missing)
-    engine::Debug::Log("Window place " + path + " " + why +
-                       "; the window opens at its default size");
+    engine::Debug::Warning("Window place " + path + " " + why +
+                           "; the window opens at its default size");
   return place;
 }
 
@@ -179,7 +179,8 @@ Window::Window(const WindowSetup& setup) : headless_(setup.headless) {
   // Gamepads: the pads there now and any plugged in later arrive as events.
   if (!headless) {
     padsStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-    if (!padsStarted_) engine::Debug::Log(std::string("Gamepads are not read: ") + SDL_GetError());
+    if (!padsStarted_)
+      engine::Debug::Warning(std::string("Gamepads are not read: ") + SDL_GetError());
   }
   int width = setup.width > 0 ? setup.width : 540;
   int height = setup.height > 0 ? setup.height : 900;
@@ -193,8 +194,8 @@ Window::Window(const WindowSetup& setup) : headless_(setup.headless) {
     if (stored) {
       WindowOpening opening = FitWindowPlace(stored, Screens(), width, height);
       if (opening.moved)
-        engine::Debug::Log("Window place " + placeFile_ +
-                           " is off the screens; the window opens on one");
+        engine::Debug::Warning("Window place " + placeFile_ +
+                               " is off the screens; the window opens on one");
       width = opening.rect.w;
       height = opening.rect.h;
       if (!opening.centred) {
@@ -207,8 +208,10 @@ Window::Window(const WindowSetup& setup) : headless_(setup.headless) {
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (full) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow("Pelmora", x, y, width, height, flags);
-  windowed_ = {x == SDL_WINDOWPOS_CENTERED ? 0 : x, y == SDL_WINDOWPOS_CENTERED ? 0 : y, width,
-               height};
+  // the place to come back to from fullscreen (centred, when nothing was stored)
+  windowed_ = x == SDL_WINDOWPOS_CENTERED
+                  ? FitWindowPlace(std::nullopt, Screens(), width, height).rect
+                  : WindowRect{x, y, width, height};
   if (!window_) {
     engine::Debug::Log(std::string("The window could not open: ") + SDL_GetError());
     return;
@@ -287,7 +290,7 @@ bool Window::SetFullscreen(bool on) {
   if (on == fullscreen()) return true;
   if (on) NoteWindowed();  // the place to come back to
   if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-    engine::Debug::Log(std::string("Fullscreen could not be switched: ") + SDL_GetError());
+    engine::Debug::Warning(std::string("Fullscreen could not be switched: ") + SDL_GetError());
     return false;
   }
   settle_ = kSettlePolls;
@@ -316,7 +319,7 @@ bool Window::SavePlace() {
   std::string folder = std::filesystem::path(placeFile_).parent_path().string();
   if (!folder.empty()) engine::platform::MakeDirectories(folder);
   if (!engine::platform::WriteFileAtomic(placeFile_, WindowPlaceText(place()), &why)) {
-    engine::Debug::Log("Window place not saved: " + why);
+    engine::Debug::Warning("Window place not saved: " + why);
     return false;
   }
   return true;
@@ -627,7 +630,7 @@ bool Window::SaveShown(const std::string& path) {
     if (f && !engine::platform::CloseWritten(f, ok ? &why : nullptr)) ok = false;
   }
   if (!ok) {
-    engine::Debug::Log("Screenshot failed: " + path + " (" + why + ")");
+    engine::Debug::Warning("Screenshot failed: " + path + " (" + why + ")");
     SDL_SetError("%s", why.c_str());  // for the caller's message
   }
   SDL_FreeSurface(s);

@@ -51,7 +51,7 @@ bool DataLoader::SeedIfFirstRun(const std::string& defaultText) {
   if (!PrefKeys::Get(PrefKeys::DATA).empty()) {
     // The marker is gone but the progress is not (an old or partly restored
     // store): keep the player's progress.
-    engine::Debug::Log("First-run marker missing; kept the saved progress");
+    engine::Debug::Warning("First-run marker missing; kept the saved progress");
     PrefKeys::Set(PrefKeys::FIRST_TIME, 1);
     return false;
   }

@@ -154,14 +154,14 @@ std::string PlayerUtils::BackupPath(int n) {
 
 bool PlayerUtils::Save(const PlayerList& maps) {
   if (maps.size() != static_cast<size_t>(kLevels)) {
-    engine::Debug::Log("Progress not saved: the list holds " + std::to_string(maps.size()) +
-                       " records, not " + std::to_string(kLevels));
+    engine::Debug::Warning("Progress not saved: the list holds " + std::to_string(maps.size()) +
+                           " records, not " + std::to_string(kLevels));
     return false;
   }
   for (size_t i = 0; i < maps.size(); ++i) {
     if (!maps[i]) {
-      engine::Debug::Log("Progress not saved: the record of level " + std::to_string(i + 1) +
-                         " is missing");
+      engine::Debug::Warning("Progress not saved: the record of level " + std::to_string(i + 1) +
+                             " is missing");
       return false;
     }
   }
@@ -218,7 +218,7 @@ PlayerList PlayerUtils::Load() {
       line +=
           kept.empty() ? "; the damaged text could not be kept" : "; damaged text kept in " + kept;
     }
-    engine::Debug::Log(line);
+    engine::Debug::Warning(line);
   }
   return list;
 }

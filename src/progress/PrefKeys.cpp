@@ -8,8 +8,8 @@ namespace PrefKeys {
 float Get(FloatPref p) {
   const float v = engine::PlayerPrefs::GetFloat(p.key, p.absent);
   if (v >= p.lo && v <= p.hi) return v;  // false for nan too
-  engine::Debug::Log("Preference " + std::string(p.key) + " " + MapText::Float(v) +
-                     " is off the map; read as " + MapText::Float(p.absent));
+  engine::Debug::Warning("Preference " + std::string(p.key) + " " + MapText::Float(v) +
+                         " is off the map; read as " + MapText::Float(p.absent));
   return p.absent;
 }
 

@@ -15,12 +15,13 @@ bool ProgressSave::SaveAfterWin() {
   if (PLayerInfo::MODE != PLayerInfo::MODE_LEVEL) return false;
   const auto& record = PLayerInfo::MapPlayer;
   if (!record) {
-    engine::Debug::Log("Progress not saved: no level is being played");
+    engine::Debug::Warning("Progress not saved: no level is being played");
     return false;
   }
   const int level = record->Level;
   if (level < 1 || level > DataLoader::LEVEL_COUNT) {
-    engine::Debug::Log("Progress not saved: level " + std::to_string(level) + " is not on the map");
+    engine::Debug::Warning("Progress not saved: level " + std::to_string(level) +
+                           " is not on the map");
     return false;
   }
 

@@ -71,7 +71,7 @@ void BuildHomeScene(World& w) {
   MenuCamera(w, 5);
   AddLastingObjects(w);
   auto* canvas = MenuCanvas(w, "Canvas", 0);
-  Picture(w, canvas, "Background", "art/menu/home_bg.svg", A::StretchAll, {0, 0}, {0, 0});
+  Backdrop(w, canvas, "Background", "art/menu/home_bg.svg");
   Title(w, canvas, A::Top, {0, -40});
 
   auto* buttons = w.CreateObject("HomeButtons")->AddComponent<HomeButtons>();

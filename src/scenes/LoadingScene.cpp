@@ -17,8 +17,7 @@ void BuildLoadingScene(engine::World& w) {
   MenuCamera(w, 5);
   AddLastingObjects(w);
   auto* canvas = MenuCanvas(w, "Canvas", 0);
-  Picture(w, canvas, "Background", "art/menu/loading_bg.svg", A::StretchAll, {0, 0}, {0, 0})
-      ->preserveAspect = false;
+  Backdrop(w, canvas, "Background", "art/menu/loading_bg.svg")->preserveAspect = false;
   Title(w, canvas, A::Center, {0, 150});
   auto* frame =
       Picture(w, canvas, "BarFrame", "art/menu/bar_frame.svg", A::Center, {0, -220}, {340, 46});

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/Animation.h"
+#include "engine/Application.h"
 #include "engine/Camera.h"
 #include "engine/Input.h"
 #include "engine/InputScript.h"
@@ -48,6 +49,12 @@ constexpr int kTileCount = 23;
 constexpr float kTileHeight = 10, kTileWidth = 8, kMapTop = 7;
 
 constexpr int ORDER_MAP = -20, ORDER_BUTTON = 0, ORDER_MARKER = 10;
+// The five columns of buttons (x -2 to 2, bodies 0.88 wide) with a little room.
+constexpr float kButtonsHalfWidth = 2.6f;
+// The Home button in the bottom-left corner (canvas units) and the room kept
+// between it and the buttons (window pixels).
+constexpr float kHomeSize = 58, kHomeInset = 8, kHomeGapPx = 4;
+constexpr float kSideShade = 0.78f;
 
 using engine::MakeClip;
 
@@ -83,6 +90,40 @@ class MapScrollFit : public engine::ComponentOf<MapScrollFit> {
 
  private:
   float fitted_ = 0, last_ = 0;
+};
+
+// The map's camera fitted to the window: the camera takes the window's own
+// shape (a tall window gets no bars, where the narrowed aspect of the
+// tall-screen rule would leave them), its height grows until the five columns
+// of buttons are in view with the Home button's corner beside them (they never
+// touch the edges, and the corner never covers a button), and a window wider
+// than the painting shows the painting's mirrored copies at both sides.
+class MapViewFit : public engine::ComponentOf<MapViewFit> {
+ public:
+  engine::Ref<engine::RectTransform> home;
+  engine::Ref<GameObject> sides;
+  void Fit() {
+    auto* cam = GetComponent<engine::Camera>();
+    const float sw = static_cast<float>(engine::Screen::width());
+    const float sh = static_cast<float>(engine::Screen::height());
+    if (!cam || sw <= 0 || sh <= 0) return;
+    cam->ResetAspect();
+    float corner = 0;  // the window pixels the Home button takes from the left edge
+    if (home) {
+      const engine::UIRect r = home->ScreenRect();
+      corner = r.x + r.w + kHomeGapPx;
+    }
+    // the buttons' half of the view, whatever the corner leaves of each side
+    const float share = std::max(1 - 2 * corner / sw, 0.3f);
+    const float halfW = kButtonsHalfWidth / share;
+    cam->orthographicSize = std::max(kOrthoSize, halfW * sh / sw);
+    if (sides) {
+      const bool wide = cam->orthographicSize * sw / sh > kTileWidth / 2;
+      if (sides->activeSelf() != wide) sides->SetActive(wide);
+    }
+  }
+  void Start() override { Fit(); }
+  void LateUpdate() override { Fit(); }
 };
 
 // Keyboard play on the map: the arrows move a ring over the open levels
@@ -198,8 +239,9 @@ GameObject* Marker(World& w) {
   GameObject* look = w.CreateObject("Look", marker);
   look->localPosition = {0, 0.619f, 0};
   auto* sr = look->AddComponent<engine::SpriteRenderer>();
-  // the pin hangs from its look's position, its tip on the top of the level's button
-  sr->sprite = engine::Sprite::Get("art/map/marker.svg", 0.5f, 0.62f, {0.5f, 1.2f});
+  // the pin hangs from its look's position, its tip on the upper part of the level's button
+  // (up to 0.12 higher while it bobs), its top under the stars of the row above
+  sr->sprite = engine::Sprite::Get("art/map/marker.svg", 0.47f, 0.58f, {0.5f, 1.6f});
   sr->sortingOrder = ORDER_MARKER;
   auto* anim = look->AddComponent<engine::Animation>();
   auto bob = MakeClip("StarPoint",
@@ -218,7 +260,7 @@ GameObject* Popup(World& w, GameObject* canvas, CameraMovement* cam) {
   card->sprite = engine::Sprite::Get("art/map/popup.svg");
   auto* ribbon = Picture(w, popup, "Ribbon", "art/map/ribbon.svg", A::Top, {0, 34}, {380, 96});
   (void)ribbon;
-  const Vec2 starPos[3] = {{-96, 118}, {0, 138}, {96, 118}};
+  const Vec2 starPos[3] = {{-96, 118}, {0, 132}, {96, 118}};
   for (int k = 0; k < 3; ++k) {
     auto* s = Picture(w, popup, "Star" + std::to_string(k + 1), "art/map/popup_star_empty.svg",
                       A::Center, starPos[k], k == 1 ? Vec2{104, 104} : Vec2{88, 88});
@@ -228,9 +270,10 @@ GameObject* Popup(World& w, GameObject* canvas, CameraMovement* cam) {
   Label(w, bestCaption, "Best score", 24, {0.55f, 0.33f, 0.12f, 1});
   auto* best = UIObject(w, "BestScore", popup, A::Center, {0, 2}, {300, 44});
   cam->popupScore = Label(w, best, "0", 34, {0.42f, 0.2f, 0.62f, 1});
-  auto* levelCaption = UIObject(w, "LevelCaption", popup, A::Top, {-26, -8}, {200, 56});
+  // on the ribbon's band, clear of the middle star
+  auto* levelCaption = UIObject(w, "LevelCaption", popup, A::Top, {-26, -4}, {200, 56});
   Label(w, levelCaption, "Level", 34, {1, 1, 1, 1})->shadowColor = {0.45f, 0.1f, 0.1f, 0.8f};
-  auto* level = UIObject(w, "LevelNumber", popup, A::Top, {80, -8}, {90, 56});
+  auto* level = UIObject(w, "LevelNumber", popup, A::Top, {80, -4}, {90, 56});
   cam->popupLevel = Label(w, level, "01", 34, {1, 0.93f, 0.55f, 1});
   cam->popupLevel->shadowColor = {0.45f, 0.1f, 0.1f, 0.8f};
   auto* play =
@@ -258,18 +301,33 @@ void BuildMapScene(World& w) {
   camObj->AddComponent<engine::TouchAreaInput>();
   AddLastingObjects(w);
 
-  // The painted map, tile under tile from the top row down.
+  // The painted map, tile under tile from the top row down, and above the top
+  // row tile 0 once more upside down (a tall window sees past the top). Its
+  // mirrored copies, a little darker, at both sides for a window wider than
+  // the painting: the same pictures, never stretched.
   GameObject* paint = w.CreateObject("MapPaint");
-  for (int i = 0; i < kTileCount; ++i) {
-    GameObject* tile = w.CreateObject("Tile" + std::to_string(i), paint);
-    tile->localPosition = {0, kMapTop - kTileHeight * (static_cast<float>(i) + 0.5f), 10};
-    auto* sr = tile->AddComponent<engine::SpriteRenderer>();
-    sr->sprite = engine::Sprite::Get("art/map/tile" + std::to_string(i) + ".svg", kTileWidth,
+  GameObject* sides = w.CreateObject("MapPaintSides", paint);
+  auto tile = [&](const std::string& name, GameObject* parent, int art, Vec3 pos, bool flipX,
+                  bool upsideDown, float shade) {
+    GameObject* t = w.CreateObject(name, parent);
+    t->localPosition = pos;
+    if (upsideDown) t->localScale = {1, -1, 1};
+    auto* sr = t->AddComponent<engine::SpriteRenderer>();
+    sr->sprite = engine::Sprite::Get("art/map/tile" + std::to_string(art) + ".svg", kTileWidth,
                                      kTileHeight + 0.02f);
     sr->sortingOrder = ORDER_MAP;
+    sr->flipX = flipX;
+    sr->color = {shade, shade, shade, 1};
+  };
+  for (int i = -1; i < kTileCount; ++i) {
+    const float y = kMapTop - kTileHeight * (static_cast<float>(i) + 0.5f);
+    const int art = std::max(i, 0);
+    const std::string name = i < 0 ? "TileAbove" : "Tile" + std::to_string(i);
+    tile(name, paint, art, {0, y, 10}, false, i < 0, 1);
+    tile(name + "L", sides, art, {-kTileWidth, y, 10}, true, i < 0, kSideShade);
+    tile(name + "R", sides, art, {kTileWidth, y, 10}, true, i < 0, kSideShade);
   }
-  // the painting is as wide as the screen is against 3:5, edge to edge
-  paint->AddComponent<MultiResolution>();
+  sides->SetActive(false);
 
   GameObject* mapParent = w.CreateObject("MapParent");
   GameObject* marker = Marker(w);
@@ -302,8 +360,7 @@ void BuildMapScene(World& w) {
   // The loading panel with its bar.
   auto* loadingCanvas = MenuCanvas(w, "LoadingCanvas", 12);
   auto* loading = UIObject(w, "LoadingParent", loadingCanvas, A::StretchAll, {0, 0}, {0, 0});
-  Picture(w, loading, "Background", "art/menu/loading_bg.svg", A::StretchAll, {0, 0}, {0, 0})
-      ->raycastTarget = true;
+  Backdrop(w, loading, "Background", "art/menu/loading_bg.svg")->raycastTarget = true;
   Title(w, loading, A::Center, {0, 150});
   auto* frame =
       Picture(w, loading, "BarFrame", "art/menu/bar_frame.svg", A::Center, {0, -220}, {340, 46});
@@ -325,9 +382,14 @@ void BuildMapScene(World& w) {
     if (moverRef) moverRef->CameraPosUpdate();
   };
 
-  auto* home =
-      IconButton(w, topCanvas, "HomeButton", "art/map/home.svg", {0, 0}, {70, 70}, nullptr, "");
-  home->gameObject()->GetComponent<engine::RectTransform>()->Set(A::BottomLeft, {14, 14}, {70, 70});
+  auto* home = IconButton(w, topCanvas, "HomeButton", "art/map/home.svg", {0, 0},
+                          {kHomeSize, kHomeSize}, nullptr, "");
+  auto* homeRect = home->gameObject()->GetComponent<engine::RectTransform>();
+  homeRect->Set(A::BottomLeft, {kHomeInset, kHomeInset}, {kHomeSize, kHomeSize});
+  auto* fitView = camObj->AddComponent<MapViewFit>();
+  fitView->home = homeRect;
+  fitView->sides = sides;
+  fitView->Fit();
   home->onClick = [] {
     if (auto* c = ButtonActionController::Click.get()) c->BackHomeScene();
   };

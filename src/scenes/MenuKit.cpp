@@ -36,6 +36,14 @@ Image* Picture(World& w, GameObject* parent, const std::string& name, const std:
   return img;
 }
 
+Image* Backdrop(World& w, GameObject* parent, const std::string& name, const std::string& svg) {
+  Image* img = Picture(w, parent, name, svg, RectTransform::Anchor::Center, {0, 0}, {0, 0});
+  auto* cover = img->gameObject()->AddComponent<CoverParent>();
+  cover->aspect = kBackdropAspect;
+  cover->Fit();
+  return img;
+}
+
 Button* IconButton(World& w, GameObject* parent, const std::string& name, const std::string& svg,
                    Vec2 pos, Vec2 size, GameObject* target, const std::string& operation) {
   auto* img = Picture(w, parent, name, svg, RectTransform::Anchor::Center, pos, size);

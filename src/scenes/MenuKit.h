@@ -22,6 +22,12 @@ engine::GameObject* MenuCanvas(engine::World& w, const std::string& name, int or
 engine::Image* Picture(engine::World& w, engine::GameObject* parent, const std::string& name,
                        const std::string& svg, engine::RectTransform::Anchor a, engine::Vec2 pos,
                        engine::Vec2 size);
+// A painted backdrop covering `parent` (the window, for a canvas) at its own
+// shape, cropped where the window is narrower or wider, never stretched. The
+// backdrops are three portrait screens wide (kBackdropAspect).
+inline constexpr float kBackdropAspect = 1440.0f / 800.0f;
+engine::Image* Backdrop(engine::World& w, engine::GameObject* parent, const std::string& name,
+                        const std::string& svg);
 // A picture button (its face is the picture), sending `operation` to `target`.
 engine::Button* IconButton(engine::World& w, engine::GameObject* parent, const std::string& name,
                            const std::string& svg, engine::Vec2 pos, engine::Vec2 size,

@@ -183,14 +183,15 @@ void ReadJewelLayout(const std::string& path, JewelSpawner& spawner) {
   engine::platform::ReadFault readFault;
   auto text = engine::platform::ReadFile(path, engine::platform::kMapFileLimit, &readFault);
   if (!text) {
-    engine::Debug::Log("Jewel layout " + path + " " + readFault.reason +
-                       "; the board is filled at random");
+    engine::Debug::Warning("Jewel layout " + path + " " + readFault.reason +
+                           "; the board is filled at random");
     return;
   }
   std::string fault;
   auto layout = JewelSpawner::ParseLayout(*text, &fault);
   if (!layout) {
-    engine::Debug::Log("Jewel layout " + path + ": " + fault + "; the board is filled at random");
+    engine::Debug::Warning("Jewel layout " + path + ": " + fault +
+                           "; the board is filled at random");
     return;
   }
   spawner.fixedLayout = layout;
@@ -402,7 +403,7 @@ bool LoadPlaySceneForTest(engine::World& w, const std::string& mapText,
     std::string fault;
     auto layout = JewelSpawner::ParseLayout(jewelsText, &fault);
     if (!layout) {
-      engine::Debug::Log("Jewel layout: " + fault);
+      engine::Debug::Warning("Jewel layout: " + fault);
       return false;
     }
     setup.layout = layout;

@@ -88,7 +88,7 @@ GameObject* Figure(World& w, GameObject* parent, const std::string& figure, Vec3
   std::string fault;
   auto data = engine::SkeletonData::Load(path, &fault);
   if (!data) {
-    engine::Debug::Log("Figure " + path + ": " + fault + "; the level plays without it");
+    engine::Debug::Warning("Figure " + path + ": " + fault + "; the level plays without it");
     return obj;
   }
   auto* skel = obj->AddComponent<engine::SkeletonAnimation>();

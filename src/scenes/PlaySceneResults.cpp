@@ -4,6 +4,7 @@
 // offer and the star instruction popup, and the star's intro.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "board/JewelSpawner.h"
 #include "engine/Animation.h"
@@ -346,6 +347,18 @@ void BuildInstruction(World& w, GameObject* canvas, Timer* timer, JewelSpawner* 
   anim->clip = clip;
 }
 
+// A result panel takes the place of its ending's banner: when the panel shows,
+// the banners and their star decorations go (their ends would stick out at
+// the panel's sides).
+class CoversEnding : public engine::ComponentOf<CoversEnding> {
+ public:
+  std::vector<engine::Ref<GameObject>> behind;
+  void OnEnable() override {
+    for (auto& o : behind)
+      if (o && o->activeSelf()) o->SetActive(false);
+  }
+};
+
 }  // namespace
 
 void BuildPlayResults(World& w, PlaySceneParts& parts) {
@@ -365,6 +378,10 @@ void BuildPlayResults(World& w, PlaySceneParts& parts) {
   BuildPause(w, results, timer);
   BuildWin(w, results, timer);
   BuildLose(w, results, timer);
+  for (GameObject* panel : {timer->WinUI.get(), timer->LoseUI.get()})
+    if (panel)
+      panel->AddComponent<CoversEnding>()->behind = {timer->WinAnimationUI, timer->StarsUIWin,
+                                                     timer->LoseAnimationUI, timer->StarsUILose};
 }
 
 std::string DumpFlow() {

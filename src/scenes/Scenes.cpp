@@ -54,9 +54,9 @@ std::string FirstScene(const std::optional<std::string>& levelOption) {
   bool number = !level.empty() && level.find_first_not_of("0123456789") == std::string::npos;
   if (!number && !level.empty()) {
     auto refuse = [&](const std::string& why) {
-      engine::Debug::Log("--level " + level + ": a level is a number from 1 to " +
-                         std::to_string(DataLoader::LEVEL_COUNT) + " or 'classic'");
-      engine::Debug::Log("--level " + level + ": nor is it a level map file: " + why);
+      engine::Debug::Warning("--level " + level + ": a level is a number from 1 to " +
+                             std::to_string(DataLoader::LEVEL_COUNT) + " or 'classic'");
+      engine::Debug::Warning("--level " + level + ": nor is it a level map file: " + why);
       return std::string("Loading");
     };
     std::string why;
@@ -72,8 +72,8 @@ std::string FirstScene(const std::optional<std::string>& levelOption) {
   }
   int n = digits ? engine::text::ToInt(level).value_or(0) : 0;
   if (n < 1 || n > DataLoader::LEVEL_COUNT) {
-    engine::Debug::Log("--level " + level + ": a level is a number from 1 to " +
-                       std::to_string(DataLoader::LEVEL_COUNT) + " or 'classic'");
+    engine::Debug::Warning("--level " + level + ": a level is a number from 1 to " +
+                           std::to_string(DataLoader::LEVEL_COUNT) + " or 'classic'");
     return "Loading";
   }
   PLayerInfo::MODE = PLayerInfo::MODE_LEVEL;

@@ -59,7 +59,9 @@ GameObject* CardBody(World& w, GameObject* root, const std::string& tag, const s
   Picture(w, card, "art/jewels/jewel_multi.svg", {0, 158}, 110);
   Picture(w, card, "art/jewels/jewel4.svg", {100, 140}, 84);
   auto* t = UIObject(w, "Title", card, A::Center, {0, 36}, {360, 70});
-  Label(w, t, title, 40, kGold)->shadowColor = {0.05f, 0.01f, 0.12f, 0.8f};
+  auto* headline = Label(w, t, title, 40, kGold);
+  headline->shadowColor = {0.05f, 0.01f, 0.12f, 0.8f};
+  headline->wrap = false;  // a long headline shrinks to one line rather than crowd the art
   auto* l = UIObject(w, "Line", card, A::Center, {0, -28}, {380, 60});
   Label(w, l, line, 22, kSoft);
   return card;
@@ -199,12 +201,13 @@ void HouseAdProvider::KeepLooksKnown() {
     if (o) engine::Destroy(o.get());
   looks_.clear();
   // Switched off and gone with the scene; never drawn, never touched: they
-  // only tell the scene's preparation what an ad may show. The texts differ
-  // from the ones shown, which cost no texture of their own.
-  const std::string& title = Messages().front();
-  looks_.push_back(BannerTree(*w, "HouseBannerLooks", false, title).first);
-  looks_.push_back(InterstitialTree(*w, "HouseInterstitialLooks", title).root);
-  looks_.push_back(RewardedTree(*w, "HouseRewardedVideoLooks", title).root);
+  // only tell the scene's preparation what an ad may show, each message in
+  // each look (so its texts are prepared at the size they fit their box at).
+  for (const std::string& title : Messages()) {
+    looks_.push_back(BannerTree(*w, "HouseBannerLooks", false, title).first);
+    looks_.push_back(InterstitialTree(*w, "HouseInterstitialLooks", title).root);
+    looks_.push_back(RewardedTree(*w, "HouseRewardedVideoLooks", title).root);
+  }
   for (auto& o : looks_) o->SetActive(false);
 }
 

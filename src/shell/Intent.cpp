@@ -168,7 +168,7 @@ void DesktopHostActivity::closeSheet() {
 }
 
 void DesktopHostActivity::startActivity(const Intent& intent) {
-  engine::Debug::Log(DescribeShare(intent));
+  engine::Debug::Notice(DescribeShare(intent));
   World* w = World::current();
   if (intent.target()) {
     if (w) ShowChooser(*w, intent);

@@ -39,7 +39,7 @@ class NoteFade : public engine::ComponentOf<NoteFade> {
 void CopyText(const std::string& text) {
   Copied() = text;
   if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_SetClipboardText(text.c_str()) != 0)
-    engine::Debug::Log(std::string("Could not reach the clipboard: ") + SDL_GetError());
+    engine::Debug::Warning(std::string("Could not reach the clipboard: ") + SDL_GetError());
 }
 
 const std::string& lastCopied() {

@@ -8,6 +8,7 @@
 #include "engine/Camera.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
+#include "engine/UI.h"
 
 using engine::Screen;
 
@@ -131,4 +132,23 @@ void Resolution::Start() {
 
 void Resolution::Update() {
   if (ScreenChanged(w_, h_)) setScale();
+}
+
+void CoverParent::Fit() {
+  auto* rt = GetComponent<engine::RectTransform>();
+  if (!rt || !(aspect > 0)) return;
+  engine::GameObject* parent = gameObject()->parent();
+  if (!parent) return;
+  engine::Vec2 box;
+  if (auto* c = parent->GetComponent<engine::Canvas>())
+    box = c->size();
+  else if (auto* prt = parent->GetComponent<engine::RectTransform>())
+    box = prt->rectSize();
+  else
+    return;
+  engine::Vec2 size{box.x, box.x / aspect};
+  if (size.y < box.y) size = {box.y * aspect, box.y};
+  rt->anchorMin = rt->anchorMax = rt->pivot = focus;
+  rt->anchoredPosition = {0, 0};
+  rt->sizeDelta = size;
 }

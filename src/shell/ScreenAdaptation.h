@@ -48,6 +48,20 @@ class AutoStretchSprite : public engine::ComponentOf<AutoStretchSprite> {
   int w_ = 0, h_ = 0;
 };
 
+// Keeps a canvas picture covering its parent rectangle (the whole window for
+// a canvas) at the picture's own shape: scaled until both sides are covered,
+// what lies past the window cropped, never stretched. `focus` is the point of
+// the picture that stays on the same point of the parent ((0.5, 0): the
+// bottom edge stays, a wide window crops the sky).
+class CoverParent : public engine::ComponentOf<CoverParent> {
+ public:
+  float aspect = 1;  // the picture's width over its height
+  engine::Vec2 focus{0.5f, 0.5f};
+  void Fit();
+  void Start() override { Fit(); }
+  void LateUpdate() override { Fit(); }
+};
+
 // Widens or narrows an object by how much the screen is wider or narrower
 // than 3:5 (x only; always applies).
 class MultiResolution : public engine::ComponentOf<MultiResolution> {

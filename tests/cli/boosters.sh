@@ -11,8 +11,8 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 run() {
   "$exe" --headless --level "${3:-1}" --seed 5 --data-dir "$work/data${3:-}" --ads house \
-    --input "$fixtures/$1" --frames "${4:-200}" --dump-board >"$work/board-$2.txt" \
-    2>"$work/log-$2.txt"
+    --input "$fixtures/$1" --frames "${4:-200}" --dump-board --log "$work/log-$2.txt" \
+    >"$work/board-$2.txt"
 }
 fail() {
   echo "$1"

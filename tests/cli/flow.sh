@@ -14,8 +14,8 @@ run() {
   shift 2
   mkdir -p "$work/data-$name"
   "$exe" --headless --ads house --seed 5 --data-dir "$work/data-$name" "$@" \
-    --input "$fixtures/$name.input" --frames "$frames" --dump-board >"$work/$name.out" \
-    2>"$work/$name.log"
+    --input "$fixtures/$name.input" --frames "$frames" --dump-board --log "$work/$name.log" \
+    >"$work/$name.out"
 }
 fail() {
   echo "$1"

@@ -8,7 +8,7 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 run() {
   "$exe" --headless --level 1 --seed 11 --data-dir "$work/data-$1" --input "$input" \
-    --frames 1500 --dump-board >"$work/board-$1.txt" 2>"$work/log-$1.txt"
+    --frames 1500 --dump-board --log "$work/log-$1.txt" >"$work/board-$1.txt"
 }
 run a
 run b

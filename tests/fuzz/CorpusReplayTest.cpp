@@ -27,7 +27,7 @@ TEST_P(FuzzCorpus, EveryCommittedInputIsHandledSoundly) {
   engine::PlayerPrefs::Open(dir.string());
   scenes::RegisterAll();
   engine::LogCapture quiet;  // the readers log every refusal; keep them for a failure's report
-  engine::Debug::SetEcho(false);
+  engine::Debug::SetEcho(engine::Debug::Echo::Nothing);
   int inputs = 0;
   for (const auto& entry : fs::directory_iterator(corpus)) {
     std::ifstream in(entry.path(), std::ios::binary);
@@ -36,7 +36,7 @@ TEST_P(FuzzCorpus, EveryCommittedInputIsHandledSoundly) {
     EXPECT_EQ(target->run(text.str()), "") << entry.path();
     ++inputs;
   }
-  engine::Debug::SetEcho(true);
+  engine::Debug::SetEcho(engine::Debug::Echo::Everything);
   EXPECT_GT(inputs, 0) << "an empty corpus replays nothing";
   engine::PlayerPrefs::Close();
   fs::remove_all(dir);

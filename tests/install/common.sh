@@ -12,10 +12,11 @@ home_run() {
     cat "$work/log-$name.txt"
     return 1
   }
-  # the home screen asks for its music once it is up
-  grep -q 'current clip is not main menu music' "$work/log-$name.txt" || {
+  # the home screen asks for its music once it is up (a debug line: in the
+  # log the run keeps in its data folder)
+  grep -q 'current clip is not main menu music' "$work/data-$name/pelmora.log" || {
     echo "$name: the game did not reach the home screen:"
-    cat "$work/log-$name.txt"
+    cat "$work/log-$name.txt" "$work/data-$name/pelmora.log"
     return 1
   }
 }

@@ -135,6 +135,9 @@ TEST(FlowCountdown, ShowsFourTwentyNineAtOnceZeroForASecondThenTheLosePanelFiveS
   s.Frames(2);
   EXPECT_TRUE(Shown(T().LoseUI));
   EXPECT_NE(scenes::DumpFlow().find("Panel lose\n"), std::string::npos);
+  // the panel takes the banner's place: no ribbon ends stick out at its sides
+  EXPECT_FALSE(Shown(T().LoseAnimationUI));
+  EXPECT_FALSE(Shown(T().StarsUILose));
 }
 
 struct Hold {
@@ -402,6 +405,8 @@ TEST_P(FlowWinStars, TheFinalScoreWithItsTimeBonusEarnsItsStarsOneEvery1Point7Se
   EXPECT_TRUE(Shown(T().StarsUIWin));
   s.Frames(5 * 60);
   ASSERT_TRUE(Shown(T().WinUI));
+  EXPECT_FALSE(Shown(T().WinAnimationUI)) << "the banner's ends stick out behind the panel";
+  EXPECT_FALSE(Shown(T().StarsUIWin));
   WinUI* w = Win();
   EXPECT_EQ(w->playerScore, GetParam().total);
   EXPECT_EQ(w->Score->text, std::to_string(GetParam().total));

@@ -97,4 +97,22 @@ TEST(KeyboardPlay, APausedGameTakesNoBoardKeysAndTheRingPressesThePanelsButtons)
   EXPECT_EQ(s.gc().GameState, Timer::PLAYING);
 }
 
+TEST(KeyboardPlay, TheFocusRingAndTheBoardCursorNeverShowTogether) {
+  MatchScene s(LineOfThree());
+  Keys k(s);
+  BoardKeyboard& b = k.board();
+  k.Press(engine::Key::Left);  // the cursor shows
+  ASSERT_TRUE(b.cursor->activeSelf());
+  k.Press(engine::Key::Tab);  // the ring takes over
+  ASSERT_TRUE(engine::KeyboardFocus::ringShown());
+  s.Frame();
+  EXPECT_FALSE(b.cursor->activeSelf()) << "the cursor stayed beside the focus ring";
+  // a press hides the ring; the next arrow shows the cursor again, alone
+  s.Press(0, 8);
+  s.Release();
+  k.Press(engine::Key::Left);
+  EXPECT_FALSE(engine::KeyboardFocus::ringShown());
+  EXPECT_TRUE(b.cursor->activeSelf());
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../shell/SceneFixture.h"
+#include "engine/Animation.h"
 #include "engine/InputScript.h"
 #include "engine/Log.h"
 #include "engine/Physics2D.h"
@@ -298,6 +299,43 @@ TEST_F(MapScene, ScriptsPressALevelButtonWhereverTheMapHasScrolled) {
   }
   ASSERT_TRUE(Cam().isPopup);
   EXPECT_EQ(Cam().popupLevel->text, "38");
+}
+
+}  // namespace
+
+namespace {
+
+// The marker pin over level 7 (a row below levels 1-5), through a whole bob of
+// its looping animation: its tip stays on the upper half of the button and its
+// top never reaches the stars hanging under the button above.
+TEST_F(MapScene, TheMarkerPinStaysClearOfTheStarsOfTheRowAbove) {
+  OpenMap(5);
+  auto* cam = CameraMovement::mcamera.get();
+  ASSERT_TRUE(cam && cam->StarPoint);
+  engine::GameObject* look = cam->StarPoint->child(0);
+  auto* sr = look->GetComponent<engine::SpriteRenderer>();
+  ASSERT_TRUE(sr && sr->sprite);
+  const engine::Vec3 button = Button(7)->position(), above = Button(2)->position();
+  cam->StarPoint->localPosition = {button.x, button.y + 0.5f, cam->StarPoint->localPosition.z};
+  look->GetComponent<engine::Animation>()->Play("StarPoint");
+  float starsBottom = 1e9f;
+  for (int k = 0; k < 3; ++k) {
+    engine::GameObject* slot = Button(2)->child(2 + k);
+    const float h = DataLoader::Data->MapSprite[3]->height * slot->lossyScale().y;
+    starsBottom = std::min(starsBottom, slot->position().y - h / 2);
+  }
+  ASSERT_LT(starsBottom, above.y);
+  float highest = -1e9f, lowestTip = 1e9f;
+  for (int f = 0; f < 60; ++f) {  // the bob lasts 0.9 s
+    Frame();
+    const float y = look->position().y, sy = look->lossyScale().y;
+    const float h = sr->sprite->height * sy, py = sr->sprite->pivot.y;
+    highest = std::max(highest, y + (1 - py) * h);
+    lowestTip = std::min(lowestTip, y - py * h);
+  }
+  EXPECT_LT(highest, starsBottom) << "the pin reaches the stars of level 2";
+  EXPECT_GT(lowestTip, button.y) << "the pin's tip sinks below the middle of its button";
+  EXPECT_LT(lowestTip, button.y + 0.44f) << "the pin's tip floats above its button";
 }
 
 }  // namespace

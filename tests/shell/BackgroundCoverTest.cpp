@@ -1,11 +1,17 @@
 // The painted backgrounds reach every edge of the view on every window shape:
-// the play scene's level background and the map's painting.
+// the play scene's level background, and at their own shape (cropped, never
+// stretched) the map's painting and the loading and home backdrops; the map's
+// camera fills the window and keeps its buttons clear of the edges and of the
+// Home button.
 #include <gtest/gtest.h>
 
 #include "../board/BoardFixture.h"
 #include "SceneFixture.h"
+#include "engine/Application.h"
 #include "engine/Camera.h"
 #include "engine/Sprite.h"
+#include "engine/UI.h"
+#include "progress/CameraMovement.h"
 #include "shell/ScreenAdaptation.h"
 
 namespace {
@@ -13,8 +19,10 @@ namespace {
 struct Shape {
   int w, h;
 };
-// the usual phone, a tall phone (narrowed camera), a square window, full HD
-constexpr Shape kShapes[] = {{540, 900}, {540, 1170}, {900, 900}, {1080, 1920}};
+// the usual phone, a tall phone (narrowed camera), a square window, full HD,
+// a wide window and a tall narrow one
+constexpr Shape kShapes[] = {{540, 900},   {540, 1170}, {900, 900},
+                             {1080, 1920}, {1200, 600}, {400, 866}};
 
 // Expects the sprite of `o` to cover the main camera's view left to right, and
 // top to bottom unless `widthOnly`.
@@ -52,13 +60,72 @@ TEST_F(PlayBackgroundCover, TheLevelBackgroundCoversTheViewOnEveryShape) {
 
 class MapPaintCover : public SceneFixture {};
 
-TEST_F(MapPaintCover, TheMapPaintingSpansTheViewOnEveryShape) {
+TEST_F(MapPaintCover, TheMapPaintingCoversTheWindowAndTheButtonsStayInView) {
   for (const Shape& s : kShapes) {
     engine::Screen::SetSize(s.w, s.h);
     Load("MapScene");
     Frames(3);
-    // the painting scrolls up and down under the camera: every tile spans the width
-    for (const char* tile : {"Tile0", "Tile3"}) ExpectCovers(w().FindObject(tile), true, s);
+    const std::string at = std::to_string(s.w) + "x" + std::to_string(s.h);
+    auto* cam = engine::Camera::main();
+    ASSERT_TRUE(cam);
+    // no bars: the camera draws into the whole window
+    const auto r = cam->pixelRect();
+    EXPECT_FLOAT_EQ(r.w, static_cast<float>(s.w)) << at;
+    EXPECT_FLOAT_EQ(r.h, static_cast<float>(s.h)) << at;
+    // the painting and its side copies span the view; nothing is stretched
+    const engine::Vec3 c = cam->gameObject()->position();
+    const float halfW = cam->orthographicSize * cam->aspect();
+    for (const char* tile : {"Tile0", "Tile3"}) {
+      float left = 1e9f, right = -1e9f;
+      for (std::string part : {"", "L", "R"}) {
+        engine::GameObject* paint = w().FindObject("MapPaint");
+        ASSERT_TRUE(paint);
+        engine::GameObject* o =
+            part.empty() ? paint->Find(tile) : paint->Find("MapPaintSides")->Find(tile + part);
+        ASSERT_TRUE(o) << tile << part;
+        if (!o->activeInHierarchy()) continue;
+        auto* sr = o->GetComponent<engine::SpriteRenderer>();
+        const engine::Vec3 k = o->lossyScale();
+        EXPECT_FLOAT_EQ(std::abs(k.x), 1.0f) << at << " " << tile << part << " is stretched";
+        left = std::min(left, o->position().x - sr->sprite->width / 2);
+        right = std::max(right, o->position().x + sr->sprite->width / 2);
+      }
+      EXPECT_LE(left, c.x - halfW + 1e-3f) << at << " " << tile << ": left edge uncovered";
+      EXPECT_GE(right, c.x + halfW - 1e-3f) << at << " " << tile << ": right edge uncovered";
+    }
+    // above the top row the painting goes on (a tall window sees past it)
+    EXPECT_GE(w().FindObject("TileAbove")->position().y + 5,
+              CameraMovement::TOP_POS + cam->orthographicSize)
+        << at;
+    // the five columns of buttons and the Home button's corner fit side by side
+    auto* home = w().FindObject("HomeButton")->GetComponent<engine::RectTransform>();
+    const engine::UIRect hr = home->ScreenRect();
+    const float leftButton = cam->WorldToScreenPoint({-2.44f, 0, 0}).x;
+    const float rightButton = cam->WorldToScreenPoint({2.44f, 0, 0}).x;
+    EXPECT_GT(leftButton, hr.x + hr.w) << at << ": the Home button covers the left column";
+    EXPECT_LT(rightButton, static_cast<float>(s.w)) << at << ": the right column leaves the window";
+  }
+}
+
+class BackdropCover : public SceneFixture {};
+
+TEST_F(BackdropCover, TheLoadingAndHomeBackdropsCoverTheWindowAtTheirOwnShape) {
+  for (const char* scene : {"Loading", "HomeScene"}) {
+    for (const Shape& s : kShapes) {
+      engine::Screen::SetSize(s.w, s.h);
+      Load(scene);
+      Frames(2);
+      const std::string at =
+          std::string(scene) + " " + std::to_string(s.w) + "x" + std::to_string(s.h);
+      auto* bg = w().FindObject("Background");
+      ASSERT_TRUE(bg) << at;
+      const engine::UIRect r = bg->GetComponent<engine::RectTransform>()->ScreenRect();
+      EXPECT_LE(r.x, 0.5f) << at;
+      EXPECT_LE(r.y, 0.5f) << at;
+      EXPECT_GE(r.x + r.w, static_cast<float>(s.w) - 0.5f) << at;
+      EXPECT_GE(r.y + r.h, static_cast<float>(s.h) - 0.5f) << at;
+      EXPECT_NEAR(r.w / r.h, 1440.0f / 800.0f, 0.01f) << at << ": the backdrop is stretched";
+    }
   }
 }
 

@@ -217,18 +217,26 @@ def logo_multi():
 
 
 def logo_row():
+    """The row booster's own symbol (its button's three jewels swept by a beam), on a face like the others'."""
+    from gen_booster_art import small_gem  # noqa: E402
     d = Doc(120, 120)
-    d.add(rect(6, 40, 108, 40, 20, fill="#0b0420", fop=0.4))
-    g = d.lin(0, 36, 0, 84, [(0, "#ffe36b"), (1, "#ff7a1a")])
-    d.add(rect(8, 36, 104, 44, 22, fill=g, stroke="#7a2a00", sw=3))
-    for x in (30, 60, 90):
-        d.add(circle(x, 58, 12, fill="#ffffff", fop=0.35))
-    d.add(path("M14,58 L36,44 L32,54 L58,52 L54,62 L86,58 L80,66 L106,58", stroke="#ffffff", sw=4,
-               join="round", cap="round"))
-    for s in (-1, 1):
-        cx = 60 + s * 50
-        d.add(poly([(cx + s * 10, 58), (cx - s * 6, 44), (cx - s * 6, 72)], fill="#ffffff", stroke="#7a2a00",
-                   sw=2, join="round"))
+    cx, cy = 60, 60
+    d.add(circle(cx, cy + 4, 46, fill="#0b0420", fop=0.4))
+    face = d.rad(cx - 10, cy - 14, 62, [(0, "#3cc8ff"), (0.6, mix("#3cc8ff", "#0c3a8a", 0.55)), (1, "#0c3a8a")])
+    d.add(circle(cx, cy, 46, fill=face, stroke=GOLD, sw=5))
+    beam = d.lin(cx - 44, 0, cx + 44, 0, [(0, "#ffffff", 0), (0.2, "#bff0ff", 0.8), (0.5, "#ffffff", 1),
+                                          (0.8, "#bff0ff", 0.8), (1, "#ffffff", 0)])
+    glow = d.rad(cx, cy, 46, [(0, "#e0fbff", 0.7), (1, "#7fd8ff", 0)],
+                 transform=f"translate({cx} {cy}) scale(1 0.35) translate({-cx} {-cy})")
+    d.add(rect(cx - 44, cy - 16, 88, 32, fill=glow))
+    small_gem(d, cx - 25, cy, 12, "#e8223f", "#ff9aa6", "#5e0514")
+    small_gem(d, cx, cy, 12, "#ffd21a", "#fff6b8", "#8a5c00")
+    small_gem(d, cx + 25, cy, 12, "#2cc84c", "#b4ffb0", "#0a5a1e")
+    d.add(rect(cx - 38, cy - 2.5, 76, 5, rx=2.5, fill=beam))
+    for sgn in (-1, 1):
+        tip = cx + sgn * 44
+        head = [(tip, cy), (tip - sgn * 12, cy - 10), (tip - sgn * 9, cy), (tip - sgn * 12, cy + 10)]
+        d.add(path(rounded_poly_d(head, 1.2), fill="#ffffff", stroke="#1a6ad8", sw=1.6, join="round"))
     write("ui/logo_row.svg", d)
 
 

@@ -397,14 +397,21 @@ def key_cursor():
 
 
 # ------------------------------------------------------------------ the menus
+# The loading and home backdrops are three portrait screens wide: the screen's
+# own 480 x 800 picture in the middle, more sky and hills on both sides, so a
+# wide window is covered without stretching (the screen crops what it does not show).
+BACKDROP_W, BACKDROP_H, BACKDROP_MID = 1440, 800, 480
+
+
 def sky(d, w, h, top, bottom):
     d.add(rect(-4, -4, w + 8, h + 8,
                fill=d.lin(0, 0, 0, h, [(0, top), (0.6, bottom), (1, mix(bottom, "#ffffff", 0.2))])))
     rnd = random.Random(7)
-    for k in range(40):
+    for k in range(int(40 * w / 480)):
         d.add(circle(rnd.uniform(0, w), rnd.uniform(0, h * 0.55), rnd.uniform(1, 2.6), fill="#ffffff",
                      fop=rnd.uniform(0.3, 0.9)))
-    d.add(circle(w * 0.78, h * 0.16, 46, fill=d.rad(w * 0.78, h * 0.16, 90, [(0, "#fff6d0", 0.9), (0.5, "#ffd6f0", 0.3), (1, "#ffd6f0", 0)])))
+    sun_x = BACKDROP_MID + 480 * 0.78 if w > 480 else w * 0.78
+    d.add(circle(sun_x, h * 0.16, 46, fill=d.rad(sun_x, h * 0.16, 90, [(0, "#fff6d0", 0.9), (0.5, "#ffd6f0", 0.3), (1, "#ffd6f0", 0)])))
 
 
 def hills(d, w, h, cols):
@@ -420,7 +427,7 @@ def hills(d, w, h, cols):
 def floating_gems(d, w, h, seed):
     rnd = random.Random(seed)
     cols = ["#e8223f", "#ff8c1a", "#ffd21a", "#2cc84c", "#2f7dff", "#a83cf2"]
-    for k in range(11):
+    for k in range(int(11 * w / 480)):
         x, y, r = rnd.uniform(20, w - 20), rnd.uniform(h * 0.05, h * 0.62), rnd.uniform(9, 20)
         c = rnd.choice(cols)
         pts = [(x, y - r), (x + r, y - r * 0.2), (x, y + r), (x - r, y - r * 0.2)]
@@ -430,7 +437,7 @@ def floating_gems(d, w, h, seed):
 
 
 def loading_bg():
-    w, h = 480, 800
+    w, h = BACKDROP_W, BACKDROP_H
     d = Doc(w, h)
     sky(d, w, h, "#2a1466", "#c45ab8")
     floating_gems(d, w, h, 3)
@@ -439,11 +446,11 @@ def loading_bg():
 
 
 def home_bg():
-    w, h = 480, 800
+    w, h = BACKDROP_W, BACKDROP_H
     d = Doc(w, h)
     sky(d, w, h, "#3a7ad8", "#9ad8ff")
     # a castle on the far hill
-    cx, cy = 340, 470
+    cx, cy = BACKDROP_MID + 340, 470
     d.add(rect(cx - 50, cy - 60, 100, 80, fill="#b9a6d8"))
     for x in (cx - 60, cx + 40):
         d.add(rect(x, cy - 100, 24, 120, fill="#a890d0"))
@@ -451,7 +458,7 @@ def home_bg():
     d.add(rect(cx - 12, cy - 20, 24, 40, rx=12, fill="#5a3a8a"))
     hills(d, w, h, [("#7ad86a", 520, 36, 0.7), ("#4fb84a", 600, 40, 2.4), ("#2f8a3a", 690, 30, 4.0)])
     rnd = random.Random(11)
-    for k in range(7):
+    for k in range(21):
         x = rnd.uniform(10, w - 10)
         y = 640 + rnd.uniform(0, 120)
         d.add(circle(x, y - 22, 22, fill=d.rad(x - 8, y - 30, 30, [(0, "#9aef7a"), (1, "#2f8a2a")])))

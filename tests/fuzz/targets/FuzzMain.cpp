@@ -27,7 +27,7 @@ void RemoveScratch() {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
-  engine::Debug::SetEcho(false);
+  engine::Debug::SetEcho(engine::Debug::Echo::Nothing);
   g_target = fuzz::FindTarget(PELMORA_FUZZ_TARGET);
   if (!g_target) {
     std::fprintf(stderr, "no fuzz entry named %s\n", PELMORA_FUZZ_TARGET);
