@@ -43,7 +43,7 @@ deb-check: deps
 
 test: deps format-check check-layers $(DEBUG_DIR)/CMakeCache.txt
 	cmake --build $(DEBUG_DIR) -j $(JOBS)
-	cd $(DEBUG_DIR) && ctest --output-on-failure -j $(JOBS)
+	cd $(DEBUG_DIR) && ctest --output-on-failure --timeout 1200 -j $(JOBS)
 
 bench: deps $(RELEASE_DIR)/CMakeCache.txt
 	cmake --build $(RELEASE_DIR) -j $(JOBS) --target pelmora_bench
@@ -56,7 +56,7 @@ $(CLANG_DIR)/CMakeCache.txt: | deps
 
 clang: deps $(CLANG_DIR)/CMakeCache.txt
 	cmake --build $(CLANG_DIR) -j $(JOBS)
-	cd $(CLANG_DIR) && ctest --output-on-failure -j $(JOBS)
+	cd $(CLANG_DIR) && ctest --output-on-failure --timeout 1200 -j $(JOBS)
 
 # clang-tidy's bugprone checks (.clang-tidy) over src/; any finding fails.
 tidy: deps $(CLANG_DIR)/CMakeCache.txt
