@@ -100,9 +100,10 @@ web-serve: web
 	node web/serve.mjs build/web $(WEB_PORT)
 
 # The web game in Debian's headless Chromium (playwright-core from npm, pinned
-# in web/test/package-lock.json, installed into build/web-test/); the desktop
-# build draws the pictures the phone-shaped page is compared with.
-test-web: web build
+# in web/test/package-lock.json, installed into build/web-test/); a desktop
+# build (the Release one, else make test's) draws the pictures the
+# phone-shaped page is compared with.
+test-web: web
 	@bash scripts/install-deps web-test
 	bash web/test/run.sh
 
