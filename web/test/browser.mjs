@@ -23,11 +23,11 @@ export function chromiumPath() {
 }
 
 // WebGL through SwiftShader (no GPU here); no calls home: this machine's
-// network is closed.
+// network is closed; sound only after a gesture, as browsers do for pages.
 const CHROMIUM_ARGS = [
   "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-background-networking",
   "--disable-component-update", "--disable-sync", "--no-first-run", "--disable-quic",
-  "--autoplay-policy=no-user-gesture-required",
+  "--autoplay-policy=user-gesture-required",
 ];
 
 export async function start() {

@@ -47,20 +47,24 @@ test("a first visit: loading screen, home, map, level 1, a swap that scores, Esc
   assert.ok(bar.some(isGreen), `the loading bar shows (${JSON.stringify(bar)})`);
 
   await until("home", async () => (await scene(page)) === "HomeScene", 15000);
-  await page.waitForTimeout(1500);  // the menu slides in
+  // the menu slides in: Level Map is a green button, Classic an orange one
+  await until("a green Level Map", async () => isGreen(await colourAt(page, "ui MapButton")),
+    10000, 200);
+  await until("an orange Classic", async () => isOrange(await colourAt(page, "ui ClassicButton")),
+    10000, 200);
   await shot(page, "desktop-home");
-  assert.ok(isGreen(await colourAt(page, "ui MapButton")), "Level Map is a green button");
-  assert.ok(isOrange(await colourAt(page, "ui ClassicButton")), "Classic is an orange button");
 
   // a mouse click on Level Map
   const mapButton = await locate(page, "ui MapButton");
   await page.mouse.click(mapButton.x, mapButton.y);
   await until("the map", async () => (await scene(page)) === "MapScene");
+  // the game's sound plays after the first gesture
+  assert.equal(await page.evaluate(() => Module.SDL2.audioContext.state), "running");
   // a first visit opens level 1's popup; its Play starts the level
   const play = await until("level 1's Play", () => locate(page, "ui PlayButton"));
-  await page.waitForTimeout(600);
+  await until("a green Play", async () => isGreen(await colourAt(page, "ui PlayButton")),
+    10000, 200);
   await shot(page, "desktop-map");
-  assert.ok(isGreen(await colourAt(page, "ui PlayButton")), "Play is a green button");
   await page.mouse.click(play.x, play.y);
   await until("level 1", async () => (await scene(page)) === "PlayScene");
 
@@ -150,6 +154,7 @@ test("a phone-shaped page lays out the map and a level as the desktop does", asy
   const webMap = await shot(page, "phone-map");
   const deskMap = desktopShot(["--scene", "MapScene", "--seed", "5", "--frames", "240"], W, H, "map");
   const mapDistance = layoutDistance(webMap, deskMap);
+  t.diagnostic(`map: ${mapDistance.toFixed(2)} from the desktop's picture`);
   assert.ok(mapDistance < 12, `the map as on the desktop (distance ${mapDistance.toFixed(1)})`);
   await page.close();
 
@@ -159,6 +164,7 @@ test("a phone-shaped page lays out the map and a level as the desktop does", asy
   const webLevel = await shot(page, "phone-level");
   const deskLevel = desktopShot(["--level", "1", "--seed", "5", "--frames", "180"], W, H, "level");
   const levelDistance = layoutDistance(webLevel, deskLevel);
+  t.diagnostic(`level: ${levelDistance.toFixed(2)} from the desktop's picture`);
   assert.ok(levelDistance < 12, `the level as on the desktop (distance ${levelDistance.toFixed(1)})`);
   // and a finger plays it: the popup closes, a drag scores
   await tapAt(page, await locate(page, "cell 3 4"));

@@ -18,8 +18,8 @@ function percentile(sorted, p) {
   return sorted[Math.min(sorted.length - 1, Math.floor((sorted.length - 1) * p))];
 }
 
-// CPU seconds of the browser's processes so far (all of them: browser, GPU
-// process, renderer).
+// CPU seconds of a process and all its children so far (for the browser:
+// its main, GPU and renderer processes).
 function browserCpuSeconds(rootPid) {
   const tick = 100;  // USER_HZ on Linux
   const kids = (pid) => {
@@ -105,13 +105,10 @@ async function idleCpu(env, shape) {
   await until("level 1", async () => Number(await ask(page, "frame")) > 200, 20000);
   await tapAt(page, await locate(page, "cell 3 4")).catch(() => {});
   await page.waitForTimeout(8000);  // the board settles; the hint comes and goes
-  const pid = env.browser.process ? env.browser.process().pid : null;
-  let cpu = null;
-  if (pid) {
-    const c0 = browserCpuSeconds(pid), t0 = Date.now();
-    await page.waitForTimeout(20000);
-    cpu = (browserCpuSeconds(pid) - c0) / ((Date.now() - t0) / 1000);
-  }
+  // the browser runs as a child of this process
+  const c0 = browserCpuSeconds(process.pid), t0 = Date.now();
+  await page.waitForTimeout(20000);
+  const cpu = (browserCpuSeconds(process.pid) - c0) / ((Date.now() - t0) / 1000);
   await context.close();
   return cpu;
 }

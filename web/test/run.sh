@@ -14,7 +14,20 @@ if ! cmp -s web/test/package-lock.json "$runner/package-lock.json" || [ ! -d "$r
 fi
 cp web/serve.mjs web/test/*.mjs "$runner/"
 export PELMORA_WEB_DIR="$PWD/build/web" PELMORA_SHOTS_DIR="$PWD/$runner/shots"
-export PELMORA_DESKTOP="${PELMORA_DESKTOP:-$PWD/build/release/pelmora}"
+# The desktop game the phone-shaped page is compared with: the Release build,
+# else the test build (make test's, as in CI), else a Release build made now.
+if [ -z "${PELMORA_DESKTOP:-}" ]; then
+  if [ -x build/release/pelmora ]; then
+    PELMORA_DESKTOP="$PWD/build/release/pelmora"
+  elif [ -x build/debug/pelmora ]; then
+    PELMORA_DESKTOP="$PWD/build/debug/pelmora"
+    export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
+  else
+    make build >&2
+    PELMORA_DESKTOP="$PWD/build/release/pelmora"
+  fi
+fi
+export PELMORA_DESKTOP
 export PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1
 cd "$runner"
 if [ "${1:-}" = measure ]; then
