@@ -49,14 +49,14 @@ bench: deps $(RELEASE_DIR)/CMakeCache.txt
 	cmake --build $(RELEASE_DIR) -j $(JOBS) --target pelmora_bench
 	./$(RELEASE_DIR)/pelmora_bench
 
-# The game and its tests built with clang as well (unoptimised, no
-# sanitizers: the test build above has them), warnings as errors.
+# The game and its tools built with clang as well (unoptimised, no
+# sanitizers: the test build above has them, and runs the tests), warnings
+# as errors.
 $(CLANG_DIR)/CMakeCache.txt: | deps
 	CC=clang CXX=clang++ cmake -S . -B $(CLANG_DIR) -DPELMORA_WERROR=ON -DCMAKE_CXX_FLAGS=-g0
 
 clang: deps $(CLANG_DIR)/CMakeCache.txt
-	cmake --build $(CLANG_DIR) -j $(JOBS)
-	cd $(CLANG_DIR) && ctest --output-on-failure --timeout 1200 -j $(JOBS)
+	cmake --build $(CLANG_DIR) -j $(JOBS) --target pelmora levelcheck levelgen
 
 # clang-tidy's bugprone checks (.clang-tidy) over src/; any finding fails.
 tidy: deps $(CLANG_DIR)/CMakeCache.txt
@@ -82,11 +82,15 @@ levels: deps $(RELEASE_DIR)/CMakeCache.txt
 	./$(RELEASE_DIR)/levelgen assets/Maps
 	./$(RELEASE_DIR)/levelcheck assets/Maps
 
-# The bot plays every level with several seeds: build/level-report/.
+# The bot plays every level at three paces: fast on SEEDS seeds, the player's
+# and the slow pace on PACE_SEEDS; tables and a plot in build/level-report/.
 SEEDS ?= 8
+PACE_SEEDS ?= 16
 level-report: build
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target levelgen
 	python3 tools/levelreport/level_report.py $(RELEASE_DIR)/pelmora --seeds $(SEEDS) \
-	  --jobs $(JOBS) --out build/level-report
+	  --pace-seeds $(PACE_SEEDS) --jobs $(JOBS) --out build/level-report \
+	  --describe $(RELEASE_DIR)/levelgen
 
 # The web game (WebAssembly, Debian's emscripten): build/web/. The SDL2 family
 # is built for it once per machine and version (scripts/web-prefix).

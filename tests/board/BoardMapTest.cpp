@@ -1,6 +1,8 @@
 // Reading level maps: the grammar, cell codes, boss values, CR/LF, and what
 // a malformed or missing map does to the play scene.
 #include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "BoardFixture.h"
 #include "level/EffectSpawner.h"
@@ -191,8 +193,15 @@ TEST_F(BoardMapScene, MalformedOrMissingMapLogsOnceAndLeavesTheScene) {
 // level's own map and fills at random. A --jewels file is the run's: every
 // board of the run starts from it.
 TEST_F(BoardMapScene, FixturesServeTheNextBoardOnlyAndTheJewelsFileEveryBoard) {
+  // the test's map has a hole at (3, 5), where level 4's own map has a cell
+  {
+    std::ifstream in(std::string(PELMORA_SOURCE_ASSETS) + "/Maps/4");
+    std::vector<int> codes{std::istream_iterator<int>(in), std::istream_iterator<int>()};
+    ASSERT_GE(codes.size(), 63u);
+    ASSERT_GT(codes[(kBoardHeight - 1 - 5) * kBoardWidth + 3], 0) << "level 4 has a cell at (3, 5)";
+  }
   const std::string holed =
-      Board([](int x, int y) { return std::string(x == 3 && y == 4 ? "0" : "1"); });
+      Board([](int x, int y) { return std::string(x == 3 && y == 5 ? "0" : "1"); });
   // no line and a single move (the jewel at (1, 0) and the one above it)
   auto colour = [](int x, int y) {
     return (x == 2 && y == 0) || (x == 1 && y == 1) ? 0 : Still(x, y);
@@ -213,10 +222,10 @@ TEST_F(BoardMapScene, FixturesServeTheNextBoardOnlyAndTheJewelsFileEveryBoard) {
   };
 
   ASSERT_TRUE(Load(holed, layout));
-  EXPECT_EQ(GribManager::cell->Map[3][4], 0);
+  EXPECT_EQ(GribManager::cell->Map[3][5], 0);
   EXPECT_TRUE(sameAsLayout());
   restart();
-  EXPECT_GT(GribManager::cell->Map[3][4], 0) << "level 4's own map";
+  EXPECT_GT(GribManager::cell->Map[3][5], 0) << "level 4's own map";
   EXPECT_FALSE(sameAsLayout()) << "a random fill";
 
   const auto dir = testutil::FreshTestDir("pelmora-setup");
@@ -230,7 +239,7 @@ TEST_F(BoardMapScene, FixturesServeTheNextBoardOnlyAndTheJewelsFileEveryBoard) {
   ASSERT_TRUE(Load(holed, ""));
   EXPECT_TRUE(sameAsLayout());
   restart();
-  EXPECT_GT(GribManager::cell->Map[3][4], 0);
+  EXPECT_GT(GribManager::cell->Map[3][5], 0);
   EXPECT_TRUE(sameAsLayout()) << "the run's --jewels file again";
   std::filesystem::remove_all(dir);
 }

@@ -1,11 +1,14 @@
 // The level generator: the same call writes the same files, the shipped maps
 // are its output, and the levels follow the curve (elements come in on their
 // levels, layers deepen, most boards are mirror symmetric, every third level
-// has a boss).
+// has a boss); late levels keep varying and ask what a person can do.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -91,6 +94,54 @@ TEST(LevelGen, EmptyAtStartCountsTheCellsBelowEachColumnsHighestLock) {
   c[4][3] = 24;
   EXPECT_EQ(levels::EmptyAtStart(c), (std::vector<int>{0, 1, 0, 0, 1, 0, 0}));
   EXPECT_TRUE(levels::FewEmptyAtStart(c));
+}
+
+namespace {
+// "N<TAB>kind<TAB>profile k=v k=v ..." split into its parts.
+struct Described {
+  std::string kind, profile;
+  std::map<std::string, double> values;
+};
+Described Describe(int n) {
+  Described d;
+  std::istringstream in(levels::Describe(n, levels::GenerateLevel(n)));
+  std::string number, rest;
+  std::getline(in, number, '\t');
+  std::getline(in, d.kind, '\t');
+  in >> d.profile;
+  while (in >> rest)
+    if (auto eq = rest.find('='); eq != std::string::npos)
+      d.values[rest.substr(0, eq)] = std::atof(rest.c_str() + eq + 1);
+  return d;
+}
+}  // namespace
+
+TEST(LevelGen, LateLevelsVaryAndAskWhatAPersonCanDo) {
+  std::set<std::string> lateKinds, profiles;
+  double lateLayers = 0;
+  int lateOrdinary = 0;
+  Described last = Describe(1);
+  for (int n = 2; n <= levels::kLevelCount; ++n) {
+    const Described d = Describe(n);
+    EXPECT_FALSE(d.kind == last.kind && d.profile == last.profile)
+        << "levels " << n - 1 << " and " << n << " are both " << d.kind << " " << d.profile;
+    if (n > 35 && n % 3) lateKinds.insert(d.kind), profiles.insert(d.profile);
+    if (n % 3 == 0) {
+      EXPECT_EQ(d.values.at("layers"), 0) << "boss level " << n << " has layers";
+      const double rate = d.values.at("health") / d.values.at("time");
+      if (n > 360) {
+        EXPECT_GE(rate, 1.4) << "boss level " << n;
+        EXPECT_LE(rate, 2.0) << "boss level " << n << ": more than a person scores";
+      }
+    } else if (n > 660) {
+      lateLayers += d.values.at("layers");
+      ++lateOrdinary;
+    }
+    last = d;
+  }
+  EXPECT_GE(lateKinds.size(), 15u) << "every board style with every obstacle style";
+  EXPECT_EQ(profiles, (std::set<std::string>{"shallow", "medium", "deep"}));
+  EXPECT_LT(lateLayers / lateOrdinary, 150) << "late levels carry about half the old 270 layers";
 }
 
 TEST(LevelGen, LevelOneAndTwoAreOpenBoards) {

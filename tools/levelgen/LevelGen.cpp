@@ -279,33 +279,222 @@ bool FewEmptyAtStart(const Codes& c) {
 
 namespace {
 
-// What a level is made of, from its hardness h (0 easy .. 1 hard).
+// --- the kinds of level ---
+// A kind is a board style (open, channels, islands) and an obstacle style
+// (none, lock cages, an ice field, a star drop, locks and ice); the layer
+// profile says how the layers are spread: many shallow cells, a middle way,
+// or few deep ones. Levels take the kinds in turn, the single styles first and,
+// after level 35, their combinations.
+
+enum class Board { Open, Channels, Islands };
+enum class Obstacles { None, Cages, Ice, StarDrop, Mixed };
+enum class Profile { Shallow, Medium, Deep };
+
+struct Kind {
+  Board board;
+  Obstacles obstacles;
+};
+
+const char* BoardName(Board b) {
+  switch (b) {
+    case Board::Channels:
+      return "channels";
+    case Board::Islands:
+      return "islands";
+    default:
+      return "open";
+  }
+}
+const char* ObstacleName(Obstacles o) {
+  switch (o) {
+    case Obstacles::Cages:
+      return "lock-cage";
+    case Obstacles::Ice:
+      return "ice-field";
+    case Obstacles::StarDrop:
+      return "star-drop";
+    case Obstacles::Mixed:
+      return "locks-and-ice";
+    default:
+      return "";
+  }
+}
+const char* ProfileName(Profile p) {
+  switch (p) {
+    case Profile::Shallow:
+      return "shallow";
+    case Profile::Deep:
+      return "deep";
+    default:
+      return "medium";
+  }
+}
+
+// The kinds in the order levels 1-35 meet them: each new style arrives on its
+// own, after its element has been shown on a calm level (locks on 10, ice on 20,
+// both on 35).
+const std::vector<Kind>& EarlyKinds(int n) {
+  static const std::vector<Kind> first = {{Board::Open, Obstacles::None},
+                                          {Board::Channels, Obstacles::None},
+                                          {Board::Islands, Obstacles::None}};
+  static const std::vector<Kind> locks = {{Board::Open, Obstacles::None},
+                                          {Board::Open, Obstacles::Cages},
+                                          {Board::Channels, Obstacles::None},
+                                          {Board::Open, Obstacles::StarDrop},
+                                          {Board::Islands, Obstacles::None}};
+  static const std::vector<Kind> ice = {
+      {Board::Open, Obstacles::Ice},      {Board::Open, Obstacles::Cages},
+      {Board::Channels, Obstacles::None}, {Board::Open, Obstacles::StarDrop},
+      {Board::Islands, Obstacles::None},  {Board::Open, Obstacles::None}};
+  return n < 10 ? first : n < 20 ? locks : ice;
+}
+
+// After level 35: every board style with every obstacle style, in an order
+// that changes both from one level to the next.
+const std::vector<Kind>& LateKinds() {
+  static const std::vector<Kind> kinds = [] {
+    std::vector<Kind> k;
+    const Obstacles obstacles[] = {Obstacles::Ice, Obstacles::Cages, Obstacles::StarDrop,
+                                   Obstacles::Mixed, Obstacles::None};
+    const Board boards[] = {Board::Open, Board::Channels, Board::Islands};
+    // walk the 15 pairs so that neighbours differ in both styles
+    for (int i = 0; i < 15; ++i) k.push_back({boards[(i + 2 * (i / 5)) % 3], obstacles[i % 5]});
+    return k;
+  }();
+  return kinds;
+}
+
+// The ordinary levels are numbered apart: the k-th ordinary level (from 0).
+int OrdinaryIndex(int n) {
+  return n - 1 - (n - 1) / 3;
+}
+
+Kind KindOf(int n) {
+  // the levels that show an element off
+  if (n == 10) return {Board::Open, Obstacles::Cages};
+  if (n == 20) return {Board::Open, Obstacles::Ice};
+  if (n == 35) return {Board::Open, Obstacles::Mixed};
+  if (n <= 2) return {Board::Open, Obstacles::None};
+  const int k = OrdinaryIndex(n);
+  if (n < 36) {
+    const auto& kinds = EarlyKinds(n);
+    return kinds[static_cast<size_t>(k) % kinds.size()];
+  }
+  const auto& kinds = LateKinds();
+  return kinds[static_cast<size_t>(k) % kinds.size()];
+}
+
+// Boss levels take the board styles in turn, and obstacles from level 10.
+Kind BossKindOf(int n) {
+  const int k = n / 3;
+  const Board boards[] = {Board::Open, Board::Islands, Board::Channels};
+  const Obstacles obstacles[] = {Obstacles::None, Obstacles::Cages, Obstacles::None,
+                                 Obstacles::Ice};
+  Obstacles o = n < 10 ? Obstacles::None : obstacles[k % 4];
+  if (o == Obstacles::Ice && n < 20) o = Obstacles::None;
+  return {boards[k % 3], o};
+}
+
+Profile ProfileOf(int n) {
+  const int k = OrdinaryIndex(n);
+  if (n < 12) return k % 2 ? Profile::Medium : Profile::Shallow;
+  // deep cells come in after the first locks; the profile turns with the
+  // level and again every 15 levels, so each kind meets each profile
+  const Profile turn[] = {Profile::Shallow, Profile::Medium, Profile::Deep};
+  return turn[(k + k / 15) % 3];
+}
+
+// Is (n) the first level of its kind (or of a deep profile)? It is made gentle.
+bool FirstOfItsKind(int n, std::string* what) {
+  if (n % 3 == 0) return false;
+  const Kind k = KindOf(n);
+  for (int m = 1; m < n; ++m) {
+    if (m % 3 == 0) continue;
+    Kind o = KindOf(m);
+    if (o.board == k.board && o.obstacles == k.obstacles) return false;
+  }
+  *what =
+      std::string(k.obstacles == Obstacles::None ? BoardName(k.board) : ObstacleName(k.obstacles)) +
+      (k.obstacles != Obstacles::None && k.board != Board::Open
+           ? std::string("/") + BoardName(k.board)
+           : "");
+  return true;
+}
+
+// What a level is made of, from its hardness h (0 easy .. about 1.2).
 struct Plan {
-  int holes;        // cells to leave out of the board
-  int layerCells;   // cells with background layers wanted
-  int depth;        // deepest background layer count (1..8)
+  Kind kind;
+  Profile profile;
   int work;         // background layers to clear in all
+  int depth;        // the deepest layer count wanted (1..8)
+  int holes;        // cells cut at the rim beside the board style's own
   int locks, ices;  // obstacle pairs wanted
   bool symmetric;
 };
 
+// How much harder a style plays than an open board with no obstacles, as a
+// share of the layers it carries for the same hardness.
+double Weight(const Kind& k, Profile profile) {
+  double w = 1.0;
+  switch (k.obstacles) {
+    case Obstacles::Cages:
+      w = 0.88;
+      break;
+    case Obstacles::Ice:
+      w = 0.9;
+      break;
+    case Obstacles::StarDrop:
+      w = 0.6;
+      break;
+    case Obstacles::Mixed:
+      w = 1.0;
+      break;
+    default:
+      break;
+  }
+  // islands and channels are harder to clear than an open board, few deep
+  // cells harder than many shallow ones
+  w *= k.board == Board::Islands ? 0.75 : k.board == Board::Channels ? 0.9 : 1.1;
+  w *= profile == Profile::Deep ? 0.85 : profile == Profile::Shallow ? 1.1 : 1.0;
+  return w;
+}
+
 Plan MakePlan(int n, double h, Rng& rng) {
   Plan p{};
-  p.holes = static_cast<int>(std::lround(30.0 * std::pow(h, 1.1))) + rng.Between(-2, 2);
-  p.holes = std::clamp(p.holes, 0, 32);
-  p.layerCells =
-      std::clamp(6 + static_cast<int>(std::lround(60.0 * h)) + rng.Between(-2, 2), 4, 63);
-  p.depth = std::clamp(1 + static_cast<int>(std::floor(7.0 * h + rng.Unit() * 0.8)), 1, 8);
-  p.work = p.layerCells * p.depth;
-  p.locks =
-      n < 10 ? 0
-             : std::clamp(static_cast<int>(std::lround(1 + 10.0 * h)) + rng.Between(-1, 1), 0, 11);
-  p.ices =
-      n < 20 ? 0
-             : std::clamp(static_cast<int>(std::lround(1 + 10.0 * h)) + rng.Between(-1, 1), 0, 11);
-  // locks and ice come one at a time first, then together
-  if (n >= 20 && n < 35 && n % 2 == 0) p.locks = 0;
-  if (n >= 20 && n < 35 && n % 2 == 1) p.ices = 0;
+  p.kind = n % 3 == 0 ? BossKindOf(n) : KindOf(n);
+  p.profile = ProfileOf(n);
+  const double work = (8.0 + 130.0 * h) * Weight(p.kind, p.profile) * (0.92 + 0.16 * rng.Unit());
+  p.work = std::max(4, static_cast<int>(std::lround(work)));
+  switch (p.profile) {
+    case Profile::Shallow:
+      p.depth = std::clamp(1 + static_cast<int>(h * 1.6), 1, 2);
+      break;
+    case Profile::Medium:
+      p.depth = std::clamp(2 + static_cast<int>(h * 2.6), 2, 4);
+      break;
+    case Profile::Deep:
+      p.depth = std::clamp(4 + static_cast<int>(h * 4.2), 4, 8);
+      break;
+  }
+  p.depth = std::min(p.depth, std::max(1, p.work / 4));
+  p.holes = std::clamp(static_cast<int>(std::lround(6.0 * h)) + rng.Between(-1, 1), 0, 8);
+  const int obstacles = std::clamp(static_cast<int>(std::lround(1.5 + 5.0 * h)), 1, 7);
+  switch (p.kind.obstacles) {
+    case Obstacles::Cages:
+      p.locks = obstacles;
+      break;
+    case Obstacles::Ice:
+      p.ices = obstacles + 1;
+      break;
+    case Obstacles::StarDrop:
+      p.locks = 2 + obstacles / 2;
+      break;
+    case Obstacles::Mixed:
+      p.locks = (obstacles + 1) / 2, p.ices = (obstacles + 1) / 2;
+      break;
+    default:
+      break;
+  }
   p.symmetric = n < 30 || !rng.Chance(0.15);
   return p;
 }
@@ -349,23 +538,29 @@ bool Showcase(int n, LevelMap& m) {
   }
 }
 
-LevelMap Candidate(int n, double h, Rng& rng) {
+// The hole patterns of each board style (indices into HolePatterns).
+const std::vector<int>& HolesOf(Board b) {
+  static const std::vector<int> open = {0, 1, 2, 12, 14};
+  static const std::vector<int> channels = {3, 5, 7, 9, 13};
+  static const std::vector<int> islands = {4, 6, 8, 10, 15};
+  return b == Board::Channels ? channels : b == Board::Islands ? islands : open;
+}
+
+LevelMap Candidate(int n, double h, Rng& rng, Plan* planOut) {
   LevelMap m;
   m.boss = n % 3 == 0;
-  if (Showcase(n, m)) return m;
   Plan p = MakePlan(n, h, rng);
+  if (planOut) *planOut = p;
+  if (Showcase(n, m)) return m;
   const auto& holes = HolePatterns();
   const auto& layers = LayerPatterns();
-  // the board: a pattern with no more holes than wanted, then the rim cut
-  // in mirrored pairs down to the size wanted
-  std::vector<int> fits;
-  for (size_t i = 0; i < holes.size(); ++i)
-    if (HoleCount(holes[i]()) <= std::max(p.holes, 0)) fits.push_back(static_cast<int>(i));
+  const auto& styleHoles = HolesOf(p.kind.board);
   Mask hole = holes[static_cast<size_t>(
-      fits[static_cast<size_t>(rng.Below(static_cast<int>(fits.size())))])]();
-  for (int guard = 0; HoleCount(hole) + 1 < p.holes && guard < 60; ++guard) {
+      styleHoles[static_cast<size_t>(rng.Below(static_cast<int>(styleHoles.size())))])]();
+  // the rim cut in mirrored pairs, so the outline stays one shape
+  const int wanted = HoleCount(hole) + p.holes;
+  for (int guard = 0; HoleCount(hole) + 1 < wanted && guard < 60; ++guard) {
     int x = rng.Between(0, 2), y = rng.Between(0, 8);
-    // next to the rim or to a hole already cut, so the outline stays one shape
     bool edge = x == 0 || hole[x - 1][y] || (y > 0 && hole[x][y - 1]) || (y < 8 && hole[x][y + 1]);
     if (!edge || hole[x][y]) continue;
     Mask before = hole;
@@ -374,57 +569,85 @@ LevelMap Candidate(int n, double h, Rng& rng) {
   }
   if (!p.symmetric) {
     // a touch of asymmetry: one side loses a cell on its rim
-    int x = rng.Chance(0.5) ? 0 : kWidth - 1;
-    hole[x][rng.Between(1, 7)] = true;
+    Mask before = hole;
+    hole[rng.Chance(0.5) ? 0 : kWidth - 1][rng.Between(1, 7)] = true;
+    if (!AllClearable(hole)) hole = before;
   }
   int cells = kCodes - HoleCount(hole);
-  // layer cells: patterns joined until there are enough
-  Mask layer = layers[static_cast<size_t>(rng.Below(static_cast<int>(layers.size())))]();
-  for (int guard = 0; guard < 8; ++guard) {
-    int have = 0;
-    for (int x = 0; x < kWidth; ++x)
-      for (int y = 0; y < kHeight; ++y) have += layer[x][y] && !hole[x][y];
-    if (have >= std::min(p.layerCells, cells)) break;
-    Mask more = layers[static_cast<size_t>(rng.Below(static_cast<int>(layers.size())))]();
-    for (int x = 0; x < kWidth; ++x)
-      for (int y = 0; y < kHeight; ++y) layer[x][y] = layer[x][y] || more[x][y];
-  }
-  // depth: deepest in the middle, one less on the rim; as deep as it takes
-  // to give the layers the plan wants, however many cells the patterns gave
-  auto layersAt = [&](int x, int y, int depth) {
-    int edge = std::min({x, kWidth - 1 - x, y, kHeight - 1 - y});
-    return std::clamp(depth - (edge == 0 && depth > 1 ? 1 : 0), 1, 8);
-  };
-  auto workAt = [&](int depth) {
-    int w = 0;
+  for (int x = 0; x < kWidth; ++x)
+    for (int y = 0; y < kHeight; ++y) m.codes[x][y] = hole[x][y] ? 0 : 1;
+
+  // layers (none on a boss level: its boss's health is the goal). The profile
+  // gives the depth; the cells are as many as the work wants at that depth.
+  if (!m.boss) {
+    const int depth = p.depth;
+    const int layerCells = std::clamp((p.work + depth - 1) / depth, 3, cells);
+    Mask layer = layers[static_cast<size_t>(rng.Below(static_cast<int>(layers.size())))]();
+    for (int guard = 0; guard < 8; ++guard) {
+      int have = 0;
+      for (int x = 0; x < kWidth; ++x)
+        for (int y = 0; y < kHeight; ++y) have += layer[x][y] && !hole[x][y];
+      if (have >= layerCells) break;
+      Mask more = layers[static_cast<size_t>(rng.Below(static_cast<int>(layers.size())))]();
+      for (int x = 0; x < kWidth; ++x)
+        for (int y = 0; y < kHeight; ++y) layer[x][y] = layer[x][y] || more[x][y];
+    }
+    // too few cells in the shapes: mirrored pairs anywhere join them
+    {
+      int have = 0;
+      for (int x = 0; x < kWidth; ++x)
+        for (int y = 0; y < kHeight; ++y) have += layer[x][y] && !hole[x][y];
+      for (int guard = 0; have < layerCells && guard < 200; ++guard) {
+        int x = rng.Between(0, 3), y = rng.Between(0, kHeight - 1);
+        if (hole[x][y] || layer[x][y]) continue;
+        Mirror(layer, x, y);
+        have += x == 3 ? 1 : 2;
+      }
+    }
+    // the patterns give whole shapes: deal the work out over them, deepest
+    // in the middle, until it is spent (a board too small for the work at
+    // its profile's depth goes a layer or two deeper)
+    std::vector<std::pair<int, int>> spots;
     for (int x = 0; x < kWidth; ++x)
       for (int y = 0; y < kHeight; ++y)
-        if (!hole[x][y] && layer[x][y]) w += layersAt(x, y, depth);
-    return w;
-  };
-  int depth = 1;
-  for (int d = 2; d <= 8; ++d)
-    if (std::abs(workAt(d) - p.work) < std::abs(workAt(depth) - p.work)) depth = d;
-  for (int x = 0; x < kWidth; ++x)
-    for (int y = 0; y < kHeight; ++y) {
-      if (hole[x][y])
-        m.codes[x][y] = 0;
-      else  // a boss level is won on the boss's health: no layers there
-        m.codes[x][y] = layer[x][y] && !m.boss ? layersAt(x, y, depth) + 1 : 1;
-    }
-  // obstacles in mirrored pairs on cells, tried in a shuffled order
+        if (layer[x][y] && !hole[x][y]) spots.emplace_back(x, y);
+    std::stable_sort(spots.begin(), spots.end(), [](auto a, auto b) {
+      auto edge = [](std::pair<int, int> c) {
+        return std::min({c.first, kWidth - 1 - c.first, c.second, kHeight - 1 - c.second});
+      };
+      return edge(a) > edge(b);
+    });
+    Codes depthOf{};
+    int left = p.work;
+    const int deepest = std::min(8, depth + 2);
+    for (int round = 0; left > 0 && round < deepest; ++round)
+      for (auto [x, y] : spots) {
+        if (left <= 0) break;
+        // mirror pairs get the same depth
+        const int mx = kWidth - 1 - x;
+        if (x > mx) continue;
+        const int cost = x == mx ? 1 : 2;
+        if (depthOf[x][y] > round) continue;
+        depthOf[x][y] += 1;
+        depthOf[mx][y] = depthOf[x][y];
+        left -= cost;
+      }
+    for (int x = 0; x < kWidth; ++x)
+      for (int y = 0; y < kHeight; ++y)
+        if (depthOf[x][y] > 0) m.codes[x][y] = depthOf[x][y] + 1;
+  }
+
+  // obstacles in mirrored pairs, tried in a shuffled order
   std::vector<std::pair<int, int>> spots;
   for (int x = 0; x <= 3; ++x)
     for (int y = 0; y < kHeight; ++y) spots.emplace_back(x, y);
-  auto place = [&](int count, int effect) {
+  auto place = [&](int count, int effect, auto fits) {
     for (size_t i = spots.size(); i > 1; --i)
       std::swap(spots[i - 1], spots[static_cast<size_t>(rng.Below(static_cast<int>(i)))]);
     int placed = 0;
     for (auto [x, y] : spots) {
       if (placed >= count) break;
-      // ice stays off the bottom row
-      if (effect == 5 && y == 0) continue;
-      if (m.codes[x][y] == 0 || EffectOf(m.codes[x][y]) != 0) continue;
+      if (m.codes[x][y] == 0 || EffectOf(m.codes[x][y]) != 0 || !fits(x, y)) continue;
       Codes before = m.codes;
       for (int cx : {x, kWidth - 1 - x}) {
         int t = CellTypeOf(m.codes[cx][y]);
@@ -440,18 +663,42 @@ LevelMap Candidate(int n, double h, Rng& rng) {
       ++placed;
     }
   };
-  // at most a third of the board under obstacles, so the board keeps its moves
-  const int room = cells / 6;
-  place(std::min(p.locks, room), 4);
-  place(std::min(p.ices, room), 5);
+  auto layered = [&](int x, int y) { return CellTypeOf(m.codes[x][y]) > 1; };
+  auto anywhere = [](int, int) { return true; };
+  const int room = cells / 6;  // at most a third of the board under obstacles
+  switch (p.kind.obstacles) {
+    case Obstacles::Cages:
+      // locks on and just above the layers of the lower rows: the layers
+      // are caged until a clear beside them breaks the lock
+      place(std::min(p.locks, room), 4, [&](int x, int y) {
+        return y <= 3 && (layered(x, y) || (y > 0 && layered(x, y - 1)) || m.boss);
+      });
+      place(std::min(p.locks, room), 4, [&](int, int y) { return y <= 2; });
+      break;
+    case Obstacles::Ice:
+      place(std::min(p.ices, room), 5,
+            [&](int x, int y) { return y > 0 && (layered(x, y) || m.boss || p.ices > 4); });
+      break;
+    case Obstacles::StarDrop:
+      // locks along the bottom: the star must break its way down
+      place(std::min(p.locks, room), 4, [](int, int y) { return y <= 1; });
+      break;
+    case Obstacles::Mixed:
+      place(std::min(p.locks, room / 2), 4, [](int, int y) { return y <= 2; });
+      place(std::min(p.ices, room / 2), 5, [](int, int y) { return y > 0; });
+      break;
+    default:
+      (void)anywhere;
+      break;
+  }
   return m;
 }
 
 // A boss level's values: the boss's health over its time is the rate of
-// scored jewels the player has to keep up.
+// scored jewels the player has to keep up, 1.5 to 2 a second on late levels.
 void BossValues(int n, double h, Rng& rng, LevelMap& m) {
-  m.time = n <= 30 ? 150 : 120;
-  double rate = 0.5 + 5.0 * h + 0.2 * rng.Unit();
+  m.time = n <= 30 ? 150 : 120 + 15 * rng.Below(3);
+  double rate = 0.7 + 1.1 * h + 0.1 * rng.Unit();
   m.health = std::clamp(static_cast<int>(std::lround(rate * m.time / 5.0)) * 5, kMinBossHealth,
                         kMaxBossHealth);
   m.bossNumber = (n / 3) % 3;
@@ -461,26 +708,26 @@ void BossValues(int n, double h, Rng& rng, LevelMap& m) {
 
 double TargetWinRate(int n) {
   if (n <= 20) return 0.95;
-  return 0.95 - 0.4 * std::pow(std::min(n - 20, 700) / 700.0, 0.9);
+  if (n <= 60) return 0.95 - 0.10 * (n - 20) / 40.0;
+  return 0.85 - 0.20 * std::pow((std::min(n, 720) - 60) / 660.0, 0.8);
 }
 
 double AimedWinRate(int n) {
-  if (n <= 20) return 0.95;
-  return 0.95 - 0.25 * std::pow(std::min(n - 20, 700) / 700.0, 0.9);
+  return TargetWinRate(n);
 }
 
 namespace {
 
-// The greedy bot's win rate at a hardness, measured with every level from 21
-// to 720 made at that hardness and played on two tuning seeds (ordinary and
-// boss levels apart), rate falling with h.
+// The player-paced bot's win rate at a hardness, measured with levels made
+// at that hardness and played on tuning seeds (ordinary and boss levels
+// apart), rate falling with h.
 struct Point {
   double h, rate;
 };
-constexpr Point kOrdinary[] = {{0.4, 1.00}, {0.5, 0.99}, {0.6, 0.90}, {0.7, 0.73},
-                               {0.8, 0.59}, {0.9, 0.54}, {1.0, 0.46}, {1.1, 0.43}};
-constexpr Point kBoss[] = {{0.4, 0.99}, {0.5, 0.91}, {0.6, 0.75}, {0.7, 0.52},
-                           {0.8, 0.31}, {0.9, 0.13}, {1.0, 0.04}};
+constexpr Point kOrdinary[] = {{0.0, 1.00}, {0.3, 0.96}, {0.6, 0.87},
+                               {0.9, 0.75}, {1.2, 0.59}, {1.5, 0.45}};
+constexpr Point kBoss[] = {{0.0, 1.00}, {0.3, 0.96}, {0.6, 0.87},
+                           {0.9, 0.70}, {1.2, 0.48}, {1.5, 0.30}};
 
 template <size_t N>
 double HardnessFor(const Point (&table)[N], double rate) {
@@ -499,8 +746,12 @@ double HardnessFor(const Point (&table)[N], double rate) {
 double Difficulty(int n) {
   const double rate = AimedWinRate(n);
   double h = n % 3 == 0 ? HardnessFor(kBoss, rate) : HardnessFor(kOrdinary, rate);
-  // the first levels start easier still than the bot needs, and grow
-  return std::min(h, 0.6 * n / 60.0);
+  // the first levels start easier still, and grow
+  h = std::min(h, 0.5 * n / 30.0);
+  // the first level of a kind is a gentle one
+  std::string what;
+  if (n > 2 && FirstOfItsKind(n, &what)) h *= 0.6;
+  return h;
 }
 
 namespace {
@@ -519,24 +770,83 @@ const Tune* TuningOf(int n) {
   return nullptr;
 }
 
+double HardnessOf(int n) {
+  const Tune* t = TuningOf(n);
+  return std::max(0.0, Difficulty(n) + (t ? t->nudge / 100.0 : 0.0));
+}
+
 }  // namespace
 
 LevelMap GenerateLevel(int n, uint64_t seed) {
   const Tune* t = TuningOf(n);
-  const double h = std::max(0.0, Difficulty(n) + (t ? t->nudge / 100.0 : 0.0));
-  return GenerateWithHardness(n, h, seed, t ? t->variant : 0);
+  return GenerateWithHardness(n, HardnessOf(n), seed, t ? t->variant : 0);
 }
 
 LevelMap GenerateWithHardness(int n, double h, uint64_t seed, int variant) {
   Rng rng(seed * 1000003ull + static_cast<uint64_t>(n) +
           static_cast<uint64_t>(variant) * 0x9E3779B97F4A7C15ull);
   for (int attempt = 0;; ++attempt) {
-    LevelMap m = Candidate(n, h, rng);
+    LevelMap m = Candidate(n, h, rng, nullptr);
     if (m.boss) BossValues(n, h, rng, m);
     std::vector<std::string> faults;
     CheckPlayable(std::to_string(n), m, &faults);
     if (faults.empty() || attempt >= 500) return m;
   }
+}
+
+std::string Describe(int n, const LevelMap& m) {
+  const bool boss = n % 3 == 0;
+  const Kind k = boss ? BossKindOf(n) : KindOf(n);
+  std::string kind = boss ? std::string("boss/") + BoardName(k.board)
+                     : k.obstacles == Obstacles::None
+                         ? std::string(BoardName(k.board))
+                         : std::string(ObstacleName(k.obstacles)) + "/" + BoardName(k.board);
+  if (boss && k.obstacles != Obstacles::None) kind += std::string("+") + ObstacleName(k.obstacles);
+  int layers = 0, layerCells = 0, deepest = 0, locks = 0, ice = 0, holes = 0;
+  for (int x = 0; x < kWidth; ++x)
+    for (int y = 0; y < kHeight; ++y) {
+      const int c = m.codes[x][y];
+      if (c == 0) {
+        ++holes;
+        continue;
+      }
+      const int l = CellTypeOf(c) - 1;
+      layers += l;
+      layerCells += l > 0;
+      deepest = std::max(deepest, l);
+      locks += EffectOf(c) == 4;
+      ice += EffectOf(c) == 5;
+    }
+  std::string profile = boss ? "none" : ProfileName(ProfileOf(n));
+  // the levels that show an element off, by what they show
+  const char* showcase = n == 1    ? "showcase-block"
+                         : n == 2  ? "showcase-band"
+                         : n == 10 ? "showcase-locks"
+                         : n == 20 ? "showcase-ice"
+                         : n == 35 ? "showcase-both"
+                                   : nullptr;
+  if (showcase) profile = showcase;
+  std::string out = std::to_string(n) + "\t" + kind + "\t" + profile +
+                    " layers=" + std::to_string(layers) + " cells=" + std::to_string(layerCells) +
+                    " deepest=" + std::to_string(deepest) + " locks=" + std::to_string(locks) +
+                    " ice=" + std::to_string(ice) + " holes=" + std::to_string(holes);
+  if (m.boss)
+    out += " health=" + std::to_string(m.health) + " time=" + std::to_string(m.time) +
+           " rate=" + std::to_string(m.health * 100 / std::max(1, m.time) / 100) + "." +
+           std::to_string(m.health * 100 / std::max(1, m.time) % 100 / 10);
+  const char* intro = n == 1    ? "the swap and layers"
+                      : n == 3  ? "the boss"
+                      : n == 10 ? "locks"
+                      : n == 20 ? "ice"
+                      : n == 35 ? "locks and ice together"
+                                : nullptr;
+  std::string what;
+  if (intro)
+    out += std::string(" introduces ") + intro;
+  else if (FirstOfItsKind(n, &what))
+    out += " introduces " + what;
+  out += " hardness=" + std::to_string(static_cast<int>(std::lround(HardnessOf(n) * 100)));
+  return out;
 }
 
 LevelMap ClassicMap() {

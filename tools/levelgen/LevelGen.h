@@ -13,15 +13,15 @@ namespace levels {
 constexpr int kLevelCount = 720;
 constexpr uint64_t kGeneratorSeed = 20261224;
 
-// The share of plays the bot is meant to win on level n: 95% up to level 20,
-// then falling smoothly to 55% at level 720.
+// The share of plays the player-paced bot (2.0 s a move, 15 % random swaps)
+// is meant to win on level n: 95% up to level 20, 85% at level 60, then
+// falling smoothly to 65% at level 720.
 double TargetWinRate(int n);
-// The share the levels are made for: the target's fall held to 25 points
-// (95% to 70%). On the few seeds of a report a level made for much less is
-// often played as a wall next to its neighbours.
+// The share the levels are made for (the target).
 double AimedWinRate(int n);
-// The hardness level n is made at (0 easy .. about 1.1), chosen so that the
-// bot wins AimedWinRate(n) of its plays.
+// The hardness level n is made at (0 easy .. about 1.2), chosen so that the
+// player-paced bot wins AimedWinRate(n) of its plays; the first level of
+// each kind is made gentler.
 double Difficulty(int n);
 
 // The map of level n (1..720).
@@ -37,6 +37,12 @@ std::vector<int> EmptyAtStart(const Codes& codes);
 constexpr int kMaxEmptyInColumn = 2;
 constexpr int kMaxEmptyPercent = 12;
 bool FewEmptyAtStart(const Codes& codes);
+
+// One line about level n's map: "N<TAB>kind<TAB>profile layers=.. cells=..
+// deepest=.. locks=.. ice=.. holes=.." (a boss level adds health, time and
+// the rate they ask for; the first level of an element or kind says what it
+// introduces).
+std::string Describe(int n, const LevelMap& m);
 
 // The classic map: an open board.
 LevelMap ClassicMap();

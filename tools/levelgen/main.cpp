@@ -1,7 +1,8 @@
 // levelgen [--hardness H] [DIR]: writes the level maps 1..720 and "classic"
 // into DIR (default: assets/Maps). The same call always writes the same
-// files. --hardness makes every level at hardness H (0..1) in place of the
-// difficulty curve's, for tuning the curve.
+// files. --hardness makes every level at hardness H (0..1.2) in place of the
+// difficulty curve's, for tuning the curve. levelgen --describe prints each
+// level's kind and features, one line a level.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +16,11 @@ int main(int argc, char** argv) {
   double hardness = -1;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
+    if (a == "--describe") {
+      for (int level = 1; level <= levels::kLevelCount; ++level)
+        std::printf("%s\n", levels::Describe(level, levels::GenerateLevel(level)).c_str());
+      return 0;
+    }
     if (a == "--hardness" && i + 1 < argc)
       hardness = std::atof(argv[++i]);
     else
@@ -31,6 +37,9 @@ int main(int argc, char** argv) {
       out << levels::Format(levels::GenerateWithHardness(level, hardness));
       n += static_cast<bool>(out);
     }
+    std::ofstream classic(std::filesystem::path(dir) / "classic", std::ios::binary);
+    classic << levels::Format(levels::ClassicMap());
+    n += static_cast<bool>(classic);
   }
   if (!error.empty()) {
     std::fprintf(stderr, "levelgen: %s\n", error.c_str());

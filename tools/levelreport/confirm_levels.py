@@ -21,12 +21,7 @@ import tune_levels as T  # noqa: E402
 
 
 def play(levels, first, seeds, jobs, out):
-    subprocess.run([sys.executable, os.path.join(T.ROOT, "tools", "levelreport", "level_report.py"),
-                    os.path.join(T.RELEASE, "pelmora"), "--levels", ",".join(map(str, levels)),
-                    "--seeds", str(seeds), "--first-seed", str(first), "--jobs", str(jobs),
-                    "--out", out],
-                   check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    return T.rates(os.path.join(out, "levels.tsv"))
+    return T.play(levels, seeds, jobs, out, first=first)
 
 
 def main():

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Tunes single levels towards the aimed win rate: plays the levels, and
+"""Tunes single levels towards the aimed win rate of the player pace (the bot
+thinking 2.0 s a move, 15 % random swaps): plays the levels, and
 each level whose win rate lies far from the aim is made again from another
 draw with its hardness nudged; repeats for a few rounds. A level still
 outside the band when the rounds run out goes back to the draw that played
@@ -23,6 +24,9 @@ import re
 import subprocess
 import sys
 
+sys.path.insert(0, os.path.dirname(__file__))
+import level_report as R  # noqa: E402
+
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 TUNING = os.path.join(ROOT, "tools", "levelgen", "Tuning.inc")
 RELEASE = os.path.join(ROOT, "build", "release")
@@ -33,11 +37,8 @@ BELOW, ABOVE = 0.15, 0.2
 
 
 def aim(level):
-    """The rate the levels are made for (levels::AimedWinRate): the target's
-    fall held to 25 points."""
-    if level <= 20:
-        return 0.95
-    return 0.95 - 0.25 * (min(level - 20, 700) / 700.0) ** 0.9
+    """The rate the levels are made for (levels::AimedWinRate)."""
+    return R.target(level)
 
 
 def load_tuning():
@@ -58,18 +59,23 @@ def save_tuning(t):
 
 
 def rates(tsv):
+    """The player pace's win rate per level of a report's levels.tsv."""
     out = {}
-    for line in open(tsv).read().splitlines()[1:]:
+    lines = open(tsv).read().splitlines()
+    head = lines[0].split("\t")
+    wins = head.index("player_wins") if "player_wins" in head else 1
+    of = head.index("player_of") if "player_of" in head else 2
+    for line in lines[1:]:
         f = line.split("\t")
-        out[int(f[0])] = int(f[1]) / int(f[2])
+        out[int(f[0])] = int(f[wins]) / int(f[of])
     return out
 
 
-def play(levels, seeds, jobs, out):
+def play(levels, seeds, jobs, out, first=1001):
     subprocess.run([sys.executable, os.path.join(ROOT, "tools", "levelreport", "level_report.py"),
                     os.path.join(RELEASE, "pelmora"), "--levels", ",".join(map(str, levels)),
-                    "--seeds", str(seeds), "--first-seed", "1001", "--jobs", str(jobs),
-                    "--out", out],
+                    "--paces", "player", "--pace-seeds", str(seeds), "--first-seed", str(first),
+                    "--jobs", str(jobs), "--out", out],
                    check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     return rates(os.path.join(out, "levels.tsv"))
 
@@ -107,7 +113,7 @@ def save_rates(r, seeds, path):
     """The last measured rate of every level, in the table form --report reads."""
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
-        f.write("level\twins\tof\n")
+        f.write("level\tplayer_wins\tplayer_of\n")
         for l, x in sorted(r.items()):
             f.write(f"{l}\t{round(x * seeds)}\t{seeds}\n")
 
