@@ -2,9 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
 
 #include "engine/Log.h"
 #include "engine/Platform.h"
@@ -26,29 +23,41 @@ bool Streamed(const std::string& path, bool loop) {
 
 // Closing a device waits for its thread, which sleeps two buffers first to let
 // the sound drain: 0.4 s on the dummy device's large buffers, at the end of
-// every run without a window. Nobody hears that device, so it is closed in
-// the background; the next mixer to open waits for that close to end, and
-// the audio subsystem it leaves is quit then, on the opening thread.
-struct SilentClose {
-  std::mutex mutex;
-  std::condition_variable done;
-  bool closing = false;
-  bool quitSubsystem = false;  // the closed mixer's SDL_InitSubSystem, still to balance
+// every run without a window. Nobody hears that device, so it is not closed:
+// a mixer that ends leaves it open with nothing playing, the next one opened
+// without a window takes it over as it is, and at exit the process simply
+// ends with it (no thread of ours is left running then). Only a mixer that
+// wants a heard device closes it first.
+struct SilentDevice {
+  bool open = false;
+  bool subsystem = false;  // its SDL_InitSubSystem, still to balance
 };
-SilentClose& Closing() {
-  static SilentClose* c = new SilentClose;  // never destroyed: a close may outlive main
-  return *c;
+SilentDevice& Parked() {
+  static SilentDevice d;
+  return d;
+}
+
+void CloseParked() {
+  SilentDevice& d = Parked();
+  if (!d.open) return;
+  Mix_CloseAudio();
+  Mix_Quit();
+  if (d.subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  d = {};
 }
 }  // namespace
 
 bool MixerAudio::Open(bool headless) {
-  {
-    SilentClose& c = Closing();
-    std::unique_lock lock(c.mutex);
-    c.done.wait(lock, [&] { return !c.closing; });
-    if (c.quitSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    c.quitSubsystem = false;
+  if (SilentDevice& d = Parked(); d.open && headless) {
+    subsystem_ = d.subsystem;
+    d = {};
+    Mix_AllocateChannels(kStartChannels);
+    owner_.assign(kStartChannels, 0);
+    driver_ = "dummy";
+    open_ = true;
+    return true;
   }
+  CloseParked();
   // nobody hears the dummy device: mixing it in large buffers wakes its
   // thread a few times a second instead of forty (a heard device keeps a
   // short one, for a sound that follows a touch at once)
@@ -91,19 +100,7 @@ MixerAudio::~MixerAudio() {
       if (c) Mix_FreeChunk(c);
     chunks_.clear();
     if (driver_ == "dummy") {
-      SilentClose& c = Closing();
-      {
-        std::lock_guard lock(c.mutex);
-        c.closing = true;
-        c.quitSubsystem = subsystem_;
-      }
-      std::thread([&c] {
-        Mix_CloseAudio();
-        Mix_Quit();
-        std::lock_guard lock(c.mutex);
-        c.closing = false;
-        c.done.notify_all();
-      }).detach();
+      Parked() = {true, subsystem_};
       return;
     }
     Mix_CloseAudio();

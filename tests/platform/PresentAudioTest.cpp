@@ -155,6 +155,32 @@ TEST(PresentMixerTest, TheDummyDeviceDecodesAndPlaysRealFiles) {
   EXPECT_EQ(mixer.Play(broken, 1, false), 0u);
 }
 
+// A mixer that ends leaves the silent device open for the next one (closing
+// it would wait for its thread): that one finds nothing playing or paused
+// and its channels back to the first few, however the last one ended.
+TEST(PresentMixerTest, TheNextMixerTakesOverTheSilentDeviceClean) {
+  auto click = AudioClip::Load("sounds/click.wav");
+  auto music = AudioClip::Load("sounds/music_level.ogg");
+  ASSERT_TRUE(click && music);
+  {
+    platform::MixerAudio first;
+    ASSERT_TRUE(first.Open(true));
+    for (int i = 0; i < 40; ++i) first.Play(*click, 1, true);
+    first.Play(*music, 1, true);
+    first.SetPaused(true);
+  }
+  platform::MixerAudio next;
+  ASSERT_TRUE(next.Open(true));
+  EXPECT_EQ(next.driver(), "dummy");
+  EXPECT_EQ(Mix_Playing(-1), 0);
+  EXPECT_EQ(Mix_AllocateChannels(-1), 24);
+  uint64_t v = next.Play(*click, 1, false);
+  ASSERT_NE(v, 0u);
+  EXPECT_TRUE(next.IsPlaying(v));
+  EXPECT_EQ(Mix_Paused(-1), 0);
+  EXPECT_EQ(next.streamedVoice(), 0u);
+}
+
 // The music streams from its file (one at a time: the next ends the last)
 // while the sounds play on channels beside it; on the dummy driver it is
 // opened (a broken file is told) but not decoded.
