@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../TestDir.h"
 #include "levelmap/LevelCheck.h"
 
 namespace {
@@ -17,12 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using levels::Codes;
 
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testutil::ReadAll;
 
 // A map text from a picture of nine rows of seven codes, top row first.
 std::string Text(const std::vector<std::string>& rows, const std::string& tail = "\n") {

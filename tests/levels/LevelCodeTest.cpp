@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../TestDir.h"
 #include "levelmap/LevelCheck.h"
 #include "levelmap/LevelCode.h"
 
@@ -15,12 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testutil::ReadAll;
 
 TEST(LevelCode, EveryShippedMapRoundTrips) {
   const fs::path dir = fs::path(PELMORA_SOURCE_ASSETS) / "Maps";

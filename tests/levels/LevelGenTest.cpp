@@ -19,12 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testutil::ReadAll;
 
 TEST(LevelGen, WritesTheSameFilesTwiceAndTheShippedMapsAreItsOutput) {
   const fs::path dir = testutil::FreshTestDir("pelmora-levelgen");

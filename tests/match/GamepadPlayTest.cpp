@@ -1,10 +1,9 @@
 // A gamepad plays the whole game on the keyboard's paths: the buttons, as an
 // input script (or a player's recording) writes them, against each screen.
-#include <sstream>
 #include <string>
 
+#include "../support/PadPresses.h"
 #include "MatchScene.h"
-#include "engine/InputScript.h"
 #include "engine/KeyboardFocus.h"
 #include "level/Timer.h"
 #include "match/BoardKeyboard.h"
@@ -14,21 +13,10 @@ using matchtest::MatchScene;
 
 namespace {
 
-// Presses the pad buttons named in `buttons`, one a frame, through an input
-// script, then lets `settle` frames pass.
+// Presses the pad buttons named in `buttons`, one a frame, then lets
+// `settle` frames pass.
 void Pad(MatchScene& s, const std::string& buttons, int settle = 2) {
-  std::istringstream names(buttons);
-  std::string text, name;
-  int64_t f = 0;
-  while (names >> name) text += std::to_string(++f) + " pad " + name + "\n";
-  std::string error;
-  auto script = engine::InputScript::Parse(text, &error);
-  ASSERT_TRUE(script) << error;
-  for (int64_t i = 1; i <= f; ++i) {
-    engine::Input::BeginFrame();
-    script->Apply(i);
-    s.world().Step(MatchScene::kStep);
-  }
+  testutil::PressPads(buttons, [&] { s.world().Step(MatchScene::kStep); });
   s.Frames(settle);
 }
 

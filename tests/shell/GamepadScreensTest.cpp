@@ -1,10 +1,9 @@
 // A gamepad on the menu screens: the d-pad walks the focus ring and the
 // map's levels, A presses, B is back, and Start means nothing off the board.
-#include <sstream>
 #include <string>
 
+#include "../support/PadPresses.h"
 #include "SceneFixture.h"
-#include "engine/InputScript.h"
 #include "engine/KeyboardFocus.h"
 #include "progress/PlayerUtils.h"
 #include "progress/PrefKeys.h"
@@ -14,21 +13,10 @@ namespace {
 
 class GamepadScreensTest : public SceneFixture {
  protected:
-  // Presses the pad buttons named in `buttons`, one a frame, through an
-  // input script, then lets two frames pass.
+  // Presses the pad buttons named in `buttons`, one a frame, then lets two
+  // frames pass.
   void Pad(const std::string& buttons) {
-    std::istringstream names(buttons);
-    std::string text, name;
-    int64_t f = 0;
-    while (names >> name) text += std::to_string(++f) + " pad " + name + "\n";
-    std::string error;
-    auto script = engine::InputScript::Parse(text, &error);
-    ASSERT_TRUE(script) << error;
-    for (int64_t i = 1; i <= f; ++i) {
-      engine::Input::BeginFrame();
-      script->Apply(i);
-      w().Step(kStep);
-    }
+    testutil::PressPads(buttons, [&] { w().Step(kStep); });
     Frames(2);
   }
   // A map with levels 1 to 8 open.
