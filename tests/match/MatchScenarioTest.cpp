@@ -333,10 +333,7 @@ TEST(MatchMagic, TwoMagicJewelsRemoveEveryMagicJewelAndNothingElse) {
       "-------",
       "-------",
       "---MM--",
-      "-------",
-      "-------",
-      "-------",
-      "-------",
+      "~",
   }));
   const Rows expect = Jewels({
       ".------",
@@ -344,10 +341,7 @@ TEST(MatchMagic, TwoMagicJewelsRemoveEveryMagicJewelAndNothingElse) {
       "-------",
       "-------",
       "---..--",
-      "-------",
-      "-------",
-      "-------",
-      "-------",
+      "~",
   });
   s.Press(3, 4);
   s.Hold(4, 4);

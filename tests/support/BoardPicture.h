@@ -1,7 +1,8 @@
 #pragma once
 // Boards drawn as pictures: rows of seven characters, one a cell, top row
-// (y = 8) first. A picture of fewer than nine rows draws the bottom rows; the
-// rows above it are all `-`. A picture becomes the rows of blank-separated
+// (y = 8) first. A row "~" stands for as many rows of `-` as make the picture
+// nine rows high; a shorter picture without one draws the bottom rows, as if
+// it began with "~". A picture becomes the rows of blank-separated
 // entries the play fixtures take ("T" or "T:P" a jewel, "." no jewel, "#" no
 // cell; or the map's cell codes).
 //
@@ -17,6 +18,7 @@
 // colour 0 drawn as B.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <source_location>
 #include <string>
@@ -102,17 +104,28 @@ inline std::optional<BoardRows> ReadPicture(const PictureKind& kind, const Board
                "' already stands for something in a picture of " + kind.name;
       return std::nullopt;
     }
-  if (picture.size() > static_cast<size_t>(kBoardHeight)) {
-    *fault = "the picture of " + std::string(kind.name) + " has " + std::to_string(picture.size()) +
-             " rows; a board has " + std::to_string(kBoardHeight);
+  // the picture's rows top first, with the row number of each drawn one and 0
+  // for one that "~" stands for or that a short picture leaves out
+  const auto gaps = static_cast<size_t>(std::count(picture.begin(), picture.end(), "~"));
+  const size_t given = picture.size() - gaps;
+  if (gaps > 1 || given > static_cast<size_t>(kBoardHeight)) {
+    *fault = "the picture of " + std::string(kind.name) + " has " + std::to_string(given) +
+             " rows and " + std::to_string(gaps) + " \"~\"; a board has " +
+             std::to_string(kBoardHeight) + " rows, and one \"~\" stands for the rows left out";
     return std::nullopt;
   }
-  const int first = kBoardHeight - static_cast<int>(picture.size());  // the first drawn row
+  std::vector<int> numbers(gaps ? 0 : kBoardHeight - given, 0);
+  for (size_t i = 0; i < picture.size(); ++i)
+    if (picture[i] == "~")
+      numbers.insert(numbers.end(), kBoardHeight - given, 0);
+    else
+      numbers.push_back(static_cast<int>(i) + 1);
   BoardRows rows;
   for (int r = 0; r < kBoardHeight; ++r) {
     const int y = kBoardHeight - 1 - r;
-    const std::string* drawn = r >= first ? &picture[static_cast<size_t>(r - first)] : nullptr;
-    const std::string where = "row " + std::to_string(r - first + 1) + " (y " + std::to_string(y) +
+    const int number = numbers[static_cast<size_t>(r)];
+    const std::string* drawn = number ? &picture[static_cast<size_t>(number - 1)] : nullptr;
+    const std::string where = "row " + std::to_string(number) + " (y " + std::to_string(y) +
                               ") \"" + (drawn ? *drawn : "") + "\"";
     if (drawn && drawn->size() != static_cast<size_t>(kBoardWidth)) {
       *fault = where + " has " + std::to_string(drawn->size()) + " cells; a row has " +

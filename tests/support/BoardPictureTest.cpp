@@ -80,6 +80,29 @@ TEST(BoardPicture, ANineRowPictureStartsAtTheTopRowAndAddedMarksJoinTheLegend) {
   EXPECT_EQ(testutil::Cells({"U------"}, {{'U', "24"}})[8].substr(0, 3), "24 ");
 }
 
+TEST(BoardPicture, ARowOfTildeStandsForTheRowsThatMakeThePictureNineRowsHigh) {
+  const BoardRows split = testutil::Jewels({
+      "0------",
+      "-1-----",
+      "~",
+      "-----2-",
+      "------3",
+  });
+  EXPECT_EQ(EntryAt(split, 0, 8), "0");
+  EXPECT_EQ(EntryAt(split, 1, 7), "1");
+  EXPECT_EQ(EntryAt(split, 5, 1), "2");
+  EXPECT_EQ(EntryAt(split, 6, 0), "3");
+  const BoardRows background = testutil::Jewels({});
+  for (size_t r = 2; r <= 6; ++r) EXPECT_EQ(split[r], background[r]) << r;
+  // at the end it leaves the bottom rows blank; beside nine rows it stands for none
+  EXPECT_EQ(EntryAt(testutil::Jewels({"0------", "~"}), 0, 8), "0");
+  EXPECT_EQ(testutil::Jewels({"~", "0------"}), testutil::Jewels({"0------"}));
+  const BoardRows nine(9, "-------");
+  BoardRows nineAndTilde = nine;
+  nineAndTilde.insert(nineAndTilde.begin() + 4, "~");
+  EXPECT_EQ(testutil::Jewels(nineAndTilde), testutil::Jewels(nine));
+}
+
 struct FaultCase {
   const char* what;
   BoardRows picture;
@@ -94,7 +117,17 @@ TEST(BoardPicture, AMalformedPictureIsRefusedWithAFaultThatSaysWhere) {
       {"ten rows",
        BoardRows(10, "-------"),
        {},
-       "the picture of jewels has 10 rows; a board has 9"},
+       "the picture of jewels has 10 rows and 0 \"~\"; a board has 9 rows, and one \"~\" "
+       "stands for the rows left out"},
+      {"two tildes",
+       {"0------", "~", "-1-----", "~"},
+       {},
+       "the picture of jewels has 2 rows and 2 \"~\"; a board has 9 rows, and one \"~\" "
+       "stands for the rows left out"},
+      {"a short row under a tilde",
+       {"0------", "~", "-1-"},
+       {},
+       "row 3 (y 0) \"-1-\" has 3 cells; a row has 7"},
       {"an unknown mark",
        {"---x---", "-------"},
        {},
