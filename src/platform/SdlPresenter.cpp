@@ -14,7 +14,7 @@ SdlPresenter::SdlPresenter(bool headless, int width, int height)
     : SdlPresenter(WindowSetup::Plain(headless, width, height)) {}
 
 SdlPresenter::SdlPresenter(const WindowSetup& setup)
-    : window_(setup), keepPicture_(!setup.headless) {
+    : window_(setup), keepPicture_(!setup.headless), probing_(setup.probing) {
   const bool headless = setup.headless;
   if (!window_.ok()) return;
   window_.onPause = [this](bool paused) {
@@ -29,10 +29,30 @@ SdlPresenter::SdlPresenter(const WindowSetup& setup)
   prewarm_ = std::make_unique<Prewarm>(*graphics_);
   bigPictures_ = std::make_unique<BigPictures>(*graphics_);
   audio_ = std::make_unique<MixerAudio>();
-  if (audio_->Open(headless))
+  if (!headless) {
+    audio_->OpenLater();  // opened once the first frame is shown (FinishStart)
     engine::Audio::SetBackend(audio_.get());
-  else
+  } else if (audio_->Open(true)) {
+    engine::Audio::SetBackend(audio_.get());
+  } else {
     audio_.reset();
+  }
+}
+
+void SdlPresenter::FinishStart() {
+  started_ = true;
+  graphics_->TidyRasters();
+  auto probe = [this] {
+    window_.StartPads();
+    if (audio_ && audio_->waiting() && !audio_->Open(false)) {
+      engine::Audio::SetBackend(nullptr);
+      audio_.reset();
+    }
+  };
+  if (probing_)
+    probing_(probe);
+  else
+    probe();
 }
 
 SdlPresenter::~SdlPresenter() {
@@ -184,6 +204,7 @@ void SdlPresenter::Present() {
   }
   markWanted_ = false;
   if (drawn_) SDL_RenderPresent(window_.renderer());  // an unchanged picture stays on the screen
+  if (!started_) FinishStart();
   window_.Pace(drawn_);
 }
 
