@@ -24,6 +24,16 @@ async function levelInPlay(context, seed) {
   return page;
 }
 
+// The level paused by `press` (back or Escape): a back press first closes
+// whatever is still over the board (a popup on its way out), so it may take two.
+async function pauseBy(page, what, press) {
+  for (let tries = 0; (await ask(page, "state")) !== "1"; tries++) {
+    assert.ok(tries < 3, `${what} pauses the level`);
+    await press();
+    await until("the pause", async () => (await ask(page, "state")) === "1", 1500).catch(() => {});
+  }
+}
+
 // The game's steps, the page's animation frames run and the pictures drawn so far.
 function counts(page) {
   return page.evaluate(() => ({
@@ -43,14 +53,15 @@ test("the browser's back button pauses and resumes a level, closes the map's pop
   const context = await newContext(env.browser);
   const page = await levelInPlay(context, 7);
   const address = page.url();
-  const states = [];
-  for (const want of ["1", "0", "1"]) {
+  await pauseBy(page, "back", () => page.goBack());
+  assert.equal(page.url(), address, "back stays on the game's page");
+  // the paused board is idle: back works however long the loop sleeps
+  await page.waitForTimeout(1500);
+  for (const want of ["0", "1"]) {
     await page.goBack();
     await until(`state ${want} after back`, async () => (await ask(page, "state")) === want, 5000);
-    states.push(want);
     assert.equal(page.url(), address, "back stays on the game's page");
-    // the paused board is idle: back works however long the loop sleeps
-    await page.waitForTimeout(want === "1" ? 1500 : 300);
+    await page.waitForTimeout(300);
   }
   assert.ok(await locate(page, "ui PauseUI"), "the pause panel shows");
 
@@ -72,12 +83,7 @@ test("the browser's back button pauses and resumes a level, closes the map's pop
 test("a paused level draws nothing and the page sleeps, the game's time going on; a key wakes it", async () => {
   const context = await newContext(env.browser);
   const page = await levelInPlay(context, 5);
-  // Escape pauses once the board is at rest (a move in flight refuses it)
-  for (let tries = 0; (await ask(page, "state")) !== "1"; tries++) {
-    assert.ok(tries < 4, "Escape pauses the level");
-    await page.keyboard.press("Escape");
-    await until("the pause", async () => (await ask(page, "state")) === "1", 1500).catch(() => {});
-  }
+  await pauseBy(page, "Escape", () => page.keyboard.press("Escape"));
   await page.waitForTimeout(1500);  // the panel has come in
 
   const idle = await over(page, 2000);
