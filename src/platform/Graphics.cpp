@@ -103,18 +103,26 @@ bool Graphics::EvictSvgs(int64_t keep) {
   bool any = false;
   for (auto it = svgs_.begin(); it != svgs_.end();) {
     if (frame_ - it->second.lastUsed > keep) {
-      if (SDL_Texture* t = it->second.texture; t && --svgRefs_[t] <= 0) {
-        freed_.push_back({t, kWhole});
-        SDL_DestroyTexture(t);
-        svgRefs_.erase(t);
-      }
-      it = svgs_.erase(it);
+      it = DropSvg(it);
       any = true;
     } else {
       ++it;
     }
   }
   return any;
+}
+
+Graphics::SvgMap::iterator Graphics::DropSvg(SvgMap::iterator it) {
+  if (SDL_Texture* t = it->second.texture; t && --svgRefs_[t] <= 0) {
+    freed_.push_back({t, kWhole});
+    SDL_DestroyTexture(t);
+    svgRefs_.erase(t);
+  }
+  return svgs_.erase(it);
+}
+
+void Graphics::ReleaseSvg(const std::string& path, int w, int h) {
+  if (auto it = svgs_.find(std::make_tuple(path, w, h)); it != svgs_.end()) DropSvg(it);
 }
 
 bool Graphics::EvictTexts(int64_t keep) {
@@ -168,7 +176,7 @@ void Graphics::Trim(int64_t since) {
 }
 
 void Graphics::Note(const std::string& what, int w, int h) {
-  if (noting_ && noted_.size() < 1000)
+  if (noting_ && !ahead_ && noted_.size() < 1000)
     noted_.push_back(what + " " + std::to_string(w) + "x" + std::to_string(h));
 }
 
@@ -196,6 +204,7 @@ SDL_Texture* Graphics::TextureOf(SDL_Surface* c, const SDL_Rect& part) {
     return nullptr;
   }
   ++made_;  // a new texture changes no picture drawn before
+  if (ahead_) ++madeAhead_;
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   return t;
 }

@@ -71,6 +71,16 @@ class Graphics {
     rasters_ = dir.empty() ? nullptr : std::make_unique<RasterCache>(dir);
   }
   const RasterCache* rasterCache() const { return rasters_.get(); }
+  // The picture's raster at w x h is held (nothing is made or marked used).
+  bool HasSvg(const std::string& path, int w, int h) const {
+    return svgs_.count(std::make_tuple(path, w, h)) != 0;
+  }
+  // Lets the picture's raster at w x h go (its texture too, once no other
+  // size asked shares it).
+  void ReleaseSvg(const std::string& path, int w, int h);
+  // While on, the textures made are prepared ahead of being drawn: counted
+  // apart (texturesMadeAhead) and not noted as made late.
+  void PrepareAhead(bool on) { ahead_ = on; }
   // A rectangle with rounded corners in colour `rgba` (0xRRGGBBAA).
   const CachedTexture* RoundedRect(int w, int h, int radius, uint32_t rgba);
 
@@ -129,6 +139,8 @@ class Graphics {
   // SVG files rasterised (a size that fits to a raster already made costs none).
   int64_t svgsRasterised() const { return rasterised_; }
   int64_t picturesMade() const { return picturesMade_; }
+  // Of the textures made, those made while preparing ahead.
+  int64_t texturesMadeAhead() const { return madeAhead_; }
   // A texture freed, or a place on a page of texts given up, since the last
   // call: a drawing call that drew from there must be drawn again (the same
   // address or place may hold another picture now).
@@ -173,7 +185,10 @@ class Graphics {
   int64_t frame_ = 0;
   std::string fontPath_[2];  // regular, bold
   float lineRatio_[2] = {1.25f, 1.25f};
-  std::map<std::tuple<std::string, int, int>, CachedTexture> svgs_;
+  using SvgMap = std::map<std::tuple<std::string, int, int>, CachedTexture>;
+  SvgMap svgs_;
+  // Lets the raster go (its texture once nothing else shares it); the next entry.
+  SvgMap::iterator DropSvg(SvgMap::iterator it);
   // Sizes asked of a picture that come out the same (its shape is kept) share
   // one texture: how many entries of svgs_ hold each.
   std::map<SDL_Texture*, int> svgRefs_;
@@ -190,6 +205,8 @@ class Graphics {
 
   TextAtlas atlas_;
   bool noting_ = false;
+  bool ahead_ = false;
+  int64_t madeAhead_ = 0;
   std::vector<std::string> noted_;
   int64_t made_ = 0, picturesMade_ = 0, textsRendered_ = 0, rasterised_ = 0;
   std::vector<Freed> freed_;

@@ -33,7 +33,8 @@ std::vector<int> Roundings(float v, bool recomputed) {
 
 }  // namespace
 
-void Prewarm::Begin(engine::World& world, int pixelW, int pixelH) {
+void Prewarm::Begin(engine::World& world, int pixelW, int pixelH,
+                    const std::set<const engine::Sprite*>& nearView) {
   ui_ = {};
   queue_.clear();
   next_ = 0;
@@ -46,7 +47,7 @@ void Prewarm::Begin(engine::World& world, int pixelW, int pixelH) {
   if (ppu <= 0) return;
   long long big = static_cast<long long>(pixelW) * pixelH / 16;
   // pictures shown in the UI are rasterised at their rectangles' sizes instead
-  std::set<const engine::Sprite*> ui, queued;
+  std::set<const engine::Sprite*> ui, queued = nearView;
   world.ForEach<engine::Image>([&](const engine::Image& img) {
     ui.insert(img.sprite.get());
     for (const engine::SpritePtr& other : img.alsoShows) ui.insert(other.get());
@@ -189,7 +190,8 @@ void Prewarm::WarmExtra(size_t i) {
 }
 
 void Prewarm::CountLateTextures(bool sceneChanged, int64_t frame, int64_t sceneFrame) {
-  int64_t made = graphics_.texturesMade();
+  // what is prepared ahead of being drawn is not late
+  int64_t made = graphics_.texturesMade() - graphics_.texturesMadeAhead();
   if (sceneChanged) {
     if (madeWhenWarm_ >= 0) madeLate_ += made - madeWhenWarm_;
     madeWhenWarm_ = -1;
@@ -204,7 +206,8 @@ void Prewarm::CountLateTextures(bool sceneChanged, int64_t frame, int64_t sceneF
 }
 
 int64_t Prewarm::texturesMadeLate() const {
-  return madeLate_ + (madeWhenWarm_ >= 0 ? graphics_.texturesMade() - madeWhenWarm_ : 0);
+  const int64_t made = graphics_.texturesMade() - graphics_.texturesMadeAhead();
+  return madeLate_ + (madeWhenWarm_ >= 0 ? made - madeWhenWarm_ : 0);
 }
 
 std::string Prewarm::LateTexturesText() const {
