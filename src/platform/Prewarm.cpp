@@ -162,10 +162,7 @@ void Prewarm::ListUI(engine::World& world, float ppu) {
     }
     const engine::Text& txt = *it.text;
     Graphics::Align align = AlignOf(txt.alignment);
-    const int col = static_cast<int>(txt.alignment) % 3, row = static_cast<int>(txt.alignment) / 3;
-    const int px =
-        graphics_.FitTextPx(txt.text, std::max(1, static_cast<int>(std::lround(it.fontPx))),
-                            txt.bold, txt.wrap, it.rect.w, it.rect.h, col, row);
+    const int px = UiTextPx(graphics_, it);
     int wrap = txt.wrap ? static_cast<int>(std::floor(it.rect.w)) : 0;
     text(txt.text, px, txt.bold, wrap, align, Rgb(it.color));
     if (txt.shadowColor.a > 0) text(txt.text, px, txt.bold, wrap, align, Rgb(txt.shadowColor));
@@ -173,10 +170,10 @@ void Prewarm::ListUI(engine::World& world, float ppu) {
   if (ppu > 0)
     world.ForEach<engine::TextMesh>([&](const engine::TextMesh& tm) {
       if (tm.text.empty() || tm.gameObject()->IsDestroyed()) return;
-      float line = tm.characterSize * std::fabs(tm.gameObject()->lossyScale().y) * ppu;
-      if (line < 2) return;
+      const float perUnit = std::fabs(tm.gameObject()->lossyScale().y) * ppu;
+      if (tm.characterSize * perUnit < 2) return;
       Graphics::Align align = AlignOf(tm.anchor);
-      text(tm.text, graphics_.PxForLineHeight(line, tm.bold), tm.bold, 0, align, Rgb(tm.color));
+      text(tm.text, WorldTextPx(graphics_, tm, perUnit), tm.bold, 0, align, Rgb(tm.color));
     });
   graphics_.ReserveTextPage();
 }
