@@ -170,7 +170,11 @@ def main():
                     continue
                 for who, exe, src, known in games:
                     data = tempfile.mkdtemp(prefix="pelmora-compare-")
-                    cache = os.path.join(a.out, "cache-" + who)
+                    # a cache per window size: a large window's rasters would
+                    # fill the folder past its limit, and the next run would
+                    # find it emptied (a cold start counted as a warm one)
+                    size = "x".join(args[args.index(o) + 1] for o in ("--width", "--height") if o in args)
+                    cache = os.path.join(a.out, "cache-" + who + ("-" + size if size else ""))
                     cmd_args = [os.path.join(data, "cold") if x == "COLD" else x for x in args]
                     if "--cache-dir" not in cmd_args:
                         cmd_args += ["--cache-dir", cache]

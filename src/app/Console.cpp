@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "engine/Log.h"
@@ -13,6 +14,8 @@
 
 namespace app {
 namespace {
+
+constexpr int kLogNames = 4;  // pelmora.log and three spares for games beside it
 
 bool EnvSet(const char* name) {
   const char* v = std::getenv(name);
@@ -27,10 +30,27 @@ bool RouteLog(const Options& opt, const std::string& dataDir, std::string* why) 
   if (opt.Has("log")) return Debug::SetLogFile(opt.Get("log"), why);
   if (opt.Has("no-save")) return true;  // nothing is written into the data folder
   engine::platform::MakeDirectories(dataDir);
-  const std::string path = engine::platform::JoinPath(dataDir, "pelmora.log");
-  std::string fault;
-  if (!Debug::SetLogFile(path, &fault, /*fresh=*/true))
-    Debug::Warning("The log " + path + " " + fault + "; debug lines are not kept");
+  // Each run starts its log afresh; while another game on this folder writes
+  // "pelmora.log", this one keeps its lines in "pelmora-2.log" (then -3, -4).
+  std::string first, fault;
+  for (int n = 1; n <= kLogNames; ++n) {
+    const std::string name = n == 1 ? "pelmora.log" : "pelmora-" + std::to_string(n) + ".log";
+    const std::string path = engine::platform::JoinPath(dataDir, name);
+    if (first.empty()) first = path;
+    bool busy = false;
+    if (std::FILE* file = engine::platform::OpenOwnedForWriting(path, &busy, &fault)) {
+      Debug::AdoptLogFile(file);
+      if (n > 1)
+        Debug::Log("Another game is writing " + first + "; this one's debug lines are in " + path);
+      return true;
+    }
+    if (!busy) {
+      Debug::Warning("The log " + path + " " + fault + "; debug lines are not kept");
+      return true;
+    }
+  }
+  Debug::Warning("The log " + first +
+                 " and its spares are being written by other games; debug lines are not kept");
   return true;
 }
 

@@ -8,7 +8,8 @@
 namespace app {
 
 // Every log line goes to the log file: --log FILE, else "pelmora.log" in the
-// data folder (written afresh each run; none with --no-save). The terminal
+// data folder (written afresh each run, or "pelmora-2.log" while another game writes
+// the first; none with --no-save). The terminal
 // shows warnings and the notices of outside actions ("Open URL: …",
 // "Share: …"), and every debug line only with --verbose. False, with `why`,
 // when --log FILE cannot be written (the data folder's own log that cannot

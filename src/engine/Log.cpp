@@ -63,14 +63,18 @@ void Debug::Warning(std::string_view line) {
   Write(Level::Warning, line);
 }
 
-bool Debug::SetLogFile(const std::string& path, std::string* why, bool fresh) {
+bool Debug::SetLogFile(const std::string& path, std::string* why) {
+  AdoptLogFile(nullptr);
+  if (path.empty()) return true;
+  S().file = platform::OpenForWriting(path, /*append=*/true, why);
+  return S().file != nullptr;
+}
+
+void Debug::AdoptLogFile(std::FILE* file) {
   auto& s = S();
   if (s.file) std::fclose(s.file);
-  s.file = nullptr;
+  s.file = file;
   s.fault.clear();
-  if (path.empty()) return true;
-  s.file = platform::OpenForWriting(path, !fresh, why);
-  return s.file != nullptr;
 }
 
 bool Debug::CloseLogFile(std::string* why) {

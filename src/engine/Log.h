@@ -18,10 +18,11 @@ struct Debug {
   // Something went wrong or was repaired: always on the terminal too.
   static void Warning(std::string_view line);
 
-  // Writes the log to `path` (appended, or emptied first when `fresh`: the log
-  // a run keeps by itself; a new file or a regular one, opened without
+  // Appends the log to `path` (a new file or a regular one, opened without
   // blocking). False, with `why`, when it cannot be written. "" closes it.
-  static bool SetLogFile(const std::string& path, std::string* why = nullptr, bool fresh = false);
+  static bool SetLogFile(const std::string& path, std::string* why = nullptr);
+  // Writes the log to an open file, which the log closes.
+  static void AdoptLogFile(std::FILE* file);
   // Closes the log file; false, with `why`, when a line did not reach it.
   static bool CloseLogFile(std::string* why = nullptr);
   static std::FILE* logFile();

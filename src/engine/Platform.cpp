@@ -13,6 +13,7 @@
 
 #if defined(__unix__) || defined(__APPLE__)
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -240,6 +241,34 @@ std::FILE* OpenForWriting(const std::string& path, bool append, std::string* why
   std::FILE* f = std::fopen(path.c_str(), append ? "a" : "w");
   if (!f) return fail("cannot be written: " + ErrorText(errno));
   return f;
+#endif
+}
+
+std::FILE* OpenOwnedForWriting(const std::string& path, bool* busy, std::string* why) {
+  *busy = false;
+#if (defined(__unix__) || defined(__APPLE__)) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+  std::FILE* f = OpenForWriting(path, /*append=*/true, why);  // not emptied before it is ours
+  if (!f) return nullptr;
+  if (::flock(fileno(f), LOCK_EX | LOCK_NB) != 0) {
+    int err = errno;
+    std::fclose(f);
+    if (err == EWOULDBLOCK) {
+      *busy = true;
+      if (why) *why = "is being written by another game";
+    } else if (why) {
+      *why = "cannot be locked: " + ErrorText(err);
+    }
+    return nullptr;
+  }
+  if (::ftruncate(fileno(f), 0) != 0) {
+    int err = errno;
+    std::fclose(f);
+    if (why) *why = "cannot be written: " + ErrorText(err);
+    return nullptr;
+  }
+  return f;
+#else
+  return OpenForWriting(path, /*append=*/false, why);
 #endif
 }
 

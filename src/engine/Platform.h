@@ -49,6 +49,11 @@ bool WriteFileAtomic(const std::string& path, const std::string& data, std::stri
 // refused, with `why` "is not a regular file"), which is emptied or, with
 // `append`, written at its end. Null on failure, `why` telling why.
 std::FILE* OpenForWriting(const std::string& path, bool append, std::string* why = nullptr);
+// Like OpenForWriting, emptying the file, but only once this process holds
+// the file's own lock, which it keeps until the file is closed: a second game
+// never empties a log the first one is writing. Null with `busy` set when
+// another process holds it.
+std::FILE* OpenOwnedForWriting(const std::string& path, bool* busy, std::string* why = nullptr);
 // Flushes and closes a file from OpenForWriting; false (with `why`) when
 // anything written to it did not reach the file (a full disk).
 bool CloseWritten(std::FILE* file, std::string* why = nullptr);

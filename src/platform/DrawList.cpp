@@ -166,6 +166,16 @@ void DrawList::CollectWorld(engine::World& world, std::vector<DrawOp>& ops) {
       if (sp.x + reach < pr.x || sp.x - reach > pr.x + pr.w || sp.y + reach < pr.y ||
           sp.y - reach > pr.y + pr.h)
         continue;
+      bool fh = (sc.x < 0) != d.sprite->flipX, fv = sc.y < 0;
+      float px = fh ? 1 - s.pivot.x : s.pivot.x;
+      float py = fv ? s.pivot.y : 1 - s.pivot.y;
+      SDL_FRect dst{sp.x - px * w, sp.y - py * h, w, h};
+      // a picture not turned is asked for only where it meets the view (the
+      // map's painted tiles above and below it are let go)
+      constexpr float kSlack = 2;
+      if (rot == 0 && (dst.x + dst.w < pr.x - kSlack || dst.x > pr.x + pr.w + kSlack ||
+                       dst.y + dst.h < pr.y - kSlack || dst.y > pr.y + pr.h + kSlack))
+        continue;
       float step = RasterStep(std::max(std::fabs(sc.x), std::fabs(sc.y)));
       int rw = std::max(1, static_cast<int>(std::lround(s.width * ppu * step)));
       int rh = std::max(1, static_cast<int>(std::lround(s.height * ppu * step)));
@@ -174,10 +184,6 @@ void DrawList::CollectWorld(engine::World& world, std::vector<DrawOp>& ops) {
       const CachedTexture* t = std::fabs(drawn - step) < 1e-4f ? graphics_.Svg(s.path, rw, rh)
                                                                : graphics_.SvgNear(s.path, rw, rh);
       if (!t) continue;
-      bool fh = (sc.x < 0) != d.sprite->flipX, fv = sc.y < 0;
-      float px = fh ? 1 - s.pivot.x : s.pivot.x;
-      float py = fv ? s.pivot.y : 1 - s.pivot.y;
-      SDL_FRect dst{sp.x - px * w, sp.y - py * h, w, h};
       int flip = (fh ? SDL_FLIP_HORIZONTAL : 0) | (fv ? SDL_FLIP_VERTICAL : 0);
       if (rot == 0) {
         // edges on whole pixels (renderers truncate fractional rectangles
@@ -245,7 +251,7 @@ void DrawList::CollectWorld(engine::World& world, std::vector<DrawOp>& ops) {
       textScales_[&tm] = sc.y;
       float step = scaling ? std::max(1.0f, RasterStep(std::fabs(sc.y))) : std::fabs(sc.y);
       float zoom = std::fabs(sc.y) / step;
-      int px = graphics_.PxForLineHeight(tm.characterSize * step * ppu, tm.bold);
+      int px = WorldTextPx(graphics_, tm, step * ppu);
       Graphics::Align align = AlignOf(tm.anchor);
       const CachedTexture* t = graphics_.Text(tm.text, px, tm.bold, 0, align, Rgb(tm.color));
       if (!t) continue;
@@ -341,9 +347,7 @@ void DrawList::CollectUI(std::vector<DrawOp>& ops) {
       int col = static_cast<int>(txt.alignment) % 3, row = static_cast<int>(txt.alignment) / 3;
       Graphics::Align align = AlignOf(txt.alignment);
       // shrunk to fit its box when it would run out of it
-      const int px =
-          graphics_.FitTextPx(txt.text, std::max(1, static_cast<int>(std::lround(it.fontPx))),
-                              txt.bold, txt.wrap, it.rect.w, it.rect.h, col, row);
+      const int px = UiTextPx(graphics_, it);
       int wrap = txt.wrap ? static_cast<int>(std::floor(it.rect.w)) : 0;
       const CachedTexture* t = graphics_.Text(txt.text, px, txt.bold, wrap, align, Rgb(it.color));
       if (!t) continue;

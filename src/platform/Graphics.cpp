@@ -103,18 +103,26 @@ bool Graphics::EvictSvgs(int64_t keep) {
   bool any = false;
   for (auto it = svgs_.begin(); it != svgs_.end();) {
     if (frame_ - it->second.lastUsed > keep) {
-      if (SDL_Texture* t = it->second.texture; t && --svgRefs_[t] <= 0) {
-        freed_.push_back({t, kWhole});
-        SDL_DestroyTexture(t);
-        svgRefs_.erase(t);
-      }
-      it = svgs_.erase(it);
+      it = DropSvg(it);
       any = true;
     } else {
       ++it;
     }
   }
   return any;
+}
+
+Graphics::SvgMap::iterator Graphics::DropSvg(SvgMap::iterator it) {
+  if (SDL_Texture* t = it->second.texture; t && --svgRefs_[t] <= 0) {
+    freed_.push_back({t, kWhole});
+    SDL_DestroyTexture(t);
+    svgRefs_.erase(t);
+  }
+  return svgs_.erase(it);
+}
+
+void Graphics::ReleaseSvg(const std::string& path, int w, int h) {
+  if (auto it = svgs_.find(std::make_tuple(path, w, h)); it != svgs_.end()) DropSvg(it);
 }
 
 bool Graphics::EvictTexts(int64_t keep) {
@@ -168,7 +176,7 @@ void Graphics::Trim(int64_t since) {
 }
 
 void Graphics::Note(const std::string& what, int w, int h) {
-  if (noting_ && noted_.size() < 1000)
+  if (noting_ && !ahead_ && noted_.size() < 1000)
     noted_.push_back(what + " " + std::to_string(w) + "x" + std::to_string(h));
 }
 
@@ -196,6 +204,7 @@ SDL_Texture* Graphics::TextureOf(SDL_Surface* c, const SDL_Rect& part) {
     return nullptr;
   }
   ++made_;  // a new texture changes no picture drawn before
+  if (ahead_) ++madeAhead_;
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   return t;
 }
@@ -498,14 +507,15 @@ SDL_FRect Graphics::InkInBox(const std::string& text, int px, bool bold, bool wr
 }
 
 int Graphics::FitTextPx(const std::string& text, int px, bool bold, bool wrap, float boxW,
-                        float boxH, int col, int row) {
+                        float boxH, int col, int row, int smallest) {
   if (text.empty() || !fontsAvailable()) return px;
   const int w = static_cast<int>(std::floor(boxW)), h = static_cast<int>(std::floor(boxH));
-  auto key = std::make_tuple(text, px, bold, wrap, w, h, col, row);
+  smallest = std::clamp(smallest > 0 ? smallest : (px + 1) / 2, 4, std::max(4, px));
+  auto key = std::make_tuple(text, px, bold, wrap, w, h, col, row, smallest);
   if (auto it = fits_.find(key); it != fits_.end()) return it->second;
   if (fits_.size() > 4096) fits_.clear();  // changing texts (a score) come and go
   if (layouts_.size() > 4096) layouts_.clear();
-  constexpr float kSlack = 1;  // a pixel of filtering at the edges
+  constexpr float kSlack = kFitSlack;
   // A single line whose whole picture fits needs no measuring of its ink.
   if (TTF_Font* f =
           text.find('\n') == std::string::npos ? Font(std::clamp(px, 4, 512), bold) : nullptr) {
@@ -514,7 +524,6 @@ int Graphics::FitTextPx(const std::string& text, int px, bool bold, bool wrap, f
         static_cast<float>(tw) <= boxW + kSlack && static_cast<float>(th) <= boxH + kSlack)
       return fits_[key] = px;
   }
-  const int smallest = std::max(4, (px + 1) / 2);
   int fit = px;
   for (; fit > smallest; --fit) {
     const SDL_FRect ink = InkInBox(text, fit, bold, wrap, boxW, boxH, col, row);

@@ -71,6 +71,16 @@ class Graphics {
     rasters_ = dir.empty() ? nullptr : std::make_unique<RasterCache>(dir);
   }
   const RasterCache* rasterCache() const { return rasters_.get(); }
+  // The picture's raster at w x h is held (nothing is made or marked used).
+  bool HasSvg(const std::string& path, int w, int h) const {
+    return svgs_.count(std::make_tuple(path, w, h)) != 0;
+  }
+  // Lets the picture's raster at w x h go (its texture too, once no other
+  // size asked shares it).
+  void ReleaseSvg(const std::string& path, int w, int h);
+  // While on, the textures made are prepared ahead of being drawn: counted
+  // apart (texturesMadeAhead) and not noted as made late.
+  void PrepareAhead(bool on) { ahead_ = on; }
   // A rectangle with rounded corners in colour `rgba` (0xRRGGBBAA).
   const CachedTexture* RoundedRect(int w, int h, int radius, uint32_t rgba);
 
@@ -87,13 +97,16 @@ class Graphics {
     SDL_Rect ink{0, 0, 0, 0};
   };
   TextLayout MeasureText(const std::string& text, int px, bool bold, int wrapPx, Align align);
-  // Shrink to fit: the largest size from `px` down to half of it at which the
-  // text's ink lies inside its box (boxW x boxH pixels, wrapped at the box's
-  // width when `wrap`), placed as a text is drawn in its box: column `col`
-  // and row `row` of its alignment (0 left/top, 1 centre, 2 right/bottom).
-  // A text too long even at half its size gets half its size.
+  // Shrink to fit: the largest size from `px` down to `smallest` (0: half of
+  // `px`) at which the text's ink lies inside its box (boxW x boxH pixels,
+  // wrapped at the box's width when `wrap`), placed as a text is drawn in its
+  // box: column `col` and row `row` of its alignment (0 left/top, 1 centre,
+  // 2 right/bottom). A text too long even at the smallest size gets that size.
   int FitTextPx(const std::string& text, int px, bool bold, bool wrap, float boxW, float boxH,
-                int col, int row);
+                int col, int row, int smallest = 0);
+  // How far (pixels) ink may reach past its box and still fit: a pixel of
+  // filtering at the edges.
+  static constexpr float kFitSlack = 1;
   // Where the ink of a text laid out at `px` lies, relative to its box's
   // top-left corner (what FitTextPx keeps inside the box).
   SDL_FRect InkInBox(const std::string& text, int px, bool bold, bool wrap, float boxW, float boxH,
@@ -129,6 +142,8 @@ class Graphics {
   // SVG files rasterised (a size that fits to a raster already made costs none).
   int64_t svgsRasterised() const { return rasterised_; }
   int64_t picturesMade() const { return picturesMade_; }
+  // Of the textures made, those made while preparing ahead.
+  int64_t texturesMadeAhead() const { return madeAhead_; }
   // A texture freed, or a place on a page of texts given up, since the last
   // call: a drawing call that drew from there must be drawn again (the same
   // address or place may hold another picture now).
@@ -156,7 +171,7 @@ class Graphics {
   SDL_Surface* RenderText(const std::string& text, int px, bool bold, int wrapPx, Align align,
                           uint32_t rgb);
   std::map<std::tuple<std::string, int, bool, int, int>, TextLayout> layouts_;
-  std::map<std::tuple<std::string, int, bool, bool, int, int, int, int>, int> fits_;
+  std::map<std::tuple<std::string, int, bool, bool, int, int, int, int, int>, int> fits_;
   // A rendered text moved onto an atlas page (the surface is freed).
   CachedTexture ToAtlas(SDL_Surface* s);
   CachedTexture FromSurface(SDL_Surface* s);
@@ -173,7 +188,10 @@ class Graphics {
   int64_t frame_ = 0;
   std::string fontPath_[2];  // regular, bold
   float lineRatio_[2] = {1.25f, 1.25f};
-  std::map<std::tuple<std::string, int, int>, CachedTexture> svgs_;
+  using SvgMap = std::map<std::tuple<std::string, int, int>, CachedTexture>;
+  SvgMap svgs_;
+  // Lets the raster go (its texture once nothing else shares it); the next entry.
+  SvgMap::iterator DropSvg(SvgMap::iterator it);
   // Sizes asked of a picture that come out the same (its shape is kept) share
   // one texture: how many entries of svgs_ hold each.
   std::map<SDL_Texture*, int> svgRefs_;
@@ -190,6 +208,8 @@ class Graphics {
 
   TextAtlas atlas_;
   bool noting_ = false;
+  bool ahead_ = false;
+  int64_t madeAhead_ = 0;
   std::vector<std::string> noted_;
   int64_t made_ = 0, picturesMade_ = 0, textsRendered_ = 0, rasterised_ = 0;
   std::vector<Freed> freed_;

@@ -33,7 +33,8 @@ std::vector<int> Roundings(float v, bool recomputed) {
 
 }  // namespace
 
-void Prewarm::Begin(engine::World& world, int pixelW, int pixelH) {
+void Prewarm::Begin(engine::World& world, int pixelW, int pixelH,
+                    const std::set<const engine::Sprite*>& nearView) {
   ui_ = {};
   queue_.clear();
   next_ = 0;
@@ -46,7 +47,7 @@ void Prewarm::Begin(engine::World& world, int pixelW, int pixelH) {
   if (ppu <= 0) return;
   long long big = static_cast<long long>(pixelW) * pixelH / 16;
   // pictures shown in the UI are rasterised at their rectangles' sizes instead
-  std::set<const engine::Sprite*> ui, queued;
+  std::set<const engine::Sprite*> ui, queued = nearView;
   world.ForEach<engine::Image>([&](const engine::Image& img) {
     ui.insert(img.sprite.get());
     for (const engine::SpritePtr& other : img.alsoShows) ui.insert(other.get());
@@ -161,10 +162,7 @@ void Prewarm::ListUI(engine::World& world, float ppu) {
     }
     const engine::Text& txt = *it.text;
     Graphics::Align align = AlignOf(txt.alignment);
-    const int col = static_cast<int>(txt.alignment) % 3, row = static_cast<int>(txt.alignment) / 3;
-    const int px =
-        graphics_.FitTextPx(txt.text, std::max(1, static_cast<int>(std::lround(it.fontPx))),
-                            txt.bold, txt.wrap, it.rect.w, it.rect.h, col, row);
+    const int px = UiTextPx(graphics_, it);
     int wrap = txt.wrap ? static_cast<int>(std::floor(it.rect.w)) : 0;
     text(txt.text, px, txt.bold, wrap, align, Rgb(it.color));
     if (txt.shadowColor.a > 0) text(txt.text, px, txt.bold, wrap, align, Rgb(txt.shadowColor));
@@ -172,10 +170,10 @@ void Prewarm::ListUI(engine::World& world, float ppu) {
   if (ppu > 0)
     world.ForEach<engine::TextMesh>([&](const engine::TextMesh& tm) {
       if (tm.text.empty() || tm.gameObject()->IsDestroyed()) return;
-      float line = tm.characterSize * std::fabs(tm.gameObject()->lossyScale().y) * ppu;
-      if (line < 2) return;
+      const float perUnit = std::fabs(tm.gameObject()->lossyScale().y) * ppu;
+      if (tm.characterSize * perUnit < 2) return;
       Graphics::Align align = AlignOf(tm.anchor);
-      text(tm.text, graphics_.PxForLineHeight(line, tm.bold), tm.bold, 0, align, Rgb(tm.color));
+      text(tm.text, WorldTextPx(graphics_, tm, perUnit), tm.bold, 0, align, Rgb(tm.color));
     });
   graphics_.ReserveTextPage();
 }
@@ -189,7 +187,8 @@ void Prewarm::WarmExtra(size_t i) {
 }
 
 void Prewarm::CountLateTextures(bool sceneChanged, int64_t frame, int64_t sceneFrame) {
-  int64_t made = graphics_.texturesMade();
+  // what is prepared ahead of being drawn is not late
+  int64_t made = graphics_.texturesMade() - graphics_.texturesMadeAhead();
   if (sceneChanged) {
     if (madeWhenWarm_ >= 0) madeLate_ += made - madeWhenWarm_;
     madeWhenWarm_ = -1;
@@ -204,7 +203,8 @@ void Prewarm::CountLateTextures(bool sceneChanged, int64_t frame, int64_t sceneF
 }
 
 int64_t Prewarm::texturesMadeLate() const {
-  return madeLate_ + (madeWhenWarm_ >= 0 ? graphics_.texturesMade() - madeWhenWarm_ : 0);
+  const int64_t made = graphics_.texturesMade() - graphics_.texturesMadeAhead();
+  return madeLate_ + (madeWhenWarm_ >= 0 ? made - madeWhenWarm_ : 0);
 }
 
 std::string Prewarm::LateTexturesText() const {

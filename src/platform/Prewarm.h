@@ -7,6 +7,7 @@
 // It also counts the textures made once a scene's first frames are over.
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,10 @@ class Prewarm {
  public:
   explicit Prewarm(Graphics& graphics) : graphics_(graphics) {}
 
-  // Queues the pictures of `world`'s scene for a pixelW x pixelH window.
-  void Begin(engine::World& world, int pixelW, int pixelH);
+  // Queues the pictures of `world`'s scene for a pixelW x pixelH window,
+  // but those of `nearView` (prepared as they come near the view).
+  void Begin(engine::World& world, int pixelW, int pixelH,
+             const std::set<const engine::Sprite*>& nearView);
   // Rasterises some of what is queued (all of it if asked); the UI's part is
   // listed with the first of them.
   void Step(engine::World& world, bool all);

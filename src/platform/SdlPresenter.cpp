@@ -27,6 +27,7 @@ SdlPresenter::SdlPresenter(const WindowSetup& setup)
   painter_->SetLayerOn(!window_.software());
   drawList_ = std::make_unique<DrawList>(*graphics_);
   prewarm_ = std::make_unique<Prewarm>(*graphics_);
+  bigPictures_ = std::make_unique<BigPictures>(*graphics_);
   audio_ = std::make_unique<MixerAudio>();
   if (audio_->Open(headless))
     engine::Audio::SetBackend(audio_.get());
@@ -39,6 +40,7 @@ SdlPresenter::~SdlPresenter() {
     engine::Audio::SetBackend(nullptr);
     audio_.reset();
   }
+  bigPictures_.reset();
   prewarm_.reset();
   drawList_.reset();
   painter_.reset();
@@ -64,7 +66,8 @@ void SdlPresenter::BeginScene(engine::World& world) {
   forceRedraw_ = true;
   prewarm_->CountLateTextures(true, renderCount_, sceneFrame_);
   painter_->MakeLayer(lastPixelW_, lastPixelH_, keepPicture_);
-  prewarm_->Begin(world, lastPixelW_, lastPixelH_);
+  bigPictures_->Begin(world, lastPixelW_, lastPixelH_);
+  prewarm_->Begin(world, lastPixelW_, lastPixelH_, bigPictures_->sprites());
   sceneFrame_ = renderCount_;
   trimAt_ = renderCount_ + 120;
 }
@@ -80,6 +83,10 @@ void SdlPresenter::Render(engine::World& world) {
   // headless, the one frame drawn must not depend on the clock
   if (prewarm_->warming() && (window_.headless() || renderCount_ > sceneFrame_))
     prewarm_->Step(world, window_.headless());
+  // what comes near the view is prepared before it is drawn (the first
+  // frame draws what the view shows)
+  if (window_.headless() || renderCount_ > sceneFrame_)
+    bigPictures_->Step(world, window_.headless());
   prewarm_->CountLateTextures(false, renderCount_, sceneFrame_);
   if (trimAt_ != 0 && renderCount_ >= trimAt_) {
     graphics_->Trim(sceneFrame_);
@@ -189,7 +196,18 @@ std::string SdlPresenter::Stats() const {
          std::to_string(graphics_->texturesMade()) + " (" +
          std::to_string(graphics_->picturesMade()) + " pictures), held " +
          std::to_string(graphics_->textureCount()) + " (" +
-         std::to_string(graphics_->textureBytes() / 1024) + " KB)" + prewarm_->LateTexturesText();
+         std::to_string(graphics_->textureBytes() / 1024) + " KB); big pictures prepared ahead " +
+         std::to_string(bigPictures_->prepared()) + ", let go " +
+         std::to_string(bigPictures_->released()) + prewarm_->LateTexturesText();
+}
+
+engine::Presenter::Pacing SdlPresenter::pacing() const {
+  Pacing p;
+  p.framesDrawn = framesDrawn_;
+  // a scene's pictures being rasterised go on a few milliseconds each frame
+  const bool busy = forceRedraw_ || warming();
+  p.framesUntilLook = busy ? 1 : static_cast<int>(policy_.FramesUntilLook(renderCount_));
+  return p;
 }
 
 bool SdlPresenter::SaveScreenshot(const std::string& path) {

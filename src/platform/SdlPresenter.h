@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/Presenter.h"
+#include "platform/BigPictures.h"
 #include "platform/DrawList.h"
 #include "platform/DrawOp.h"
 #include "platform/Graphics.h"
@@ -42,6 +43,7 @@ class SdlPresenter final : public engine::Presenter {
   void Present() override;
   bool SaveScreenshot(const std::string& path) override;
   std::string Stats() const override;
+  Pacing pacing() const override;
 
   // The world whose focus and background changes this presenter reports
   // (otherwise the world last drawn, or the current one).
@@ -63,6 +65,8 @@ class SdlPresenter final : public engine::Presenter {
   bool drewLastFrame() const { return drawn_; }
   // The scene's pictures are still being rasterised (its first frames).
   bool warming() const { return prewarm_ && prewarm_->warming(); }
+  // The big pictures held near the view (see BigPictures).
+  const BigPictures& bigPictures() const { return *bigPictures_; }
   // Textures made after the first frames of the scenes so far.
   int64_t texturesMadeLate() const { return prewarm_ ? prewarm_->texturesMadeLate() : 0; }
   // The next Render draws even if the picture looks unchanged.
@@ -101,6 +105,7 @@ class SdlPresenter final : public engine::Presenter {
   std::unique_ptr<Painter> painter_;
   std::unique_ptr<DrawList> drawList_;
   std::unique_ptr<Prewarm> prewarm_;
+  std::unique_ptr<BigPictures> bigPictures_;
   std::unique_ptr<MixerAudio> audio_;
   RedrawPolicy policy_;
   BackBufferProbe backBuffer_;

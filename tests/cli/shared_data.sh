@@ -2,7 +2,8 @@
 # One data folder, several games. A bot's win is saved as a player's (not with
 # --no-save); a second game on a folder that a first one holds is told so,
 # runs, and saves nothing; a preference file the game may not read is left as
-# it is, and the game runs without saving.
+# it is, and the game runs without saving; a second game never empties the
+# first one's log.
 set -uo pipefail
 exe="$1"
 seed="$2"  # tools/prefs/seed_progress.py
@@ -62,6 +63,29 @@ first=""
 [[ "$(level_complete "$work/shared")" == 1 && "$(record "$work/shared" 4)" == False,0,0,* ]] ||
   { echo "FAIL: the folder was not saved to after the first game ended"; fail=1; }
 [[ "$(record "$work/shared" 3)" == False,1,41800,* ]] || { echo "FAIL: level 3 was lowered"; fail=1; }
+
+# two games' logs: the second never empties the first's pelmora.log, it keeps
+# its own lines in pelmora-2.log; once the first is gone, pelmora.log is free
+"$exe" --headless --scene MapScene --frames 1000000000 --cache-dir off --seed 4 \
+  --data-dir "$work/logs" >/dev/null 2>&1 &
+first=$!
+for _ in $(seq 1 1200); do
+  grep -q '^x - ' "$work/logs/pelmora.log" 2>/dev/null && break
+  sleep 0.1
+done
+"$exe" --autoplay --level 1 --seed 9 --data-dir "$work/logs" >/dev/null 2>&1
+grep -q '^Seed 4$' "$work/logs/pelmora.log" && grep -q '^x - ' "$work/logs/pelmora.log" ||
+  { echo "FAIL: the second game emptied the first one's log"; head -5 "$work/logs/pelmora.log"; fail=1; }
+grep -q '^Seed 9$' "$work/logs/pelmora.log" && { echo "FAIL: the second game wrote into the first one's log"; fail=1; }
+grep -q '^Seed 9$' "$work/logs/pelmora-2.log" 2>/dev/null &&
+  grep -qF "Another game is writing $work/logs/pelmora.log; this one's debug lines are in $work/logs/pelmora-2.log" \
+    "$work/logs/pelmora-2.log" || { echo "FAIL: the second game's lines are not in pelmora-2.log"; fail=1; }
+kill "$first"
+wait "$first" 2>/dev/null
+first=""
+"$exe" --autoplay --level 1 --seed 5 --data-dir "$work/logs" >/dev/null 2>&1
+grep -q '^Seed 5$' "$work/logs/pelmora.log" && ! grep -q '^Seed 4$' "$work/logs/pelmora.log" ||
+  { echo "FAIL: the next game did not start pelmora.log afresh"; fail=1; }
 
 # a preference file the game may not read (owned by root, as after a sudo run)
 python3 "$seed" "$work/closed" 3 || exit 1

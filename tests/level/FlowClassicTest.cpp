@@ -27,14 +27,10 @@ using namespace flowtest;
 // ------------------------------------------------------------------ classic
 
 TEST(FlowClassic, LevelThreeStopsAt15000AndTheNextJewelLevelsUp) {
-  Rows b = LineOfThree();
-  Put(b, 4, 8, "1");
-  Put(b, 5, 8, "1");
-  Put(b, 6, 7, "1");
   MatchScene::Options o;
   o.mode = PLayerInfo::MODE_CLASSIC;
   o.level = 3;
-  MatchScene s(b, {}, o);
+  MatchScene s(TwoLinesFarApart(), {}, o);
   auto* goal = s.world().FindObject("ClassicGoal");
   ASSERT_TRUE(goal) << "the goal shows in classic mode";
   EXPECT_EQ(goal->GetComponent<ClassicGoal>()->label->text, "Goal 15000");

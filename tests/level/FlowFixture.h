@@ -16,6 +16,19 @@ using matchtest::LineOfThree;
 using matchtest::MatchScene;
 using matchtest::Put;
 using matchtest::Rows;
+using testutil::Jewels;
+
+// Two lines far apart: row 0's 0 0 . with a 0 above the gap, (2,1) down;
+// and the top row's 1 1 with a 1 below the cell beside them, (6,7) up.
+inline Rows TwoLinesFarApart() {
+  return Jewels({
+      "----11-",
+      "------1",
+      "~",
+      "--0----",
+      "00-----",
+  });
+}
 
 // The cell map of a board: a plain cell where it has a jewel, a hole at "#".
 inline Rows PlainCellsOf(const Rows& board) {

@@ -29,11 +29,10 @@ using namespace flowtest;
 TEST(FlowScore, ALineOfThreeScores30AndItsCascadeInsideTheComboWindow20AJewel) {
   // Row 0 reads 0 0 1 1 with a 0 above the 1: the drag clears 0 0 0 and the
   // jewels that fall in read 1 1 1 at x 1 to 3.
-  Rows b = LineOfThree();
-  Put(b, 1, 1, "1");
-  Put(b, 2, 0, "1");
-  Put(b, 3, 0, "1");
-  MatchScene s(b);
+  MatchScene s(Jewels({
+      "-10----",
+      "0011---",
+  }));
   s.Drag(2, 1, 2, 0);
   s.Frames(20);
   EXPECT_EQ(s.Score(), 30) << "after 2 quiet seconds every jewel scores 10";
@@ -45,11 +44,7 @@ TEST(FlowScore, ALineOfThreeScores30AndItsCascadeInsideTheComboWindow20AJewel) {
 
 TEST(FlowScore, EnergyIsThreeThenSixTwentyFirstsAndTheBarShowsIt) {
   // two lines far apart: the bottom left one, and one in the top row on the right
-  Rows b = LineOfThree();
-  Put(b, 4, 8, "1");
-  Put(b, 5, 8, "1");
-  Put(b, 6, 7, "1");
-  MatchScene s(b);
+  MatchScene s(TwoLinesFarApart());
   s.Drag(2, 1, 2, 0);
   s.Frames(60);
   EXPECT_NEAR(EffectSpawner::effect->EnergyFill, 3.0f / 21, 1e-4);

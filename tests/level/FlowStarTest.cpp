@@ -28,8 +28,12 @@ using namespace flowtest;
 
 TEST(FlowStar, TheLastLayerReleasesTheStarInTheTopRowItsIntroRevealsItAndTheInstructionPauses) {
   // the top row has cells only at x 2 and 4; (0,0) carries the last layer
-  Rows b = LineOfThree();
-  for (int x : {0, 1, 3, 5, 6}) Put(b, x, 8, "#");
+  const Rows b = Jewels({
+      "##-#-##",
+      "~",
+      "--0----",
+      "00-----",
+  });
   Rows cells = PlainCellsOf(b);
   Put(cells, 0, 0, "2");
   MatchScene s(b, cells);
@@ -68,10 +72,17 @@ TEST(FlowStar, TheLastLayerReleasesTheStarInTheTopRowItsIntroRevealsItAndTheInst
 TEST(FlowStar, AStarPlacedOnTheOnlyCellOfItsColumnWinsAtOnce) {
   // the top row's one cell (3,8) has no cell below it: the star can never
   // fall, so it stands on the lowest cell of its column as it is placed
-  Rows b = LineOfThree();
-  for (int x = 0; x < kBoardWidth; ++x)
-    if (x != 3) Put(b, x, 8, "#");
-  for (int y = 0; y < 8; ++y) Put(b, 3, y, "#");
+  const Rows b = Jewels({
+      "###-###",
+      "---#---",
+      "---#---",
+      "---#---",
+      "---#---",
+      "---#---",
+      "---#---",
+      "--0#---",
+      "00-#---",
+  });
   Rows cells = PlainCellsOf(b);
   Put(cells, 0, 0, "2");
   MatchScene s(b, cells);
@@ -112,12 +123,11 @@ class FlowStarColumn : public ::testing::TestWithParam<StarColumn> {};
 
 TEST_P(FlowStarColumn, TheStarWinsOnTheLowestCellOfItsColumn) {
   // star at (3,2); a swap at (3,1)-(4,1) clears 0 0 0 in row 1 at x 1 to 3
-  Rows b = matchtest::Background();
-  Put(b, 3, 2, "99");
-  Put(b, 1, 1, "0");
-  Put(b, 2, 1, "0");
-  Put(b, 3, 1, "1");
-  Put(b, 4, 1, "0");
+  Rows b = Jewels({
+      "---*---",
+      "-0010--",
+      "-------",
+  });
   if (!GetParam().bottomCell) Put(b, 3, 0, "#");
   MatchScene s(b);
   s.Drag(4, 1, 3, 1);
@@ -131,12 +141,10 @@ INSTANTIATE_TEST_SUITE_P(Flow, FlowStarColumn,
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST(FlowStar, AStarSwappedDownWhileItsPartnerMakesALineWinsAndThatLineScoresNothing) {
-  Rows b = matchtest::Background();
-  Put(b, 3, 1, "99");
-  Put(b, 3, 0, "0");
-  Put(b, 2, 1, "0");
-  Put(b, 4, 1, "0");
-  MatchScene s(b);
+  MatchScene s(Jewels({
+      "--0*0--",
+      "---0---",
+  }));
   s.Drag(3, 1, 3, 0);
   EXPECT_EQ(s.gc().GameState, Timer::WIN);
   s.Frames(60);

@@ -14,6 +14,8 @@
 #include "app/Bot.h"
 
 using namespace matchtest;
+using testutil::Cells;
+using testutil::Jewels;
 
 namespace {
 
@@ -45,23 +47,35 @@ const std::regex kLine(
 
 namespace {
 // Four open rows, one cell to clear: then the star comes down three rows.
-void SmallEasyLevel(Rows& jewels, Rows& cells) {
-  jewels.assign(9, "# # # # # # #");
-  cells.assign(9, "0 0 0 0 0 0 0");
-  for (int r = 5; r < kBoardHeight; ++r) {
-    jewels[static_cast<size_t>(r)] = ". . . . . . .";
-    cells[static_cast<size_t>(r)] = "1 1 1 1 1 1 1";
-  }
-  cells[7] = "1 1 1 2 1 1 1";
-}
+// The open rows have no jewels: they are filled at random.
+const Rows kSmallEasyJewels = Jewels({
+    "#######",
+    "#######",
+    "#######",
+    "#######",
+    "#######",
+    ".......",
+    ".......",
+    ".......",
+    ".......",
+});
+const Rows kSmallEasyCells = Cells({
+    "#######",
+    "#######",
+    "#######",
+    "#######",
+    "#######",
+    "-------",
+    "-------",
+    "---2---",
+    "-------",
+});
 }  // namespace
 
 TEST(Bot, WinsASmallEasyLevel) {
-  Rows jewels, cells;
-  SmallEasyLevel(jewels, cells);
   MatchScene::Options opt;
   opt.randomFill = true;
-  MatchScene s(jewels, cells, opt);
+  MatchScene s(kSmallEasyJewels, kSmallEasyCells, opt);
   ASSERT_EQ(s.gc().CellNotEmpty, 1);
   app::Bot bot(app::Bot::Policy::Greedy, 7, 4);
   ASSERT_TRUE(PlayOut(s, bot, 270 * 60));
@@ -80,11 +94,9 @@ TEST(Bot, WinsASmallEasyLevel) {
 }
 
 TEST(Bot, APlayerPacedBotThinksOnABoardAtRest) {
-  Rows jewels, cells;
-  SmallEasyLevel(jewels, cells);
   MatchScene::Options opt;
   opt.randomFill = true;
-  MatchScene s(jewels, cells, opt);
+  MatchScene s(kSmallEasyJewels, kSmallEasyCells, opt);
   const double think = 3.0;  // longer than the hint's 2.5 s
   app::Bot bot(app::Bot::Policy::Greedy, 11, 4, app::Bot::Pace{think, 0});
   // the game time at which the board was last seen moving, and each wait
@@ -176,34 +188,39 @@ namespace {
 // "0 0 .", and (5,7) up onto (5,8) ends row 8's ". . 1 1 1 ." in a group of
 // four, which makes a bomb.
 Rows TwoChoices() {
-  Rows b = LineOfThree();
-  Put(b, 5, 7, "1");
-  Put(b, 2, 8, "1");
-  Put(b, 3, 8, "1");
-  Put(b, 4, 8, "1");
-  return b;
+  return Jewels({
+      "--111--",
+      "-----1-",
+      "~",
+      "--0----",
+      "00-----",
+  });
 }
-Rows CellsWith(int x, int y, const std::string& code) {
-  Rows c(9, "1 1 1 1 1 1 1");
-  Put(c, x, y, code);
-  return c;
+// The first choice's line clears a layer at (0,0).
+Rows LayerInTheLine() {
+  return Cells({"2------"});
 }
+// Two choices and the star above a third: (4,2) left onto (3,2) ends column
+// 3's 2 2 . 2 under the star.
 Rows StarAbove() {
-  Rows b = TwoChoices();
-  Put(b, 3, 4, "99");
-  // a line under the star: (4,2) left onto (3,2) ends column 3's 2 2 . 2
-  Put(b, 3, 1, "2");
-  Put(b, 3, 3, "2");
-  Put(b, 4, 2, "2");
-  Put(b, 3, 0, "2");
-  return b;
+  return Jewels({
+      "--111--",
+      "-----1-",
+      "-------",
+      "-------",
+      "---*---",
+      "---2---",
+      "----2--",
+      "--02---",
+      "00-2---",
+  });
 }
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(
     Bot, BotPick,
-    ::testing::Values(PickCase{"ALayerBeatsABomb", TwoChoices(), CellsWith(0, 0, "2"), false, 2, 1,
-                               2, 0},
+    ::testing::Values(PickCase{"ALayerBeatsABomb", TwoChoices(), LayerInTheLine(), false, 2, 1, 2,
+                               0},
                       PickCase{"ABombBeatsAPlainLine", TwoChoices(), {}, false, 5, 7, 5, 8},
                       PickCase{"TheStarFallsToTheBottom", StarAbove(), {}, true, 4, 2, 3, 2}),
     [](const auto& param) { return std::string(param.param.name); });
@@ -214,7 +231,7 @@ TEST(Bot, MistakesAreRandomLegalSwaps) {
   std::set<std::pair<int, int>> picks[2];
   for (int errs = 0; errs < 2; ++errs)
     for (uint64_t seed = 1; seed <= 12; ++seed) {
-      MatchScene s(TwoChoices(), CellsWith(0, 0, "2"));
+      MatchScene s(TwoChoices(), LayerInTheLine());
       app::Bot bot(app::Bot::Policy::Greedy, seed, 4, app::Bot::Pace{0, errs ? 1.0 : 0.0});
       const auto moves = bot.Moves();
       for (int i = 0; i < 30 && !engine::Input::GetMouseButtonDown(); ++i) {

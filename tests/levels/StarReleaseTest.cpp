@@ -6,11 +6,15 @@
 using namespace matchtest;
 
 TEST(StarRelease, PlainObstacleCellsDoNotHoldTheStarBack) {
-  Rows cells(9, "1 1 1 1 1 1 1");
-  Put(cells, 0, 0, "2");   // the one cell to clear, in the line of three
-  Put(cells, 5, 8, "14");  // a plain lock
-  Put(cells, 6, 8, "15");  // plain ice
-  Put(cells, 0, 8, "24");  // a lock over one layer: it counts
+  // (0,0): the one cell to clear, in the line of three; the top row: a lock
+  // over one layer (K, which counts), a plain lock and plain ice
+  const Rows cells = testutil::Cells(
+      {
+          "K----LI",
+          "~",
+          "2------",
+      },
+      {{'K', "24"}});
   MatchScene s(LineOfThree(), cells);
   ASSERT_EQ(s.gc().CellNotEmpty, 2);
   s.Cell(0, 8)->CelltypeProcess();  // its layer peeled by some earlier clear

@@ -5,26 +5,23 @@
 
 #include "MatchScene.h"
 
-using matchtest::Background;
 using matchtest::MatchScene;
-using matchtest::Put;
-using matchtest::Rows;
 using matchtest::Show;
+using testutil::Jewels;
 
 // Frame F: a line of four in row 0, its bomb placed at (2,0) at F+24.
 // Frame F+16: a line of three in row 1 takes the bomb at (3,1) with it; that
 // bomb goes off at F+28 and removes the new bomb at (2,0), whose touch area
 // must stay off although its own placement would switch it on at F+36.
 TEST(MatchOverlap, ASpecialJewelRemovedBeforeItIsPickableIsNeverPickable) {
-  Rows b = Background();
-  Put(b, 0, 0, "0");
-  Put(b, 1, 0, "0");
-  Put(b, 3, 0, "0");
-  Put(b, 2, 1, "0");
-  Put(b, 3, 1, "1:1");
-  Put(b, 4, 1, "1");
-  Put(b, 5, 2, "1");
-  MatchScene s(b);
+  // B: a bomb of colour 1
+  MatchScene s(Jewels(
+      {
+          "-----1-",
+          "--0B1--",
+          "00-0---",
+      },
+      {{'B', "1:1"}}));
   s.Press(2, 1);
   s.Hold(2, 0);  // F
   s.Release();
@@ -59,11 +56,14 @@ struct EndCase {
 class MatchColourClearEnd : public ::testing::TestWithParam<EndCase> {};
 
 TEST_P(MatchColourClearEnd, BlockerAfterTheBeams) {
-  Rows b = Background();
-  Put(b, 3, 4, "8:8");
-  Put(b, 4, 4, "0");
-  Put(b, 0, 8, "0");
-  MatchScene s(b);
+  MatchScene s(Jewels({
+      "0------",
+      "-------",
+      "-------",
+      "-------",
+      "---M0--",
+      "~",
+  }));
   s.Press(3, 4);
   s.Hold(4, 4);  // F: the beams fly, the board is blocked
   ASSERT_TRUE(Timer::timer->NoSelect->activeSelf());
@@ -88,15 +88,17 @@ INSTANTIATE_TEST_SUITE_P(MatchEnds, MatchColourClearEnd,
 // follows it down; a neighbour under the finger is swapped with it only once
 // it has landed, so that on screen it ends where the board holds it.
 TEST(MatchOverlap, ASelectedJewelThatFallsIsSwappedOnceItHasLanded) {
-  Rows b = Background();
-  Put(b, 0, 1, "0");
-  Put(b, 0, 2, "0");
-  Put(b, 1, 0, "0");
-  Put(b, 0, 3, "2");
-  Put(b, 0, 4, "2");
-  Put(b, 0, 5, "1");  // A
-  Put(b, 1, 2, "2");  // B
-  MatchScene s(b);
+  // A is a 1 and B a 2
+  MatchScene s(Jewels(
+      {
+          "A------",
+          "2------",
+          "2------",
+          "0B-----",
+          "0------",
+          "-0-----",
+      },
+      {{'A', "1"}, {'B', "2"}}));
   engine::Ref<JewelObj> a = s.At(0, 5);
   engine::Ref<JewelObj> partner = s.At(1, 2);
   s.Drag(1, 0, 0, 0);  // clears (0,0) (0,1) (0,2); column 0 falls by three in the drop pass

@@ -14,6 +14,8 @@ using matchtest::MatchScene;
 using matchtest::Put;
 using matchtest::Rows;
 using matchtest::Show;
+using testutil::Cells;
+using testutil::Jewels;
 
 namespace {
 
@@ -39,26 +41,33 @@ int CountType(const MatchScene& s, int type) {
 struct RefusedCase {
   const char* name;
   friend void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
-  std::function<void(Rows&)> jewels;
-  Rows cells;
+  Rows jewels, cells;  // the jewels drawn before the move elsewhere is put in
   int ax, ay, bx, by;
 };
+
+const Rows kMagicUnderTheStar = Jewels({
+    "---*---",
+    "---M---",
+    "-------",
+    "-------",
+    "-------",
+    "-------",
+});
 
 class MatchRefusedSwap : public ::testing::TestWithParam<RefusedCase> {};
 
 TEST_P(MatchRefusedSwap, SpringsBackAndLeavesTheBoardUnchanged) {
   const RefusedCase& c = GetParam();
-  Rows b = Background();
+  Rows b = c.jewels;
   // a move elsewhere, (6,7) up: on a board without a move nothing springs back
   Put(b, 4, 8, "1");
   Put(b, 5, 8, "1");
   Put(b, 6, 7, "1");
-  c.jewels(b);
   MatchScene s(b, c.cells);
   const Rows before = s.Types();
   const int live = s.LiveJewels();
-  JewelObj* a = s.At(c.ax, c.ay);
-  JewelObj* partner = s.At(c.bx, c.by);
+  engine::Ref<JewelObj> a = s.At(c.ax, c.ay);
+  engine::Ref<JewelObj> partner = s.At(c.bx, c.by);
   s.Press(c.ax, c.ay);
   s.Hold(c.bx, c.by);
   // both pictures play the refused move towards the partner
@@ -70,7 +79,8 @@ TEST_P(MatchRefusedSwap, SpringsBackAndLeavesTheBoardUnchanged) {
   EXPECT_EQ(s.LiveJewels(), live);
   EXPECT_EQ(s.Score(), 0);
   // the jewel stays on its own cell on screen too
-  EXPECT_EQ(s.At(c.ax, c.ay), a);
+  ASSERT_TRUE(a) << "the jewel has left the board";
+  EXPECT_EQ(s.At(c.ax, c.ay), a.get());
   EXPECT_FLOAT_EQ(a->gameObject()->localPosition.x, static_cast<float>(c.ax));
   EXPECT_FLOAT_EQ(a->gameObject()->localPosition.y, static_cast<float>(c.ay));
 }
@@ -79,48 +89,14 @@ INSTANTIATE_TEST_SUITE_P(
     MatchCases, MatchRefusedSwap,
     ::testing::Values(
         // two background jewels that make no line
-        RefusedCase{"NoLine", [](Rows&) {}, {}, 0, 0, 1, 0},
+        RefusedCase{"NoLine", Jewels({}), {}, 0, 0, 1, 0},
         // 0 0 with the second on ice: the ice ends the scan, so no line of three
-        RefusedCase{"LineThroughIce",
-                    [](Rows& b) {
-                      Put(b, 0, 0, "0");
-                      Put(b, 1, 0, "0");
-                      Put(b, 2, 1, "0");
-                    },
-                    PlainCells({{1, 0, "15"}}), 2, 1, 2, 0},
+        RefusedCase{"LineThroughIce", LineOfThree(), Cells({"-I-----"}), 2, 1, 2, 0},
         // two in a row and a third of the colour diagonally next to them, moved sideways
-        RefusedCase{"DiagonalThird",
-                    [](Rows& b) {
-                      Put(b, 0, 0, "0");
-                      Put(b, 1, 0, "0");
-                      Put(b, 2, 1, "0");
-                    },
-                    {},
-                    2,
-                    1,
-                    3,
-                    1},
+        RefusedCase{"DiagonalThird", LineOfThree(), {}, 2, 1, 3, 1},
         // the multi-colour jewel never swaps with the star, either way round
-        RefusedCase{"MagicOntoStar",
-                    [](Rows& b) {
-                      Put(b, 3, 4, "8:8");
-                      Put(b, 3, 5, "99");
-                    },
-                    {},
-                    3,
-                    4,
-                    3,
-                    5},
-        RefusedCase{"StarOntoMagic",
-                    [](Rows& b) {
-                      Put(b, 3, 4, "8:8");
-                      Put(b, 3, 5, "99");
-                    },
-                    {},
-                    3,
-                    5,
-                    3,
-                    4}),
+        RefusedCase{"MagicOntoStar", kMagicUnderTheStar, {}, 3, 4, 3, 5},
+        RefusedCase{"StarOntoMagic", kMagicUnderTheStar, {}, 3, 5, 3, 4}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // ----------------------------------------------------------- a plain clear
@@ -159,14 +135,10 @@ TEST(MatchClear, LineOfThreeFollowsTheRemovalTimeline) {
 }
 
 TEST(MatchClear, BothJewelsOfASwapMakingLinesAddTwoToTheCombo) {
-  Rows b = Background();
-  Put(b, 0, 0, "0");
-  Put(b, 1, 0, "0");
-  Put(b, 2, 0, "1");
-  Put(b, 2, 1, "0");
-  Put(b, 3, 1, "1");
-  Put(b, 4, 1, "1");
-  MatchScene s(b);
+  MatchScene s(Jewels({
+      "--011--",
+      "001----",
+  }));
   // a clear a moment ago keeps the combo window open
   EffectSpawner::effect->ComboCountdown = 2.0f;
   const int combo = s.Combo();
@@ -239,12 +211,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(MatchClear, MergedJewelsSlideOntoTheAnchorFromItsStepToItsPlacement) {
-  Rows b = Background();
-  Put(b, 0, 0, "0");
-  Put(b, 1, 0, "0");
-  Put(b, 3, 0, "0");
-  Put(b, 2, 1, "0");
-  MatchScene s(b);
+  MatchScene s(Jewels({
+      "--0----",
+      "00-0---",
+  }));
   engine::Ref<engine::GameObject> far = s.At(0, 0)->gameObject();
   s.Press(2, 1);
   s.Hold(2, 0);  // F
@@ -266,13 +236,13 @@ TEST(MatchClear, MergedJewelsSlideOntoTheAnchorFromItsStepToItsPlacement) {
 }
 
 TEST(MatchClear, AMergedBombGoesOffBeforeTheNewJewelIsPlacedInItsBlock) {
-  // the line of four holds a bomb at (1,0), next to the anchor cell (2,0)
-  Rows b = Background();
-  Put(b, 0, 0, "0");
-  Put(b, 1, 0, "0:1");
-  Put(b, 3, 0, "0");
-  Put(b, 2, 1, "0");
-  MatchScene s(b);
+  // the line of four holds a bomb B at (1,0), next to the anchor cell (2,0)
+  MatchScene s(Jewels(
+      {
+          "--0----",
+          "0B-0---",
+      },
+      {{'B', "0:1"}}));
   s.Press(2, 1);
   s.Hold(2, 0);  // F
   s.Frames(23);
@@ -292,16 +262,12 @@ TEST(MatchLanding, LandedJewelAnchorsTheLargestCrossItCompletes) {
   // (0,0) and completes row 0 with (1,0) and the corner (2,0), whose column
   // (2,0) (2,1) (2,2) is the L's other arm. The corner's cross is the
   // largest, but the multi-colour jewel goes to J's cell.
-  Rows b = Background();
-  Put(b, 0, 0, "1");
-  Put(b, 0, 1, "1");
-  Put(b, 1, 2, "1");
-  Put(b, 0, 3, "0");
-  Put(b, 1, 0, "0");
-  Put(b, 2, 0, "0");
-  Put(b, 2, 1, "0");
-  Put(b, 2, 2, "0");
-  MatchScene s(b);
+  MatchScene s(Jewels({
+      "0------",
+      "-10----",
+      "1-0----",
+      "100----",
+  }));
   engine::LogCapture log;
   s.Drag(1, 2, 0, 2);
   const int landed = s.FramesUntil([&] { return s.Type(1, 0) == -1; }, 180);
@@ -318,17 +284,33 @@ TEST(MatchLanding, LandedJewelAnchorsTheLargestCrossItCompletes) {
 // ------------------------------------------------------- the colour power
 
 TEST(MatchMagic, MagicWithAColourClearsThatColourEverywhereAndFiresTheirPowers) {
-  Rows b = Background();
-  Put(b, 3, 4, "8:8");
-  Put(b, 4, 4, "0");
-  Put(b, 0, 8, "0");
-  Put(b, 0, 0, "0");    // on ice
-  Put(b, 5, 7, "0:1");  // a bomb of the colour
-  MatchScene s(b, PlainCells({{0, 0, "15"}}));
-  Rows expect = s.Types();
-  for (auto [x, y] : {std::pair{3, 4}, {4, 4}, {0, 8}, {0, 0}, {5, 7}}) Put(expect, x, y, ".");
-  for (int x = 4; x <= 6; ++x)
-    for (int y = 6; y <= 8; ++y) Put(expect, x, y, ".");
+  // the 0 at (0,0) is on ice; B is a bomb of the colour
+  MatchScene s(Jewels(
+                   {
+                       "0------",
+                       "-----B-",
+                       "-------",
+                       "-------",
+                       "---M0--",
+                       "-------",
+                       "-------",
+                       "-------",
+                       "0------",
+                   },
+                   {{'B', "0:1"}}),
+               Cells({"I------"}));
+  // every 0 and the multi-colour jewel go at once, the bomb's block 0.2 s later
+  const Rows expect = Jewels({
+      ".---...",
+      "----...",
+      "----...",
+      "-------",
+      "---..--",
+      "-------",
+      "-------",
+      "-------",
+      ".------",
+  });
   s.Press(3, 4);
   s.Hold(4, 4);  // F
   EXPECT_EQ(CountType(s, 0), 0) << Show(s.Types());
@@ -346,15 +328,22 @@ TEST(MatchMagic, MagicWithAColourClearsThatColourEverywhereAndFiresTheirPowers) 
 }
 
 TEST(MatchMagic, TwoMagicJewelsRemoveEveryMagicJewelAndNothingElse) {
-  Rows b = Background();
-  Put(b, 3, 4, "8:8");
-  Put(b, 4, 4, "8:8");
-  Put(b, 0, 8, "8:8");
-  MatchScene s(b);
-  Rows expect = s.Types();
-  Put(expect, 3, 4, ".");
-  Put(expect, 4, 4, ".");
-  Put(expect, 0, 8, ".");
+  MatchScene s(Jewels({
+      "M------",
+      "-------",
+      "-------",
+      "-------",
+      "---MM--",
+      "~",
+  }));
+  const Rows expect = Jewels({
+      ".------",
+      "-------",
+      "-------",
+      "-------",
+      "---..--",
+      "~",
+  });
   s.Press(3, 4);
   s.Hold(4, 4);
   s.Frames(20);
@@ -362,16 +351,14 @@ TEST(MatchMagic, TwoMagicJewelsRemoveEveryMagicJewelAndNothingElse) {
 }
 
 TEST(MatchMagic, ThreeMagicJewelsInALineAreAPlainClear) {
-  Rows b = Background();
-  Put(b, 0, 0, "8:8");
-  Put(b, 1, 0, "8:8");
-  Put(b, 2, 1, "8:8");
-  MatchScene s(b);
-  Rows expect = s.Types();
-  Put(expect, 0, 0, ".");
-  Put(expect, 1, 0, ".");
-  Put(expect, 2, 0, ".");
-  Put(expect, 2, 1, "5");  // the partner, which is not cleared by colour
+  MatchScene s(Jewels({
+      "--M----",
+      "MM-----",
+  }));
+  const Rows expect = Jewels({
+      "--5----",  // the partner, which is not cleared by colour
+      "...----",
+  });
   s.Press(2, 1);
   s.Hold(2, 0);
   EXPECT_FALSE(Timer::timer->NoSelect->activeSelf()) << "no colour clear";
@@ -382,9 +369,13 @@ TEST(MatchMagic, ThreeMagicJewelsInALineAreAPlainClear) {
 // -------------------------------------------------------------- area powers
 
 TEST(MatchPower, BombInACornerClearsTheThreeCellsAroundIt) {
-  Rows b = LineOfThree();
-  Put(b, 0, 0, "0:1");
-  MatchScene s(b);
+  // B: a bomb of colour 0
+  MatchScene s(Jewels(
+      {
+          "--0----",
+          "B0-----",
+      },
+      {{'B', "0:1"}}));
   s.Press(2, 1);
   s.Hold(2, 0);  // F
   s.Frames(11);
@@ -400,11 +391,13 @@ TEST(MatchPower, BombInACornerClearsTheThreeCellsAroundIt) {
 }
 
 TEST(MatchPower, PowersChainOneLinkEvery0Point2Seconds) {
-  // the bomb at (0,0) is cleared by the line and takes the bomb at (0,1) with it
-  Rows b = LineOfThree();
-  Put(b, 0, 0, "0:1");
-  Put(b, 0, 1, "4:1");
-  MatchScene s(b);
+  // the bomb B at (0,0) is cleared by the line and takes the bomb C at (0,1) with it
+  MatchScene s(Jewels(
+      {
+          "C-0----",
+          "B0-----",
+      },
+      {{'B', "0:1"}, {'C', "4:1"}}));
   s.Press(2, 1);
   s.Hold(2, 0);  // F
   s.Frames(12);  // F+12: the first bomb
@@ -441,7 +434,7 @@ TEST(MatchPower, BonusPowerFindsNothingWhenEveryJewelHasAPowerOrAnObstacle) {
   for (int x = 0; x < kBoardWidth; ++x)
     for (int y = 0; y < kBoardHeight; ++y) {
       if ((x + y) % 2)
-        Put(b, x, y, std::to_string(3 + (x + 2 * y) % 3) + ":4");
+        Put(b, x, y, std::to_string(testutil::BackgroundColour(x, y)) + ":4");
       else
         Put(cells, x, y, "15");
     }
@@ -451,22 +444,32 @@ TEST(MatchPower, BonusPowerFindsNothingWhenEveryJewelHasAPowerOrAnObstacle) {
   EXPECT_EQ(s.Types(), before);
 }
 
-// Row 4 holds a row power at (3,4) next to the star at (4,4) and a lock at
-// (1,4); the row power is cleared by a column of three 0s.
-Rows RowPowerBoard(const char* locked, const char* left, const char* right) {
-  Rows b = Background();
-  Put(b, 3, 4, "0:2");
-  Put(b, 3, 5, "0");
-  Put(b, 2, 6, "0");
-  Put(b, 4, 4, "99");
-  Put(b, 1, 4, locked);
-  Put(b, 0, 4, left);
-  Put(b, 2, 4, right);
-  return b;
+// Row 4 holds a row power R at (3,4) next to the star at (4,4) and a lock at
+// (1,4); the row power is cleared by a column of three 0s, (2,6) moved right.
+// `row4` draws row 4.
+Rows RowPowerBoard(const std::string& row4) {
+  return Jewels(
+      {
+          "--0----",
+          "---0---",
+          row4,
+          "-------",
+          "-------",
+          "-------",
+          "-------",
+      },
+      {{'R', "0:2"}});
 }
+const Rows kLockInTheRowPowersRow = Cells({
+    "-L-----",
+    "-------",
+    "-------",
+    "-------",
+    "-------",
+});
 
 TEST(MatchPower, RowPowerSparesTheStarAndTakesTheLockOffInsteadOfItsJewel) {
-  MatchScene s(RowPowerBoard("3", "5", "4"), PlainCells({{1, 4, "14"}}));
+  MatchScene s(RowPowerBoard("---R*--"), kLockInTheRowPowersRow);
   s.Press(2, 6);
   s.Hold(3, 6);  // F
   EXPECT_EQ(s.Type(3, 4), -1);
@@ -483,7 +486,7 @@ TEST(MatchPower, RowPowerSparesTheStarAndTakesTheLockOffInsteadOfItsJewel) {
 TEST(MatchPower, AJewelFreedIntoALineIsRemovedAndScoredOnce) {
   // The freed jewel makes a line with its row neighbours, which the row power
   // had listed too: they go with the freed jewel's line, once.
-  MatchScene s(RowPowerBoard("1", "1", "1"), PlainCells({{1, 4, "14"}}));
+  MatchScene s(RowPowerBoard("111R*--"), kLockInTheRowPowersRow);
   const int live = s.LiveJewels();
   s.Press(2, 6);
   s.Hold(3, 6);
@@ -513,11 +516,10 @@ class MatchStrike : public ::testing::TestWithParam<StrikeCase> {};
 
 TEST_P(MatchStrike, GroupOfFourStrikes) {
   const StrikeCase& c = GetParam();
-  Rows b = Background();
-  Put(b, 0, 0, "0");
-  Put(b, 1, 0, "0");
-  Put(b, 3, 0, "0");
-  Put(b, 2, 1, "0");
+  Rows b = Jewels({
+      "--0----",
+      "00-0---",
+  });
   if (c.star) Put(b, 6, 5, "99");
   MatchScene::Options opt;
   opt.mode = c.mode;
@@ -581,9 +583,13 @@ struct TimeCase {
 class MatchTimeBonus : public ::testing::TestWithParam<TimeCase> {};
 
 TEST_P(MatchTimeBonus, AddsASecondAFrameUpTo22AndNeverAbove270NorTakesTimeAway) {
-  Rows b = LineOfThree();
-  Put(b, 0, 0, "0:4");
-  MatchScene s(b);
+  // T: a jewel of colour 0 with the time power
+  MatchScene s(Jewels(
+      {
+          "--0----",
+          "T0-----",
+      },
+      {{'T', "0:4"}}));
   EffectSpawner::effect->isInfoShowing = true;  // holds the countdown still
   Timer::timer->GameTime = GetParam().start;
   s.Press(2, 1);
@@ -605,12 +611,10 @@ INSTANTIATE_TEST_SUITE_P(MatchStarts, MatchTimeBonus,
 
 TEST(MatchStar, StarSwappedOntoTheBottomCellWinsAtOnceAndLeavesTheBoard) {
   // the partner makes row 1 with (2,1) and (4,1) in the star's old cell
-  Rows b = Background();
-  Put(b, 3, 1, "99");
-  Put(b, 3, 0, "0");
-  Put(b, 2, 1, "0");
-  Put(b, 4, 1, "0");
-  MatchScene s(b);
+  MatchScene s(Jewels({
+      "--0*0--",
+      "---0---",
+  }));
   engine::Ref<JewelObj> star = s.At(3, 1);
   s.Press(3, 1);
   s.Hold(3, 0);

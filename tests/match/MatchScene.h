@@ -3,7 +3,7 @@
 // scripted touches, for the match engine's scenario tests.
 //
 // A fixture is nine rows, top row (y = 8) first, of seven blank-separated
-// entries each:
+// entries each (drawn as a picture with testutil::Jewels and testutil::Cells):
 //   T or T:P   a jewel of type T (0-6, 8 multi-colour, 99 star), power P
 //   .          a cell without a jewel
 //   #          no cell (a hole)
@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "../TestDir.h"
+#include "../support/BoardPicture.h"
 #include "board/CellObj.h"
 #include "board/GribManager.h"
 #include "board/Grid.h"
@@ -59,16 +60,7 @@ inline std::vector<std::string> Split(const std::string& row) {
 // A board of colours 3, 4 and 5 without any line: the background that the
 // scenarios draw their jewels into. Row strings, top row first.
 inline Rows Background() {
-  Rows rows;
-  for (int y = 8; y >= 0; --y) {
-    std::string r;
-    for (int x = 0; x < kBoardWidth; ++x) {
-      if (x) r += ' ';
-      r += std::to_string(3 + (x + 2 * y) % 3);
-    }
-    rows.push_back(r);
-  }
-  return rows;
+  return testutil::Jewels({});
 }
 
 // Puts `token` at (x, y) of a fixture picture.
@@ -83,11 +75,10 @@ inline void Put(Rows& rows, int x, int y, const std::string& token) {
 // Row 0 reads 0 0 . with a 0 above the gap: dragging (2,1) down onto (2,0)
 // makes a line of three.
 inline Rows LineOfThree() {
-  Rows b = Background();
-  Put(b, 0, 0, "0");
-  Put(b, 1, 0, "0");
-  Put(b, 2, 1, "0");
-  return b;
+  return testutil::Jewels({
+      "--0----",
+      "00-----",
+  });
 }
 
 struct SceneOptions {

@@ -4,10 +4,8 @@
 
 #include "MatchScene.h"
 
-using matchtest::Background;
 using matchtest::LineOfThree;
 using matchtest::MatchScene;
-using matchtest::Put;
 using matchtest::Rows;
 
 namespace {
@@ -109,10 +107,11 @@ TEST(MatchTouch, BlockerWithNothingSelectedSelectsNothing) {
 }
 
 TEST(MatchTouch, AcceptedSwapPutsBothJewelsInBothArraysAtTheirNewCells) {
-  Rows b = Background();  // (0,0) 3 and (0,1) 5; with (1,1) 3 and (2,1) 3 the 3 moving up lines up
-  Put(b, 1, 1, "3");
-  Put(b, 2, 1, "3");
-  MatchScene s(b);
+  // (0,0) 3 and (0,1) 5; with (1,1) 3 and (2,1) 3 the 3 moving up lines up
+  MatchScene s(testutil::Jewels({
+      "-33----",
+      "-------",
+  }));
   engine::GameObject* up = s.At(0, 0)->gameObject();
   engine::GameObject* down = s.At(0, 1)->gameObject();
   s.Drag(0, 0, 0, 1);
