@@ -105,10 +105,15 @@ void Prewarm::Step(engine::World& world, bool all) {
 void Prewarm::ListUI(engine::World& world, float ppu) {
   using DrawItem = engine::UI::DrawItem;
   std::set<std::tuple<std::string, int, int>> pictures;
-  std::set<std::tuple<std::string, int, bool, int, int, uint32_t>> texts;
+  std::set<std::tuple<std::string, int, bool, int, int, uint32_t, float, float, int>> texts;
+  // a text at `px`, or (a box given) at the size that fits its box
   auto text = [&](const std::string& s, int px, bool bold, int wrap, Graphics::Align align,
-                  uint32_t rgb) {
-    if (s.empty() || !texts.emplace(s, px, bold, wrap, static_cast<int>(align), rgb).second) return;
+                  uint32_t rgb, const DrawItem* box = nullptr) {
+    const float boxW = box ? box->rect.w : 0, boxH = box ? box->rect.h : 0;
+    const int anchor = box ? static_cast<int>(box->text->alignment) * 2 + box->text->wrap : -1;
+    if (s.empty() ||
+        !texts.emplace(s, px, bold, wrap, static_cast<int>(align), rgb, boxW, boxH, anchor).second)
+      return;
     ExtraItem t;
     t.text = s;
     t.px = px;
@@ -116,6 +121,14 @@ void Prewarm::ListUI(engine::World& world, float ppu) {
     t.wrap = wrap;
     t.align = align;
     t.rgba = rgb;
+    if (box) {
+      t.fit = true;
+      t.wrapInBox = box->text->wrap;
+      t.boxW = boxW;
+      t.boxH = boxH;
+      t.col = static_cast<int>(box->text->alignment) % 3;
+      t.row = static_cast<int>(box->text->alignment) / 3;
+    }
     extra_.push_back(std::move(t));
   };
   for (const DrawItem& it : engine::UI::CollectEveryItem()) {
@@ -162,13 +175,10 @@ void Prewarm::ListUI(engine::World& world, float ppu) {
     }
     const engine::Text& txt = *it.text;
     Graphics::Align align = AlignOf(txt.alignment);
-    const int col = static_cast<int>(txt.alignment) % 3, row = static_cast<int>(txt.alignment) / 3;
-    const int px =
-        graphics_.FitTextPx(txt.text, std::max(1, static_cast<int>(std::lround(it.fontPx))),
-                            txt.bold, txt.wrap, it.rect.w, it.rect.h, col, row);
+    const int px = std::max(1, static_cast<int>(std::lround(it.fontPx)));
     int wrap = txt.wrap ? static_cast<int>(std::floor(it.rect.w)) : 0;
-    text(txt.text, px, txt.bold, wrap, align, Rgb(it.color));
-    if (txt.shadowColor.a > 0) text(txt.text, px, txt.bold, wrap, align, Rgb(txt.shadowColor));
+    text(txt.text, px, txt.bold, wrap, align, Rgb(it.color), &it);
+    if (txt.shadowColor.a > 0) text(txt.text, px, txt.bold, wrap, align, Rgb(txt.shadowColor), &it);
   }
   if (ppu > 0)
     world.ForEach<engine::TextMesh>([&](const engine::TextMesh& tm) {
@@ -186,7 +196,11 @@ void Prewarm::WarmExtra(size_t i) {
   if (it.text.empty())
     graphics_.RoundedRect(it.w, it.h, it.radius, it.rgba);
   else
-    graphics_.Text(it.text, it.px, it.bold, it.wrap, it.align, it.rgba);
+    graphics_.Text(it.text,
+                   it.fit ? graphics_.FitTextPx(it.text, it.px, it.bold, it.wrapInBox, it.boxW,
+                                                it.boxH, it.col, it.row)
+                          : it.px,
+                   it.bold, it.wrap, it.align, it.rgba);
 }
 
 void Prewarm::CountLateTextures(bool sceneChanged, int64_t frame, int64_t sceneFrame) {
