@@ -45,6 +45,10 @@ class TextMesh : public ComponentOf<TextMesh> {
   Anchor anchor = Anchor::Center;
   int sortingOrder = 0;
   bool bold = true;
+  // The room it has, in the units of characterSize: centred on its position
+  // (from it for Left, up to it for Right); 0 x 0: no limit. A text whose
+  // ink would leave it is drawn smaller to fit, as a canvas text is.
+  Vec2 box{0, 0};
 };
 
 }  // namespace engine

@@ -251,7 +251,7 @@ void DrawList::CollectWorld(engine::World& world, std::vector<DrawOp>& ops) {
       textScales_[&tm] = sc.y;
       float step = scaling ? std::max(1.0f, RasterStep(std::fabs(sc.y))) : std::fabs(sc.y);
       float zoom = std::fabs(sc.y) / step;
-      int px = graphics_.PxForLineHeight(tm.characterSize * step * ppu, tm.bold);
+      int px = WorldTextPx(graphics_, tm, step * ppu);
       Graphics::Align align = AlignOf(tm.anchor);
       const CachedTexture* t = graphics_.Text(tm.text, px, tm.bold, 0, align, Rgb(tm.color));
       if (!t) continue;
@@ -347,9 +347,7 @@ void DrawList::CollectUI(std::vector<DrawOp>& ops) {
       int col = static_cast<int>(txt.alignment) % 3, row = static_cast<int>(txt.alignment) / 3;
       Graphics::Align align = AlignOf(txt.alignment);
       // shrunk to fit its box when it would run out of it
-      const int px =
-          graphics_.FitTextPx(txt.text, std::max(1, static_cast<int>(std::lround(it.fontPx))),
-                              txt.bold, txt.wrap, it.rect.w, it.rect.h, col, row);
+      const int px = UiTextPx(graphics_, it);
       int wrap = txt.wrap ? static_cast<int>(std::floor(it.rect.w)) : 0;
       const CachedTexture* t = graphics_.Text(txt.text, px, txt.bold, wrap, align, Rgb(it.color));
       if (!t) continue;

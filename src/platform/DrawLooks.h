@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "engine/Sprite.h"
 #include "engine/UI.h"
@@ -48,6 +49,68 @@ inline Graphics::Align AlignOf(engine::TextAnchor a) {
   return col == 0   ? Graphics::Align::Left
          : col == 2 ? Graphics::Align::Right
                     : Graphics::Align::Center;
+}
+
+// A text that would run out of its box is drawn smaller, down to half its
+// size, and a canvas text no smaller than this many canvas units (pixels of
+// the 480 x 800 reference screen): smaller is no longer read. A text that
+// does not fit even then is drawn there and runs out of its box, which the
+// text check reports.
+inline constexpr float kLegibleUnits = 12;
+
+// What fitting a canvas text to its box asks (kept by the prewarm, which
+// fits its texts a few at a time).
+struct UiTextFit {
+  int px = 0, smallest = 0;  // its own size, the smallest it may shrink to
+  bool wrap = false;
+  float boxW = 0, boxH = 0;
+  int col = 0, row = 0;  // of its alignment
+  int Px(Graphics& g, const std::string& text, bool bold) const {
+    return g.FitTextPx(text, px, bold, wrap, boxW, boxH, col, row, smallest);
+  }
+};
+inline UiTextFit UiTextFitOf(const engine::UI::DrawItem& it) {
+  const engine::Text& t = *it.text;
+  UiTextFit f;
+  f.px = std::max(1, static_cast<int>(std::lround(it.fontPx)));
+  const float perUnit = t.fontSize > 0 ? it.fontPx / t.fontSize : 0;
+  const int legible = std::min(f.px, static_cast<int>(std::lround(kLegibleUnits * perUnit)));
+  f.smallest = std::max((f.px + 1) / 2, legible);
+  f.wrap = t.wrap;
+  f.boxW = it.rect.w;
+  f.boxH = it.rect.h;
+  f.col = static_cast<int>(t.alignment) % 3;
+  f.row = static_cast<int>(t.alignment) / 3;
+  return f;
+}
+
+// The size (pixels per em) a canvas text is drawn at: its own, shrunk to fit
+// its box. The draw, the prewarm and the text check all take it from here.
+inline int UiTextPx(Graphics& g, const engine::UI::DrawItem& it) {
+  return UiTextFitOf(it).Px(g, it.text->text, it.text->bold);
+}
+
+// A world text's box in the pixels of its raster, made at `pxPerUnit` pixels
+// per unit of its own size (its characterSize and box); 0 x 0 without one.
+struct WorldTextBox {
+  float w = 0, h = 0;
+  int col = 1;  // where the text lies in it: 0 from the left, 1 centred, 2 up to the right
+};
+inline WorldTextBox BoxOf(const engine::TextMesh& tm, float pxPerUnit) {
+  const int col = tm.anchor == engine::TextMesh::Anchor::Left    ? 0
+                  : tm.anchor == engine::TextMesh::Anchor::Right ? 2
+                                                                 : 1;
+  return {tm.box.x * pxPerUnit, tm.box.y * pxPerUnit, col};
+}
+
+// The size (pixels per em) a world text's raster is made at, `pxPerUnit`
+// pixels per unit of its own size: its line height, shrunk to fit its box
+// when it has one. The draw, the prewarm and the text check take it from here.
+inline int WorldTextPx(Graphics& g, const engine::TextMesh& tm, float pxPerUnit) {
+  const int px = g.PxForLineHeight(tm.characterSize * pxPerUnit, tm.bold);
+  const WorldTextBox box = BoxOf(tm, pxPerUnit);
+  if (box.w <= 0 || box.h <= 0) return px;
+  return g.FitTextPx(tm.text, px, tm.bold, false, box.w, box.h, box.col, 1);
 }
 
 }  // namespace platform

@@ -507,14 +507,15 @@ SDL_FRect Graphics::InkInBox(const std::string& text, int px, bool bold, bool wr
 }
 
 int Graphics::FitTextPx(const std::string& text, int px, bool bold, bool wrap, float boxW,
-                        float boxH, int col, int row) {
+                        float boxH, int col, int row, int smallest) {
   if (text.empty() || !fontsAvailable()) return px;
   const int w = static_cast<int>(std::floor(boxW)), h = static_cast<int>(std::floor(boxH));
-  auto key = std::make_tuple(text, px, bold, wrap, w, h, col, row);
+  smallest = std::clamp(smallest > 0 ? smallest : (px + 1) / 2, 4, std::max(4, px));
+  auto key = std::make_tuple(text, px, bold, wrap, w, h, col, row, smallest);
   if (auto it = fits_.find(key); it != fits_.end()) return it->second;
   if (fits_.size() > 4096) fits_.clear();  // changing texts (a score) come and go
   if (layouts_.size() > 4096) layouts_.clear();
-  constexpr float kSlack = 1;  // a pixel of filtering at the edges
+  constexpr float kSlack = kFitSlack;
   // A single line whose whole picture fits needs no measuring of its ink.
   if (TTF_Font* f =
           text.find('\n') == std::string::npos ? Font(std::clamp(px, 4, 512), bold) : nullptr) {
@@ -523,7 +524,6 @@ int Graphics::FitTextPx(const std::string& text, int px, bool bold, bool wrap, f
         static_cast<float>(tw) <= boxW + kSlack && static_cast<float>(th) <= boxH + kSlack)
       return fits_[key] = px;
   }
-  const int smallest = std::max(4, (px + 1) / 2);
   int fit = px;
   for (; fit > smallest; --fit) {
     const SDL_FRect ink = InkInBox(text, fit, bold, wrap, boxW, boxH, col, row);

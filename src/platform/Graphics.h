@@ -97,13 +97,16 @@ class Graphics {
     SDL_Rect ink{0, 0, 0, 0};
   };
   TextLayout MeasureText(const std::string& text, int px, bool bold, int wrapPx, Align align);
-  // Shrink to fit: the largest size from `px` down to half of it at which the
-  // text's ink lies inside its box (boxW x boxH pixels, wrapped at the box's
-  // width when `wrap`), placed as a text is drawn in its box: column `col`
-  // and row `row` of its alignment (0 left/top, 1 centre, 2 right/bottom).
-  // A text too long even at half its size gets half its size.
+  // Shrink to fit: the largest size from `px` down to `smallest` (0: half of
+  // `px`) at which the text's ink lies inside its box (boxW x boxH pixels,
+  // wrapped at the box's width when `wrap`), placed as a text is drawn in its
+  // box: column `col` and row `row` of its alignment (0 left/top, 1 centre,
+  // 2 right/bottom). A text too long even at the smallest size gets that size.
   int FitTextPx(const std::string& text, int px, bool bold, bool wrap, float boxW, float boxH,
-                int col, int row);
+                int col, int row, int smallest = 0);
+  // How far (pixels) ink may reach past its box and still fit: a pixel of
+  // filtering at the edges.
+  static constexpr float kFitSlack = 1;
   // Where the ink of a text laid out at `px` lies, relative to its box's
   // top-left corner (what FitTextPx keeps inside the box).
   SDL_FRect InkInBox(const std::string& text, int px, bool bold, bool wrap, float boxW, float boxH,
@@ -168,7 +171,7 @@ class Graphics {
   SDL_Surface* RenderText(const std::string& text, int px, bool bold, int wrapPx, Align align,
                           uint32_t rgb);
   std::map<std::tuple<std::string, int, bool, int, int>, TextLayout> layouts_;
-  std::map<std::tuple<std::string, int, bool, bool, int, int, int, int>, int> fits_;
+  std::map<std::tuple<std::string, int, bool, bool, int, int, int, int, int>, int> fits_;
   // A rendered text moved onto an atlas page (the surface is freed).
   CachedTexture ToAtlas(SDL_Surface* s);
   CachedTexture FromSurface(SDL_Surface* s);

@@ -108,11 +108,11 @@ void Prewarm::ListUI(engine::World& world, float ppu) {
   std::set<std::tuple<std::string, int, bool, int, int, uint32_t, float, float, int>> texts;
   // a text at `px`, or (a box given) at the size that fits its box
   auto text = [&](const std::string& s, int px, bool bold, int wrap, Graphics::Align align,
-                  uint32_t rgb, const DrawItem* box = nullptr) {
-    const float boxW = box ? box->rect.w : 0, boxH = box ? box->rect.h : 0;
-    const int anchor = box ? static_cast<int>(box->text->alignment) * 2 + box->text->wrap : -1;
+                  uint32_t rgb, const UiTextFit* box = nullptr) {
+    const float boxW = box ? box->boxW : 0, boxH = box ? box->boxH : 0;
+    const int how = box ? ((box->smallest * 3 + box->row) * 3 + box->col) * 2 + box->wrap : -1;
     if (s.empty() ||
-        !texts.emplace(s, px, bold, wrap, static_cast<int>(align), rgb, boxW, boxH, anchor).second)
+        !texts.emplace(s, px, bold, wrap, static_cast<int>(align), rgb, boxW, boxH, how).second)
       return;
     ExtraItem t;
     t.text = s;
@@ -123,11 +123,7 @@ void Prewarm::ListUI(engine::World& world, float ppu) {
     t.rgba = rgb;
     if (box) {
       t.fit = true;
-      t.wrapInBox = box->text->wrap;
-      t.boxW = boxW;
-      t.boxH = boxH;
-      t.col = static_cast<int>(box->text->alignment) % 3;
-      t.row = static_cast<int>(box->text->alignment) / 3;
+      t.box = *box;
     }
     extra_.push_back(std::move(t));
   };
@@ -175,18 +171,19 @@ void Prewarm::ListUI(engine::World& world, float ppu) {
     }
     const engine::Text& txt = *it.text;
     Graphics::Align align = AlignOf(txt.alignment);
-    const int px = std::max(1, static_cast<int>(std::lround(it.fontPx)));
+    const UiTextFit fit = UiTextFitOf(it);
     int wrap = txt.wrap ? static_cast<int>(std::floor(it.rect.w)) : 0;
-    text(txt.text, px, txt.bold, wrap, align, Rgb(it.color), &it);
-    if (txt.shadowColor.a > 0) text(txt.text, px, txt.bold, wrap, align, Rgb(txt.shadowColor), &it);
+    text(txt.text, fit.px, txt.bold, wrap, align, Rgb(it.color), &fit);
+    if (txt.shadowColor.a > 0)
+      text(txt.text, fit.px, txt.bold, wrap, align, Rgb(txt.shadowColor), &fit);
   }
   if (ppu > 0)
     world.ForEach<engine::TextMesh>([&](const engine::TextMesh& tm) {
       if (tm.text.empty() || tm.gameObject()->IsDestroyed()) return;
-      float line = tm.characterSize * std::fabs(tm.gameObject()->lossyScale().y) * ppu;
-      if (line < 2) return;
+      const float perUnit = std::fabs(tm.gameObject()->lossyScale().y) * ppu;
+      if (tm.characterSize * perUnit < 2) return;
       Graphics::Align align = AlignOf(tm.anchor);
-      text(tm.text, graphics_.PxForLineHeight(line, tm.bold), tm.bold, 0, align, Rgb(tm.color));
+      text(tm.text, WorldTextPx(graphics_, tm, perUnit), tm.bold, 0, align, Rgb(tm.color));
     });
   graphics_.ReserveTextPage();
 }
@@ -196,11 +193,8 @@ void Prewarm::WarmExtra(size_t i) {
   if (it.text.empty())
     graphics_.RoundedRect(it.w, it.h, it.radius, it.rgba);
   else
-    graphics_.Text(it.text,
-                   it.fit ? graphics_.FitTextPx(it.text, it.px, it.bold, it.wrapInBox, it.boxW,
-                                                it.boxH, it.col, it.row)
-                          : it.px,
-                   it.bold, it.wrap, it.align, it.rgba);
+    graphics_.Text(it.text, it.fit ? it.box.Px(graphics_, it.text, it.bold) : it.px, it.bold,
+                   it.wrap, it.align, it.rgba);
 }
 
 void Prewarm::CountLateTextures(bool sceneChanged, int64_t frame, int64_t sceneFrame) {

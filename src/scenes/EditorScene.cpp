@@ -728,18 +728,20 @@ void BuildEditorScene(World& w) {
               [ed] { ed->PasteCode(); });
   SmallButton(w, root, "ClearButton", "Clear", {160, -300}, {140, 46}, kRed, [ed] { ed->Clear(); });
 
-  auto* bar = UIObject(w, "EstimateBar", root, A::Center, {0, -335}, {300, 10});
-  Panel(bar, {0.05f, 0.02f, 0.15f, 0.8f}, 5)->raycastTarget = false;
+  // the estimate's progress bar lies behind its line, so that the line below
+  // has room for the checker's longest messages on three lines
+  auto* bar = UIObject(w, "EstimateBar", root, A::Center, {0, -338}, {464, 22});
+  Panel(bar, {0.05f, 0.02f, 0.15f, 0.8f}, 8)->raycastTarget = false;
   auto* fill = UIObject(w, "Fill", bar, A::StretchAll, {0, 0}, {0, 0});
-  auto* fillImg = Panel(fill, kOrange, 5);
+  auto* fillImg = Panel(fill, {kOrange.r, kOrange.g, kOrange.b, 0.55f}, 8);
   fillImg->raycastTarget = false;
   fillImg->fillAmount = 0;
   ed->estimateFill = fillImg;
   ed->estimateBar = bar;
   bar->SetActive(false);
-  auto* estBox = UIObject(w, "EstimateLine", root, A::Center, {0, -354}, {464, 22});
+  auto* estBox = UIObject(w, "EstimateLine", root, A::Center, {0, -338}, {464, 22});
   ed->estimateLine = Label(w, estBox, "", 15, kInk);
-  auto* infoBox = UIObject(w, "InfoLine", root, A::Center, {0, -380}, {464, 40});
+  auto* infoBox = UIObject(w, "InfoLine", root, A::Center, {0, -374}, {464, 52});
   ed->infoLine = Label(w, infoBox, "", 15, {1, 0.9f, 0.6f, 1});
 
   // "My levels", over everything, hidden until asked for

@@ -223,6 +223,8 @@ GameObject* ButtonTemplate(World& w) {
   number->localPosition = {0, 0.04f, -0.01f};
   auto* tm = number->AddComponent<engine::TextMesh>();
   tm->characterSize = 0.36f;
+  // the room on the button's round blue face (its corners on the rim)
+  tm->box = {0.52f, 0.30f};
   tm->color = {1, 1, 1, 1};
   tm->sortingOrder = ORDER_BUTTON + 2;
   const Vec3 slots[3] = {{-0.26f, -0.36f, -0.02f}, {0, -0.43f, -0.02f}, {0.26f, -0.36f, -0.02f}};

@@ -228,12 +228,14 @@ void BuildPlayScene(engine::World& w) {
   GameObject* background = w.CreateObject("Background");
   background->localPosition = {0, 0, 5};
   auto* bsr = background->AddComponent<engine::SpriteRenderer>();
+  // at the painting's own shape (480 x 800)
   bsr->sprite =
-      engine::Sprite::Get("art/ui/background_play.svg", kOrthoSize * 2 * 0.62f, kOrthoSize * 2);
+      engine::Sprite::Get("art/ui/background_play.svg", kOrthoSize * 2 * 0.6f, kOrthoSize * 2);
   bsr->sortingOrder = -10;
-  // the painted background is stretched over the whole view on every screen
-  // shape, again at each step so a resized window stays covered
-  background->AddComponent<AutoStretchSprite>()->ExecuteOnUpdate = true;
+  // the painted background covers the whole view at its own shape on every
+  // screen (cropped at the sides or at the top and bottom, never stretched),
+  // again at each step so a resized window stays covered
+  background->AddComponent<CoverSprite>();
 
   GameObject* board = w.CreateObject("Board");
   board->localPosition = kBoardOrigin;

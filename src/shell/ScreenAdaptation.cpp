@@ -1,5 +1,6 @@
 #include "shell/ScreenAdaptation.h"
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 #include <sstream>
@@ -59,6 +60,12 @@ void TallScreenWatcher::Update() {
   if (!TallScreen::Apply(cam) && cam->aspect() == TallScreen::ASPECT) cam->ResetAspect();
 }
 
+// The view's width over its height in pixels, as the camera sees it (on a
+// tall screen its narrowed aspect shows more than the window's own shape).
+static int ViewWidth(const engine::Camera& cam) {
+  return static_cast<int>(std::ceil(cam.aspect() * static_cast<float>(Screen::height())));
+}
+
 engine::Vec3 AutoStretchSprite::StretchScale(float w, float h, float orthographicSize, int screenW,
                                              int screenH, bool keepAspect) {
   const float H = 2 * orthographicSize;
@@ -77,12 +84,22 @@ void AutoStretchSprite::Resize(bool keepAspect) {
   // The view's width comes from the camera: on a tall screen its narrowed
   // aspect shows more than the window's own shape, and the sprite must reach
   // that far too.
-  const float viewW = cam->aspect() * static_cast<float>(Screen::height());
   transform().localScale =
-      StretchScale(sr->sprite->width, sr->sprite->height, cam->orthographicSize,
-                   static_cast<int>(std::ceil(viewW)), Screen::height(), keepAspect);
+      StretchScale(sr->sprite->width, sr->sprite->height, cam->orthographicSize, ViewWidth(*cam),
+                   Screen::height(), keepAspect);
   w_ = Screen::width();
   h_ = Screen::height();
+}
+
+void CoverSprite::Fit() {
+  auto* sr = GetComponent<engine::SpriteRenderer>();
+  auto* cam = engine::Camera::main();
+  if (!sr || !sr->sprite || !cam || Screen::height() <= 0) return;
+  const engine::Vec3 stretch =
+      AutoStretchSprite::StretchScale(sr->sprite->width, sr->sprite->height, cam->orthographicSize,
+                                      ViewWidth(*cam), Screen::height(), false);
+  const float k = std::max(stretch.x, stretch.y);
+  transform().localScale = {k, k, 1};
 }
 
 void AutoStretchSprite::Awake() {

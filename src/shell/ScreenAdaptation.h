@@ -48,6 +48,16 @@ class AutoStretchSprite : public engine::ComponentOf<AutoStretchSprite> {
   int w_ = 0, h_ = 0;
 };
 
+// Keeps a world sprite covering the main camera's view at the sprite's own
+// shape: scaled alike in x and y until both sides are covered, what lies past
+// the view cropped, never stretched; again at each step (a resized window).
+class CoverSprite : public engine::ComponentOf<CoverSprite> {
+ public:
+  void Fit();
+  void Start() override { Fit(); }
+  void Update() override { Fit(); }
+};
+
 // Keeps a canvas picture covering its parent rectangle (the whole window for
 // a canvas) at the picture's own shape: scaled until both sides are covered,
 // what lies past the window cropped, never stretched. `focus` is the point of

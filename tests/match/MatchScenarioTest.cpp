@@ -66,8 +66,8 @@ TEST_P(MatchRefusedSwap, SpringsBackAndLeavesTheBoardUnchanged) {
   MatchScene s(b, c.cells);
   const Rows before = s.Types();
   const int live = s.LiveJewels();
-  JewelObj* a = s.At(c.ax, c.ay);
-  JewelObj* partner = s.At(c.bx, c.by);
+  engine::Ref<JewelObj> a = s.At(c.ax, c.ay);
+  engine::Ref<JewelObj> partner = s.At(c.bx, c.by);
   s.Press(c.ax, c.ay);
   s.Hold(c.bx, c.by);
   // both pictures play the refused move towards the partner
@@ -79,7 +79,8 @@ TEST_P(MatchRefusedSwap, SpringsBackAndLeavesTheBoardUnchanged) {
   EXPECT_EQ(s.LiveJewels(), live);
   EXPECT_EQ(s.Score(), 0);
   // the jewel stays on its own cell on screen too
-  EXPECT_EQ(s.At(c.ax, c.ay), a);
+  ASSERT_TRUE(a) << "the jewel has left the board";
+  EXPECT_EQ(s.At(c.ax, c.ay), a.get());
   EXPECT_FLOAT_EQ(a->gameObject()->localPosition.x, static_cast<float>(c.ax));
   EXPECT_FLOAT_EQ(a->gameObject()->localPosition.y, static_cast<float>(c.ay));
 }

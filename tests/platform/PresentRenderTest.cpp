@@ -264,6 +264,30 @@ TEST_F(PresentRenderTest, TextsRenderInTheUIAndInTheWorld) {
   EXPECT_EQ(BrightPixels(0, 0, 200, 200), 0);
 }
 
+TEST_F(PresentRenderTest, AWorldTextWithABoxIsDrawnSmallerToStayInIt) {
+  // "8888" a line of 30 pixels high is some 70 pixels wide, centred on (100, 100)
+  const struct {
+    Vec2 box;
+    bool inside;  // all of it within x 80..120
+  } cases[] = {{{0, 0}, false}, {{2, 1.5f}, true}, {{6, 1.5f}, false}};
+  for (const auto& c : cases) {
+    World w;
+    MakeCamera(w);
+    auto* tm = w.CreateObject("Level")->AddComponent<TextMesh>();
+    tm->text = "8888";
+    tm->characterSize = 1.5f;
+    tm->box = c.box;
+    Shoot(w);
+    const std::string at = "box " + std::to_string(c.box.x) + " x " + std::to_string(c.box.y);
+    EXPECT_GT(BrightPixels(80, 85, 120, 115), 40) << at;
+    const int outside = BrightPixels(0, 0, 79, 200) + BrightPixels(121, 0, 200, 200);
+    if (c.inside)
+      EXPECT_EQ(outside, 0) << at << ": the text runs out of its box";
+    else
+      EXPECT_GT(outside, 40) << at << ": the text was shrunk without need";
+  }
+}
+
 TEST_F(PresentRenderTest, UIImagesFillFromTheirOriginAndAMissingPictureIsSkipped) {
   World w;
   MakeCamera(w);

@@ -1,7 +1,9 @@
 // Every text of every screen and panel fits its box, on the usual phone, a
 // tall narrow window and a wide one. Each text is measured at the size it is
-// drawn at (shrunk to fit when it would run out of its box, as the draw does);
-// its ink must stay inside its box and off the pictures beside it. The UI walk
+// drawn at (shrunk to fit when it would run out of its box, as the draw does,
+// but no further than a size that is still read); its ink must stay inside
+// its box and off the pictures beside it. Texts drawn in the world with a box
+// of their own (the map's level numbers on their buttons) are measured so too. The UI walk
 // lists everything a screen may show: hidden panels and popups, the ads' cards
 // with each of their messages, the offer popup filled for each offer, the
 // share sheet opened; the level editor at its longest texts with its "My
@@ -11,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -19,8 +22,12 @@
 #include "editor/EditSession.h"
 #include "editor/Estimate.h"
 #include "editor/UserLevels.h"
+#include "engine/Camera.h"
+#include "engine/Sprite.h"
 #include "engine/UI.h"
 #include "level/Timer.h"
+#include "levelmap/LevelCheck.h"
+#include "platform/DrawLooks.h"
 #include "platform/Graphics.h"
 #include "scenes/EditorScene.h"
 #include "shell/AdSdk.h"
@@ -31,13 +38,32 @@ struct Shape {
   int w, h;
 };
 constexpr Shape kShapes[] = {{540, 900}, {400, 866}, {1200, 600}};
-constexpr float kSlack = 1.5f;  // a pixel of filtering at each edge
+constexpr float kSlack = 1.5f;  // a pixel of filtering at each edge, between a text and a picture
+// A text's ink in its box: as the game's fit measures it.
+constexpr float kInBox = platform::Graphics::kFitSlack;
+bool InBox(const SDL_FRect& ink, float w, float h) {
+  return ink.x >= -kInBox && ink.y >= -kInBox && ink.x + ink.w <= w + kInBox &&
+         ink.y + ink.h <= h + kInBox;
+}
 
 std::string PathOf(const engine::GameObject* o) {
   std::string p;
   for (; o; o = o->parent()) p = "/" + o->name + p;
   return p;
 }
+
+// An ordinary board whose top row holds two cells with none below them (the
+// star would start there and never come down).
+constexpr const char* kStarWithoutARoad =
+    "1\t1\t1\t0\t1\t1\t1\n"
+    "1\t0\t1\t1\t1\t0\t1\n"
+    "1\t0\t1\t1\t1\t0\t1\n"
+    "1\t0\t1\t1\t1\t0\t1\n"
+    "2\t0\t2\t2\t2\t0\t1\n"
+    "1\t0\t1\t1\t1\t0\t1\n"
+    "1\t0\t1\t1\t1\t0\t1\n"
+    "1\t0\t1\t1\t1\t0\t1\n"
+    "1\t0\t1\t1\t1\t0\t1";
 
 // An estimate that has played all its seeds: the editor's longest figure line.
 class ToldEstimate : public editor::EstimateRunner {
@@ -109,16 +135,13 @@ class TextFit : public SceneFixture {
       const engine::Text& t = *it.text;
       walked.push_back(t.text);
       const int col = static_cast<int>(t.alignment) % 3, row = static_cast<int>(t.alignment) / 3;
-      const int px =
-          graphics_->FitTextPx(t.text, std::max(1, static_cast<int>(std::lround(it.fontPx))),
-                               t.bold, t.wrap, it.rect.w, it.rect.h, col, row);
+      const int px = platform::UiTextPx(*graphics_, it);
       const SDL_FRect ink =
           graphics_->InkInBox(t.text, px, t.bold, t.wrap, it.rect.w, it.rect.h, col, row);
       if (ink.w <= 0) continue;
       const engine::UIRect drawn{it.rect.x + ink.x, it.rect.y + ink.y, ink.w, ink.h};
       const std::string name = where + " \"" + t.text + "\" " + PathOf(t.gameObject());
-      EXPECT_TRUE(ink.x >= -kSlack && ink.y >= -kSlack && ink.x + ink.w <= it.rect.w + kSlack &&
-                  ink.y + ink.h <= it.rect.h + kSlack)
+      EXPECT_TRUE(InBox(ink, it.rect.w, it.rect.h))
           << name << " leaves its box: ink at (" << drawn.x << ", " << drawn.y << ") " << drawn.w
           << " x " << drawn.h << ", box (" << it.rect.x << ", " << it.rect.y << ") " << it.rect.w
           << " x " << it.rect.h;
@@ -146,6 +169,34 @@ class TextFit : public SceneFixture {
       }
     }
     EXPECT_GT(texts, 0) << where << ": no text was walked";
+    return walked;
+  }
+
+  // Every world text with a box of its own (shown or not), at the size the
+  // main camera draws it at rest; returns the texts walked.
+  std::vector<std::string> CheckWorldTexts(const std::string& where) {
+    std::vector<std::string> walked;
+    auto* cam = engine::Camera::main();
+    if (!cam || cam->orthographicSize <= 0) {
+      ADD_FAILURE() << where << ": no camera";
+      return walked;
+    }
+    const float ppu = cam->pixelRect().h / (2 * cam->orthographicSize);
+    w().ForEach<engine::TextMesh>([&](const engine::TextMesh& tm) {
+      if (tm.text.empty() || tm.box.x <= 0 || tm.box.y <= 0 || tm.gameObject()->IsDestroyed())
+        return;
+      walked.push_back(tm.text);
+      const float perUnit = std::fabs(tm.gameObject()->lossyScale().y) * ppu;
+      const int px = platform::WorldTextPx(*graphics_, tm, perUnit);
+      const platform::WorldTextBox box = platform::BoxOf(tm, perUnit);
+      const SDL_FRect ink =
+          graphics_->InkInBox(tm.text, px, tm.bold, false, box.w, box.h, box.col, 1);
+      if (ink.w <= 0) return;
+      EXPECT_TRUE(InBox(ink, box.w, box.h))
+          << where << " \"" << tm.text << "\" " << PathOf(tm.gameObject())
+          << " leaves its box: ink at (" << ink.x << ", " << ink.y << ") " << ink.w << " x "
+          << ink.h << " in a box of " << box.w << " x " << box.h << " (drawn at " << px << " px)";
+    });
     return walked;
   }
 
@@ -207,10 +258,16 @@ TEST_F(TextFit, EveryTextOfEveryScreenAndPanelStaysInItsBox) {
     const auto sheet = CheckTexts(shape + " home with the share sheet");
     EXPECT_NE(std::find(sheet.begin(), sheet.end(), "Share Via"), sheet.end())
         << "the share sheet did not open";
+    Tap(UiCentre("ShareClose"));  // it stops the clock, and the map's buttons wait for it
+    Settle(2);
 
     Load("MapScene");
     Settle(60);  // the buttons are built, level 1's popup is open
     CheckTexts(shape + " map");
+    const auto numbers = CheckWorldTexts(shape + " map");
+    for (const char* n : {"1", "99", "100", "720"})
+      EXPECT_NE(std::find(numbers.begin(), numbers.end(), n), numbers.end())
+          << shape << " map: the level number " << n << " was not walked";
 
     for (const char* level : {"1", "3", "classic"}) {
       Load(scenes::FirstScene(std::string(level)));
@@ -241,6 +298,28 @@ TEST_F(TextFit, EveryTextOfEveryScreenAndPanelStaysInItsBox) {
       return t.rfind("Play refused: cell (3, 7): ", 0) == 0;
     });
     EXPECT_NE(fault, editor.end()) << shape << " editor: the refusal was not walked";
+
+    // The longest lines the checker gives the editor: a saved level that
+    // cannot be opened (edited by hand: a line feed after the boss values),
+    // and a board whose first fault is where the star starts.
+    auto& m = editor::EditSession::Get().model;
+    {
+      std::ofstream bad(editor::UserLevels::PathOf("castle-of-ice-16"), std::ios::binary);
+      bad << m.Text() << "\n";
+    }
+    w().FindObject("LevelRow6Open")->GetComponent<engine::Button>()->Click();
+    std::vector<std::string> faults;
+    auto star = levels::Parse("1", kStarWithoutARoad, &faults);
+    ASSERT_TRUE(star) << faults.front();
+    m.Replace(*star);
+    Settle(2);
+    const auto refused = CheckTexts(shape + " editor, the checker's longest lines");
+    for (const char* start : {"castle-of-ice-16 cannot be opened: a boss level ends with exactly",
+                              "cell (1, 8): the star can start here, but no cell lies below it"})
+      EXPECT_NE(std::find_if(refused.begin(), refused.end(),
+                             [&](const std::string& t) { return t.rfind(start, 0) == 0; }),
+                refused.end())
+          << shape << " editor: \"" << start << "...\" was not walked";
   }
 }
 

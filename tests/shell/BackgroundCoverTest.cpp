@@ -3,7 +3,12 @@
 // stretched) the map's painting and the loading and home backdrops; the map's
 // camera fills the window and keeps its buttons clear of the edges and of the
 // Home button.
+#include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "../board/BoardFixture.h"
 #include "SceneFixture.h"
@@ -11,6 +16,8 @@
 #include "engine/Camera.h"
 #include "engine/Sprite.h"
 #include "engine/UI.h"
+#include "platform/DrawList.h"
+#include "platform/Graphics.h"
 #include "progress/CameraMovement.h"
 #include "shell/ScreenAdaptation.h"
 
@@ -56,6 +63,47 @@ TEST_F(PlayBackgroundCover, TheLevelBackgroundCoversTheViewOnEveryShape) {
   Frames(1);
   ExpectCovers(world().FindObject("Background"), false, {1200, 900});
   engine::Screen::SetSize(oldW, oldH);
+}
+
+// What the frame draws of the level background: the picture's drawing call
+// must cover the window at the painting's own shape (480 x 800), cropped and
+// never stretched, on the usual phone, wide windows and a tall one.
+TEST_F(PlayBackgroundCover, TheDrawnLevelBackgroundKeepsThePaintingsShape) {
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
+  ASSERT_TRUE(renderer);
+  {
+    platform::Graphics graphics(renderer);
+    platform::DrawList list(graphics);
+    const int oldW = engine::Screen::width(), oldH = engine::Screen::height();
+    for (const Shape& s :
+         {Shape{540, 900}, Shape{1200, 600}, Shape{1920, 1080}, Shape{400, 866}, Shape{900, 900}}) {
+      engine::Screen::SetSize(s.w, s.h);
+      ASSERT_TRUE(Load(boardtest::PlainMap(), "", 1, 2));
+      Frames(1);
+      const std::string at = std::to_string(s.w) + "x" + std::to_string(s.h);
+      std::vector<platform::DrawOp> ops;
+      list.Collect(world(), s.w, s.h, &ops);
+      // the background is the first picture drawn (behind everything)
+      auto first = std::find_if(ops.begin(), ops.end(), [](const platform::DrawOp& op) {
+        return op.kind == platform::DrawOp::Kind::Copy;
+      });
+      ASSERT_NE(first, ops.end()) << at << ": no picture behind the board";
+      const SDL_Rect d = first->dst;
+      const SDL_Rect view = first->clip;
+      EXPECT_LE(d.x, view.x) << at;
+      EXPECT_LE(d.y, view.y) << at;
+      EXPECT_GE(d.x + d.w, view.x + view.w) << at;
+      EXPECT_GE(d.y + d.h, view.y + view.h) << at;
+      // within a pixel of the painting's shape at each side
+      EXPECT_NEAR(static_cast<float>(d.w) / static_cast<float>(d.h), 480.0f / 800.0f,
+                  2.0f / static_cast<float>(d.h))
+          << at << ": the background is drawn " << d.w << " x " << d.h << ", stretched";
+    }
+    engine::Screen::SetSize(oldW, oldH);
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(target);
 }
 
 class MapPaintCover : public SceneFixture {};
