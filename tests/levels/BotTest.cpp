@@ -48,34 +48,38 @@ const std::regex kLine(
 namespace {
 // Four open rows, one cell to clear: then the star comes down three rows.
 // The open rows have no jewels: they are filled at random.
-const Rows kSmallEasyJewels = Jewels({
-    "#######",
-    "#######",
-    "#######",
-    "#######",
-    "#######",
-    ".......",
-    ".......",
-    ".......",
-    ".......",
-});
-const Rows kSmallEasyCells = Cells({
-    "#######",
-    "#######",
-    "#######",
-    "#######",
-    "#######",
-    "-------",
-    "-------",
-    "---2---",
-    "-------",
-});
+Rows SmallEasyJewels() {
+  return Jewels({
+      "#######",
+      "#######",
+      "#######",
+      "#######",
+      "#######",
+      ".......",
+      ".......",
+      ".......",
+      ".......",
+  });
+}
+Rows SmallEasyCells() {
+  return Cells({
+      "#######",
+      "#######",
+      "#######",
+      "#######",
+      "#######",
+      "-------",
+      "-------",
+      "---2---",
+      "-------",
+  });
+}
 }  // namespace
 
 TEST(Bot, WinsASmallEasyLevel) {
   MatchScene::Options opt;
   opt.randomFill = true;
-  MatchScene s(kSmallEasyJewels, kSmallEasyCells, opt);
+  MatchScene s(SmallEasyJewels(), SmallEasyCells(), opt);
   ASSERT_EQ(s.gc().CellNotEmpty, 1);
   app::Bot bot(app::Bot::Policy::Greedy, 7, 4);
   ASSERT_TRUE(PlayOut(s, bot, 270 * 60));
@@ -96,7 +100,7 @@ TEST(Bot, WinsASmallEasyLevel) {
 TEST(Bot, APlayerPacedBotThinksOnABoardAtRest) {
   MatchScene::Options opt;
   opt.randomFill = true;
-  MatchScene s(kSmallEasyJewels, kSmallEasyCells, opt);
+  MatchScene s(SmallEasyJewels(), SmallEasyCells(), opt);
   const double think = 3.0;  // longer than the hint's 2.5 s
   app::Bot bot(app::Bot::Policy::Greedy, 11, 4, app::Bot::Pace{think, 0});
   // the game time at which the board was last seen moving, and each wait
