@@ -46,7 +46,7 @@ function(pelmora_web_page target)
     -O2 -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
     -sFORCE_FILESYSTEM=1 -lidbfs.js
     "-sEXPORTED_RUNTIME_METHODS=[\"ccall\",\"UTF8ToString\"]"
-    "-sEXPORTED_FUNCTIONS=[\"_main\",\"_pelmora_probe\"]"
+    "-sEXPORTED_FUNCTIONS=[\"_main\",\"_pelmora_probe\",\"_pelmora_wake\",\"_pelmora_back\"]"
     # SDL's audio wakes itself on the page's first touch or key with these
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_FUNCTION_LIST_DIR}/library-funcs.json"
     "SHELL:--pre-js ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/pre.js"

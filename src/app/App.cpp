@@ -257,6 +257,10 @@ class Session {
   bool Frame();
   // Screenshot, statistics and result line; returns the exit code.
   int Finish();
+  // What the presenter drew and when it looks next (every frame without one).
+  engine::Presenter::Pacing PresenterPacing() const {
+    return presenter_ ? presenter_->pacing() : engine::Presenter::Pacing{};
+  }
 
  private:
   explicit Session(const Options& opt) : opt_(opt) {}
@@ -524,8 +528,11 @@ int Run(int argc, char** argv) {
   int code = 0;
   std::shared_ptr<Session> session = Session::Start(opt, &code);
   if (!session) return code;
-  return host::RunMainLoop([session] { return session->Frame(); },
-                           [session] { return session->Finish(); });
+  host::MainLoop loop;
+  loop.frame = [session] { return session->Frame(); };
+  loop.finish = [session] { return session->Finish(); };
+  loop.pacing = [session] { return session->PresenterPacing(); };
+  return host::RunMainLoop(std::move(loop));
 }
 
 }  // namespace app

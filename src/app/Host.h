@@ -7,16 +7,26 @@
 #include <string>
 #include <vector>
 
+#include "engine/Presenter.h"
+
 namespace app::host {
 
 // The game runs in a web page (the WebAssembly build).
 extern const bool kPage;
 
-// Runs `frame` until it returns false, then `finish`, whose exit code it
-// returns. The desktop loops here (the presenter paces to 60 frames a second);
-// a page runs its fixed steps from the browser's animation frames and this
-// returns at once, the run going on in the page.
-int RunMainLoop(std::function<bool()> frame, std::function<int()> finish);
+// What the main loop runs: `frame` until it returns false, then `finish`,
+// whose exit code the loop returns; `pacing` tells what the presenter drew
+// and when it looks at the picture next (a run without one: every frame).
+struct MainLoop {
+  std::function<bool()> frame;
+  std::function<int()> finish;
+  std::function<engine::Presenter::Pacing()> pacing;
+};
+// The desktop loops here (the presenter paces to 60 frames a second); a page
+// runs its fixed steps from the browser's animation frames, sleeping while an
+// idle picture is not looked at, and this returns at once, the run going on
+// in the page.
+int RunMainLoop(MainLoop loop);
 
 // A page's options, from its address's query string, as command-line
 // arguments (none on the desktop).

@@ -5,10 +5,10 @@ namespace app::host {
 
 const bool kPage = false;
 
-int RunMainLoop(std::function<bool()> frame, std::function<int()> finish) {
-  while (frame()) {
+int RunMainLoop(MainLoop loop) {
+  while (loop.frame()) {
   }
-  return finish();
+  return loop.finish();
 }
 
 std::vector<std::string> PageArguments() {

@@ -22,6 +22,17 @@ class Presenter {
   virtual bool SaveScreenshot(const std::string& path) = 0;
   // Frames drawn and textures made, for measuring.
   virtual std::string Stats() const { return {}; }
+
+  // What a loop driven from outside (a web page's) asks after a frame: the
+  // frames drawn so far, and how many frames from now the picture can change
+  // at the soonest unless somebody touches the game or the window changes
+  // (1 but while idle, when it is looked at only every few frames). The
+  // frames between may be stepped together, without drawing in between.
+  struct Pacing {
+    int64_t framesDrawn = 0;
+    int framesUntilLook = 1;
+  };
+  virtual Pacing pacing() const { return {}; }
 };
 
 }  // namespace engine

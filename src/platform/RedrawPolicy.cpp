@@ -2,13 +2,25 @@
 
 namespace platform {
 
+bool RedrawPolicy::CalmAt(int64_t frame) const {
+  const bool quiet = frame - lastInputFrame_ > 60;  // before any touch too
+  return quiet && frame > 60 && frame - lastBigFrame_ > 2 * kIdleFrames;
+}
+
 bool RedrawPolicy::Look(int64_t frame, bool touched, bool forced) {
   if (touched) lastInputFrame_ = frame;
-  quiet_ = frame - lastInputFrame_ > 60;  // before any touch too
-  calm_ = quiet_ && frame > 60 && frame - lastBigFrame_ > 2 * kIdleFrames;
+  quiet_ = frame - lastInputFrame_ > 60;
+  calm_ = CalmAt(frame);
   if (calm_ && frame - lastLookFrame_ < kIdleFrames && !forced) return false;
   lastLookFrame_ = frame;
   return true;
+}
+
+int64_t RedrawPolicy::FramesUntilLook(int64_t frame) const {
+  // nobody touching the game, the frames ahead only grow calmer until looked at
+  int64_t next = frame + 1;
+  while (CalmAt(next) && next - lastLookFrame_ < kIdleFrames) ++next;
+  return next - frame;
 }
 
 RedrawPolicy::Redraw RedrawPolicy::Decide(int64_t frame, const Change& change,

@@ -47,10 +47,17 @@ class RedrawPolicy {
   static long long MaxChangedArea(long long window, bool direct) {
     return direct ? window * 9 / 10 : window / 2;
   }
+  // After frame `frame`: how many frames on the calls are next listed unless
+  // somebody touches the game or a redraw is forced (1 but while idle).
+  int64_t FramesUntilLook(int64_t frame) const;
   // Somebody has touched the game since frame `frame`.
   bool TouchedSince(int64_t frame) const { return lastInputFrame_ >= frame; }
 
  private:
+  // Frame `frame` is idle: nobody has touched the game for a second (and it
+  // has run for one) and lately only small changes were drawn.
+  bool CalmAt(int64_t frame) const;
+
   int64_t lastInputFrame_ = -1000;  // nobody has touched the game yet
   int64_t lastLookFrame_ = 0;       // the last frame whose calls were listed
   int64_t lastBigFrame_ = 0;        // the last frame drawn with more than a small change

@@ -222,6 +222,15 @@ std::string SdlPresenter::Stats() const {
          std::to_string(bigPictures_->released()) + prewarm_->LateTexturesText();
 }
 
+engine::Presenter::Pacing SdlPresenter::pacing() const {
+  Pacing p;
+  p.framesDrawn = framesDrawn_;
+  // a scene's pictures being rasterised go on a few milliseconds each frame
+  const bool busy = forceRedraw_ || warming();
+  p.framesUntilLook = busy ? 1 : static_cast<int>(policy_.FramesUntilLook(renderCount_));
+  return p;
+}
+
 bool SdlPresenter::SaveScreenshot(const std::string& path) {
   if (!ok()) return false;
   // Drawn again: after Present the back buffer's contents are not kept (and

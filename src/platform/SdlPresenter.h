@@ -44,6 +44,7 @@ class SdlPresenter final : public engine::Presenter {
   void Present() override;
   bool SaveScreenshot(const std::string& path) override;
   std::string Stats() const override;
+  Pacing pacing() const override;
 
   // The world whose focus and background changes this presenter reports
   // (otherwise the world last drawn, or the current one).

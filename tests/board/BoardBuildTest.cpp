@@ -96,13 +96,8 @@ TEST_F(BoardBuild, PlainMapLeavesNothingToClear) {
 }
 
 TEST_F(BoardBuild, DumpShowsCellsAndJewels) {
-  std::string layout = Board([](int x, int y) {
-    if (x == 0 && y == 8) return std::string("-");
-    if (x == 1 && y == 8) return std::string("3:1");
-    if (x == 2 && y == 8) return std::string("8:8");
-    if (x == 3 && y == 8) return std::string("99");
-    return std::to_string(Still(x, y));
-  });
+  // B: a bomb of colour 3
+  std::string layout = JewelLayout({".BM*---", "~"}, {{'B', "3:1"}});
   ASSERT_TRUE(Load(Fixture("mixed.map"), layout));
   std::string dump = scenes::DumpBoard();
   EXPECT_EQ(dump.substr(0, dump.find('\n')),

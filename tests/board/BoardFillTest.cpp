@@ -45,12 +45,20 @@ TEST_F(BoardFill, JewelsAreInvisibleUntilEnableAndGrowAfterTheBuildPause) {
 }
 
 TEST_F(BoardFill, LockedColumnIsFilledFromItsHighestLock) {
-  // column 3: locks at rows 1 and 4; column 6: a lock at row 8
-  ASSERT_TRUE(Load(Board([](int x, int y) {
-                     if (x == 3 && (y == 1 || y == 4)) return std::string("14");
-                     if (x == 6 && y == 8) return std::string("24");
-                     return std::string("1");
-                   }),
+  // column 3: locks at rows 1 and 4; column 6: a lock over a layer (K) at row 8
+  ASSERT_TRUE(Load(CellMap(
+                       {
+                           "------K",
+                           "-------",
+                           "-------",
+                           "-------",
+                           "---L---",
+                           "-------",
+                           "-------",
+                           "---L---",
+                           "-------",
+                       },
+                       {{'K', "24"}}),
                    ""));
   for (int y = 0; y < kBoardHeight; ++y) {
     EXPECT_EQ(J(3, y) != nullptr, y >= 4) << "column 3 row " << y;
@@ -71,13 +79,8 @@ TEST_F(BoardFill, MapWithoutAnyPossibleMoveStopsFilling) {
 }
 
 TEST_F(BoardFill, FixtureIsPlacedAsGiven) {
-  // a fixture may hold lines and offer no move
-  std::string layout = Board([](int x, int y) {
-    if (y == 0 && x < 3) return std::string("2");
-    if (x == 6 && y == 8) return std::string("-");
-    if (x == 5 && y == 8) return std::string("4:1");
-    return std::to_string(Still(x, y));
-  });
+  // a fixture may hold lines and offer no move; B is a bomb of colour 4
+  std::string layout = JewelLayout({"-----B.", "~", "222----"}, {{'B', "4:1"}});
   ASSERT_TRUE(Load(PlainMap(), layout));
   EXPECT_TRUE(HasLine());
   EXPECT_FALSE(J(6, 8));

@@ -7,9 +7,12 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <source_location>
+#include <sstream>
 #include <string>
 
 #include "../TestDir.h"
+#include "../support/BoardPicture.h"
 #include "board/CellObj.h"
 #include "board/GribManager.h"
 #include "board/Grid.h"
@@ -49,6 +52,33 @@ inline int Still(int x, int y) {
 }
 inline std::string StillLayout() {
   return Board([](int x, int y) { return std::to_string(Still(x, y)); });
+}
+// A board picture's rows as the text of a map or a layout: tab-separated
+// entries, a line a row ("." and "#" are "-" in a layout: no jewel).
+inline std::string Text(const testutil::BoardRows& rows) {
+  std::string s;
+  for (const std::string& row : rows) {
+    std::istringstream in(row);
+    std::string entry, line;
+    while (in >> entry)
+      line += (line.empty() ? "" : "\t") + (entry == "." || entry == "#" ? "-" : entry);
+    s += line + "\n";
+  }
+  return s;
+}
+// A map drawn as a picture of cells (see testutil::Cells).
+inline std::string CellMap(const testutil::BoardRows& picture, const testutil::Legend& extra = {},
+                           const std::source_location& where = std::source_location::current()) {
+  return Text(testutil::Cells(picture, extra, where));
+}
+// A layout drawn as a picture of jewels (see testutil::Jewels) on the still
+// colours: `-` is Still(x, y).
+inline std::string JewelLayout(
+    const testutil::BoardRows& picture, const testutil::Legend& extra = {},
+    const std::source_location& where = std::source_location::current()) {
+  testutil::PictureKind still = testutil::JewelKind();
+  still.blank = [](int x, int y) { return std::to_string(Still(x, y)); };
+  return Text(testutil::PictureOrFail(still, picture, extra, where));
 }
 inline std::string Fixture(const std::string& name) {
   auto text = engine::platform::ReadFile(std::string(PELMORA_TEST_FIXTURES) + "/board/" + name);

@@ -47,15 +47,19 @@ TEST_F(BoardGravity, JewelsFallThroughAHoleIntoTheCellsBelow) {
 }
 
 TEST_F(BoardGravity, LockHoldsItsJewelAndStopsTheFallIceDoesNot) {
-  std::string map = Board([](int x, int y) {
-    if (x == 0 && y == 2) return std::string("14");
-    if (x == 6 && (y == 4 || y == 1)) return std::string("15");
-    return std::string("1");
+  std::string map = CellMap({
+      "------I",
+      "-------",
+      "L------",
+      "------I",
+      "-------",
   });
-  std::string layout = Board([](int x, int y) {
-    if (x == 0 && (y <= 1 || y == 3 || y == 4)) return std::string("-");
-    if (x == 6 && y <= 2) return std::string("-");
-    return std::to_string(Still(x, y));
+  std::string layout = JewelLayout({
+      ".------",
+      ".------",
+      "------.",
+      ".-----.",
+      ".-----.",
   });
   ASSERT_TRUE(Load(map, layout));
   auto lockColumn = Column(0), iceColumn = Column(6);
@@ -148,9 +152,12 @@ TEST_F(BoardGravity, FallsFreezeWhilePausedAndNoRefillOutsidePlay) {
 
 TEST_F(BoardGravity, BounceOnlyInPlayWithAMove) {
   // a move at the bottom left keeps the board "with a move"
-  std::string layout = Board([](int x, int y) {
-    if ((x == 0 && y == 0) || (x == 1 && y == 0) || (x == 2 && y == 1)) return std::string("1");
-    return x == 5 && y == 4 ? std::string("-") : std::to_string(Still(x, y));
+  std::string layout = JewelLayout({
+      "-----.-",
+      "-------",
+      "-------",
+      "--1----",
+      "11-----",
   });
   ASSERT_TRUE(Load(PlainMap(), layout));
   ASSERT_FALSE(Supporter::sp->isNomove);

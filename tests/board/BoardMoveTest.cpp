@@ -6,20 +6,12 @@ using namespace boardtest;
 
 namespace {
 
-using Edit = std::function<std::string(int x, int y)>;  // "" keeps the default
-
-std::string Edited(const std::string& def, const Edit& e, bool colours) {
-  return Board([&](int x, int y) {
-    std::string v = e ? e(x, y) : "";
-    if (!v.empty()) return v;
-    return colours ? std::to_string(Still(x, y)) : def;
-  });
-}
-
 // Three of colour 1: two in the bottom row and one diagonally above the end.
-std::string DiagonalMove(int x, int y) {
-  if ((x == 0 && y == 0) || (x == 1 && y == 0) || (x == 2 && y == 1)) return "1";
-  return "";
+std::string DiagonalMove() {
+  return JewelLayout({
+      "--1----",
+      "11-----",
+  });
 }
 
 }  // namespace
@@ -27,68 +19,47 @@ std::string DiagonalMove(int x, int y) {
 class BoardMove : public BoardTest {};
 
 TEST_F(BoardMove, SearchOrderAndObstacleRules) {
+  // 8: a multi-colour jewel without its power
+  const testutil::Legend eight{{'8', "8"}};
+  const std::string plain = CellMap({}), still = JewelLayout({});
   struct Case {
     const char* what;
-    Edit map, jewels;
+    std::string map, jewels;
     bool found;
     engine::Vec2 mover, partner;
   } cases[] = {
-      {"no move at all", nullptr, nullptr, false, {}, {}},
-      {"two in a row and a third diagonally", nullptr, DiagonalMove, true, {2, 1}, {2, 0}},
-      {"the mover is locked",
-       [](int x, int y) { return std::string(x == 2 && y == 1 ? "14" : ""); },
-       DiagonalMove,
-       false,
-       {},
-       {}},
-      {"the mover is iced",
-       [](int x, int y) { return std::string(x == 2 && y == 1 ? "15" : ""); },
-       DiagonalMove,
-       false,
-       {},
-       {}},
-      {"the line would pass a lock",
-       [](int x, int y) { return std::string(x == 0 && y == 0 ? "14" : ""); },
-       DiagonalMove,
-       false,
-       {},
-       {}},
+      {"no move at all", plain, still, false, {}, {}},
+      {"two in a row and a third diagonally", plain, DiagonalMove(), true, {2, 1}, {2, 0}},
+      {"the mover is locked", CellMap({"--L----", "-------"}), DiagonalMove(), false, {}, {}},
+      {"the mover is iced", CellMap({"--I----", "-------"}), DiagonalMove(), false, {}, {}},
+      {"the line would pass a lock", CellMap({"L------"}), DiagonalMove(), false, {}, {}},
       {"a multi-colour jewel is always a move",
-       nullptr,
-       [](int x, int y) { return std::string(x == 4 && y == 6 ? "8" : ""); },
+       plain,
+       JewelLayout({"-------", "-------", "----8--", "~"}, eight),
        true,
        {3, 6},
        {4, 6}},
       {"a multi-colour jewel boxed in by obstacles",
-       [](int x, int y) {
-         return std::string(x == 0 && y == 1 ? "14" : x == 1 && y == 0 ? "15" : "");
-       },
-       [](int x, int y) { return std::string(x == 0 && y == 0 ? "8" : ""); },
+       CellMap({"L------", "-I-----"}),
+       JewelLayout({"8------"}, eight),
        false,
        {},
        {}},
       {"a lone move at the top right",
-       nullptr,
-       [](int x, int y) {
-         return std::string((x == 4 && y == 8) || (x == 5 && y == 8) || (x == 6 && y == 7) ? "2"
-                                                                                           : "");
-       },
+       plain,
+       JewelLayout({"----22-", "------2", "~"}),
        true,
        {6, 7},
        {6, 8}},
       {"the leftmost column wins",
-       nullptr,
-       [](int x, int y) {
-         if ((x == 4 && y == 8) || (x == 5 && y == 8) || (x == 6 && y == 7))
-           return std::string("2");
-         return DiagonalMove(x, y);
-       },
+       plain,
+       JewelLayout({"----22-", "------2", "~", "--1----", "11-----"}),
        true,
        {2, 1},
        {2, 0}},
   };
   for (auto& c : cases) {
-    ASSERT_TRUE(Load(Edited("1", c.map, false), Edited("", c.jewels, true))) << c.what;
+    ASSERT_TRUE(Load(c.map, c.jewels)) << c.what;
     auto* sp = Supporter::sp.get();
     EXPECT_EQ(sp->isNoMoreMove(), c.found) << c.what;
     EXPECT_EQ(sp->isNomove, !c.found) << c.what;
@@ -154,14 +125,10 @@ TEST_F(BoardMove, HintAfterThreeSecondsThenEveryTwoAndAHalfAndNotWhilePaused) {
 }
 
 TEST_F(BoardMove, NoMoveInLevelModeReshufflesKeepingStarAndObstacles) {
-  std::string map = Board([](int x, int y) {
-    if (x == 1 && y == 1) return std::string("14");
-    if (x == 5 && y == 6) return std::string("25");
-    return std::string("1");
-  });
-  std::string layout = Board([](int x, int y) {
-    return x == 3 && y == 8 ? std::string("99") : std::to_string(Still(x, y));
-  });
+  // U: ice over a layer
+  std::string map =
+      CellMap({"-------", "-------", "-----U-", "~", "-L-----", "-------"}, {{'U', "25"}});
+  std::string layout = JewelLayout({"---*---", "~"});
   ASSERT_TRUE(Load(map, layout, 1, 4));
   ASSERT_TRUE(Supporter::sp->isNomove);
   JewelObj* star = J(3, 8);

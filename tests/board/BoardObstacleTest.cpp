@@ -52,14 +52,17 @@ TEST_F(BoardObstacle, LayersPeelOneAClearAndTheLastOneCounts) {
 
 TEST_F(BoardObstacle, NeighboursLoseTheirObstaclesInOrderWithEffectsAndSounds) {
   // around (3, 4), itself locked: ice left, lock right, a silent one below, ice above
-  ASSERT_TRUE(Load(Board([](int x, int y) {
-                     if (x == 3 && y == 4) return std::string("14");
-                     if (x == 2 && y == 4) return std::string("15");
-                     if (x == 4 && y == 4) return std::string("24");
-                     if (x == 3 && y == 3) return std::string("17");
-                     if (x == 3 && y == 5) return std::string("15");
-                     return std::string("1");
-                   }),
+  // K: a lock over a layer; S: a silent obstacle (17)
+  ASSERT_TRUE(Load(CellMap(
+                       {
+                           "---I---",
+                           "--ILK--",
+                           "---S---",
+                           "-------",
+                           "-------",
+                           "-------",
+                       },
+                       {{'K', "24"}, {'S', "17"}}),
                    StillLayout()));
   const auto& grib = *GribManager::cell;
   for (size_t i = 0; i < grib.EffectSprite.size(); ++i)
@@ -106,17 +109,8 @@ TEST_F(BoardObstacle, NeighboursLoseTheirObstaclesInOrderWithEffectsAndSounds) {
 
 TEST_F(BoardObstacle, FreedJewelIsClearedWhenItLinesUp) {
   // the locked jewel at (1, 0) is of colour 3, as are its two right neighbours
-  std::string layout = Board([](int x, int y) {
-    if (y == 0 && (x == 1 || x == 2 || x == 3)) return std::string("3");
-    if (x == 5 && y == 0) return std::string("4");
-    return std::to_string(Still(x, y));
-  });
-  ASSERT_TRUE(Load(Board([](int x, int y) {
-                     if (y == 0 && (x == 1 || x == 5)) return std::string("14");
-                     if (x == 4 && y == 8) return std::string("15");
-                     return std::string("1");
-                   }),
-                   layout));
+  std::string layout = JewelLayout({"-333-4-"});
+  ASSERT_TRUE(Load(CellMap({"----I--", "~", "-L---L-"}), layout));
   ASSERT_TRUE(J(1, 0) && J(2, 0) && J(3, 0));
   C(1, 0)->RemoveEffect();
   EXPECT_EQ(C(1, 0)->cell.CellEffect, 0);
@@ -136,12 +130,20 @@ TEST_F(BoardObstacle, FreedJewelIsClearedWhenItLinesUp) {
 TEST_F(BoardObstacle, CellsWithObstaclesBottomRowFirst) {
   ASSERT_TRUE(Load(PlainMap(), StillLayout()));
   EXPECT_TRUE(GC().getListCellEffect().empty());
-  ASSERT_TRUE(Load(Board([](int x, int y) {
-                     if ((x == 5 && y == 1) || (x == 2 && y == 7)) return std::string("14");
-                     if (x == 1 && y == 1) return std::string("19");
-                     if (x == 0 && y == 7) return std::string("35");
-                     return std::string(y == 4 ? "2" : "1");
-                   }),
+  // N: a silent obstacle (19); U: ice over two layers (35); row 4 has a layer each
+  ASSERT_TRUE(Load(CellMap(
+                       {
+                           "-------",
+                           "U-L----",
+                           "-------",
+                           "-------",
+                           "2222222",
+                           "-------",
+                           "-------",
+                           "-N---L-",
+                           "-------",
+                       },
+                       {{'N', "19"}, {'U', "35"}}),
                    StillLayout()));
   auto list = GC().getListCellEffect();
   ASSERT_EQ(list.size(), 4u);

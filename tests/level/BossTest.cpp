@@ -24,7 +24,7 @@
 #include "shell/MusicController.h"
 #include "shell/SoundController.h"
 
-using boardtest::Board;
+using boardtest::JewelLayout;
 using boardtest::PlainMap;
 using boardtest::Still;
 using engine::GameObject;
@@ -41,9 +41,9 @@ std::string BossMap(int health) {
 // The still board with one move: (2, 1) dragged down onto (2, 0) lines up
 // three 0s in the bottom row.
 std::string LineLayout() {
-  return Board([](int x, int y) {
-    if ((x == 1 && y == 0) || (x == 2 && y == 1)) return std::string("0");
-    return std::to_string(Still(x, y));
+  return JewelLayout({
+      "--0----",
+      "00-----",
   });
 }
 

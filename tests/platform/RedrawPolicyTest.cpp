@@ -48,6 +48,28 @@ TEST(RedrawPolicy, AnIdleGameIsLookedAtEveryFourthFrameUntilTouched) {
   EXPECT_TRUE(p.Look(169, false, true)) << "a forced frame is always looked at";
 }
 
+// What a page's loop sleeps by: after each frame, the frames until the next
+// one looked at, nobody touching the game (a touch at 100 wakes it early).
+TEST(RedrawPolicy, FramesUntilLookNamesTheNextFrameLookedAt) {
+  RedrawPolicy p;
+  int64_t due = 1;  // the frame the last answer named
+  int slept = 0;
+  for (int64_t f = 1; f <= 200; ++f) {
+    const bool touched = f == 100;
+    const bool looked = p.Look(f, touched, false);
+    if (looked) p.Decide(f, {false, 100, kWindow, false}, [] { return false; });
+    if (!touched) {
+      EXPECT_EQ(looked, f == due) << "frame " << f;
+    }
+    const int64_t ahead = p.FramesUntilLook(f);
+    ASSERT_GE(ahead, 1);
+    ASSERT_LE(ahead, RedrawPolicy::kIdleFrames);
+    slept += static_cast<int>(ahead - 1);
+    due = f + ahead;
+  }
+  EXPECT_GT(slept, 100) << "idle frames are slept through";
+}
+
 TEST(RedrawPolicy, DecidesHowMuchOfAChangedFrameIsDrawn) {
   // Frame 200 is drawn whole; frame 300 changes (a small change, or a big
   // one), touched or not; the frame `since` later changes as the case says.

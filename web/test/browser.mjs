@@ -111,6 +111,20 @@ export async function touchDrag(page, from, to, steps = 6) {
   await cdp.detach();
 }
 
+// A finger swaps the bot's best pair of jewels, which makes a line and
+// scores. A drag that lands while the board still refuses picks (a popup on
+// its way out) is made again, at most twice more.
+export async function swapThatScores(page) {
+  for (let tries = 0; ; tries++) {
+    const move = await until("a swap", async () => (await ask(page, "state")) === "0" && ask(page, "move"));
+    const [ax, ay, bx, by] = move.split(" ").map(Number);
+    await touchDrag(page, await locate(page, `cell ${ax} ${ay}`), await locate(page, `cell ${bx} ${by}`));
+    const scored = await until("a score", async () => Number(await ask(page, "score")) > 0, 5000)
+      .catch((e) => { if (tries >= 2) throw e; });
+    if (scored) return;
+  }
+}
+
 // The page's picture as the browser shows it, with its pixels readable
 // (at(x, y) -> [r, g, b], in the picture's pixels); kept under SHOTS_DIR
 // when named.

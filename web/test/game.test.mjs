@@ -10,7 +10,7 @@ import path from "node:path";
 import { after, before, test } from "node:test";
 import {
   ask, isGreen, isOrange, layoutDistance, locate, newContext, open, readPng, scene, shot, start,
-  stop, tapAt, touchDrag, until,
+  stop, swapThatScores, tapAt, until,
 } from "./browser.mjs";
 
 const DESKTOP = process.env.PELMORA_DESKTOP || "build/release/pelmora";
@@ -78,11 +78,7 @@ test("a first visit: loading screen, home, map, level 1, a swap that scores, Esc
   assert.equal(await ask(page, "score"), "0");
 
   // a finger drags one jewel onto its neighbour: the swap makes a line, which scores
-  const [ax, ay, bx, by] = (await ask(page, "move")).split(" ").map(Number);
-  const from = await locate(page, `cell ${ax} ${ay}`);
-  const to = await locate(page, `cell ${bx} ${by}`);
-  await touchDrag(page, from, to);
-  await until("a score", async () => Number(await ask(page, "score")) > 0, 10000);
+  await swapThatScores(page);
 
   // Escape pauses, and again resumes
   await until("the board at rest", async () => (await ask(page, "state")) === "0");
@@ -169,9 +165,7 @@ test("a phone-shaped page lays out the map and a level as the desktop does", asy
   // and a finger plays it: the popup closes, a drag scores
   await tapAt(page, await locate(page, "cell 3 4"));
   await until("play", async () => (await ask(page, "state")) === "0" && (await ask(page, "move")) !== "");
-  const [ax, ay, bx, by] = (await ask(page, "move")).split(" ").map(Number);
-  await touchDrag(page, await locate(page, `cell ${ax} ${ay}`), await locate(page, `cell ${bx} ${by}`));
-  await until("a score", async () => Number(await ask(page, "score")) > 0, 10000);
+  await swapThatScores(page);
 
   // Turned on its side and back: the canvas follows at the device's pixels,
   // and the board stays whole on the screen.
