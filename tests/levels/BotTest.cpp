@@ -174,7 +174,10 @@ TEST_P(BotPick, GreedyTakesTheBestSwap) {
   MatchScene s(c.jewels, c.cells);
   if (c.star) {
     s.gc().isStar = true;
-    s.gc().JewelStar = s.At(3, 4);
+    for (int x = 0; x < kBoardWidth; ++x)
+      for (int y = 0; y < kBoardHeight; ++y)
+        if (s.Type(x, y) == kJewelStar) s.gc().JewelStar = s.At(x, y);
+    ASSERT_NE(s.gc().JewelStar, nullptr) << "the picture has a star";
   }
   app::Bot bot(app::Bot::Policy::Greedy, 1, 4);
   auto moves = bot.Moves();
@@ -205,15 +208,16 @@ Rows LayerInTheLine() {
   return Cells({"2------"});
 }
 // Two choices and the star above a third: (4,2) left onto (3,2) ends column
-// 3's 2 2 . 2 under the star.
+// 3's 2 2 . under the star. That line of three brings the star to the bottom,
+// which beats the bomb's line of four at the top and the plain line below.
 Rows StarAbove() {
   return Jewels({
       "--111--",
       "-----1-",
       "-------",
       "-------",
+      "-------",
       "---*---",
-      "---2---",
       "----2--",
       "--02---",
       "00-2---",
