@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/Audio.h"
 #include "engine/Input.h"
@@ -9,6 +12,18 @@
 #include "platform/FrameChanges.h"
 
 namespace platform {
+namespace {
+
+// What the last scene's pictures held, freed, goes back to the system (the
+// allocator would keep it for later): the memory a run holds does not creep
+// up with every scene it has shown.
+void ReturnFreedMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
+}  // namespace
 
 SdlPresenter::SdlPresenter(bool headless, int width, int height)
     : SdlPresenter(WindowSetup::Plain(headless, width, height)) {}
@@ -111,6 +126,7 @@ void SdlPresenter::Render(engine::World& world) {
   if (trimAt_ != 0 && renderCount_ >= trimAt_) {
     graphics_->Trim(sceneFrame_);
     trimAt_ = 0;
+    ReturnFreedMemory();
   }
   using engine::Input;
   bool input = Input::GetMouseButton() || Input::GetMouseButtonDown() || Input::GetMouseButtonUp();
