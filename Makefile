@@ -64,12 +64,15 @@ tidy: deps $(CLANG_DIR)/CMakeCache.txt
 	  { grep -E "(warning|error):" $(CLANG_DIR)/tidy.log | sort -u; exit 1; }
 
 # The tree beside a base revision and the bare window's floor, run in turn and pinned:
-# make bench-compare BASE=rev [ROUNDS=3] [CPUS=0-4]
+# make bench-compare BASE=rev [ROUNDS=3] [CPUS=0-4] [STARTS=5] [ONLY=case]
 ROUNDS ?= 3
 CPUS ?= 0-4
+STARTS ?= 5
+ONLY ?=
 bench-compare: deps $(RELEASE_DIR)/CMakeCache.txt
 	@test -n "$(BASE)" || { echo "make bench-compare needs BASE=<revision>" >&2; exit 2; }
-	python3 bench/compare/compare.py --base $(BASE) --rounds $(ROUNDS) --cpus $(CPUS) --jobs $(JOBS)
+	python3 bench/compare/compare.py --base $(BASE) --rounds $(ROUNDS) --cpus $(CPUS) --jobs $(JOBS) \
+	  --starts $(STARTS) --only "$(ONLY)"
 
 # libFuzzer targets (clang, ASan + UBSan), each run FUZZ_SECONDS from its corpus
 # in tests/fuzz/corpus/; new finds go to build/fuzz/corpus/, crashes to build/fuzz/crashes/.

@@ -6,8 +6,13 @@ the floor program (bench/compare/floor.c: a GL window presenting one
 rectangle), then runs every case for the floor, the base and the tree in turn
 in one loop, pinned to the same CPUs, ROUNDS times, and prints the medians:
 CPU (user + sys) and peak RSS of each run, and wall time where it matters.
+The start-up row is the time from starting the program to the first
+coloured frame the X server shows (bench/compare/firstframe.c watches the
+screen), in milliseconds: the game starting in its loading scene with its
+pictures kept from an earlier run, the floor opening its window; STARTS
+starts each round, all of them in the median.
 
-  bench/compare/compare.py --base REV [--rounds 3] [--cpus 0-4] [--out DIR]
+  bench/compare/compare.py --base REV [--rounds 3] [--cpus 0-4] [--starts 5] [--out DIR]
 
 Window runs need an X display; without DISPLAY an Xvfb is started on a free
 number for the measurement and stopped after it.
@@ -59,6 +64,14 @@ def build_floor(out):
     return exe
 
 
+def build_firstframe(out):
+    exe = os.path.join(out, "firstframe")
+    flags = subprocess.run(["pkg-config", "--cflags", "--libs", "x11"], check=True, capture_output=True,
+                           text=True).stdout.split()
+    run(["cc", "-O2", "-o", exe, os.path.join(ROOT, "bench", "compare", "firstframe.c")] + flags)
+    return exe
+
+
 def random_play(path, frames, seed=11):
     """A seeded player: the first popup closed, then a random swap every 20 frames."""
     rng = random.Random(seed)
@@ -86,12 +99,25 @@ def measure(cmd, cpus, env):
     return user + sys_, rss / 1024.0, wall
 
 
+def first_frame_ms(watcher, cmd, cpus, env):
+    """Milliseconds from the start of CMD to its first coloured frame on the screen."""
+    p = subprocess.run([watcher, cpus, "10000", "--"] + cmd, env=env, capture_output=True, text=True)
+    try:
+        return float(p.stdout.split()[-1]) if p.returncode == 0 else None
+    except (IndexError, ValueError):
+        return None
+
+
+STARTUP = "start to first coloured frame"
+
+
 def cases(floor, out):
     """Each case: name, what the floor runs (or None), what the game runs (args)."""
     play = os.path.join(out, "random_play.input")
     random_play(play, 3600)
     lvl = ["--level", "1", "--seed", "7", "--frames", "600"]
     return [
+        (STARTUP, [floor, "540", "900", "1", "10"], []),
         ("level 1 idle, 540x900", [floor, "540", "900", "1", "10"], lvl),
         ("floor at 60 Hz, 540x900", [floor, "540", "900", "60", "10"], None),
         ("home idle", None, ["--scene", "HomeScene", "--frames", "600"]),
@@ -145,12 +171,14 @@ def main():
     ap.add_argument("--out", default=os.path.join(ROOT, "build", "compare"))
     ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
     ap.add_argument("--only", default="", help="run only the cases whose name contains this")
+    ap.add_argument("--starts", type=int, default=5, help="starts measured each round (start-up row)")
     a = ap.parse_args()
     os.makedirs(a.out, exist_ok=True)
 
     tree, tree_src = build_tree(a.jobs)
     base, base_src, base_name = build_base(a.base, a.out, a.jobs)
     floor = build_floor(a.out)
+    watcher = build_firstframe(a.out)
 
     xvfb = None
     env = dict(os.environ)
@@ -159,9 +187,47 @@ def main():
     games = [("tree", tree, tree_src, known_options(tree)), (base_name, base, base_src, known_options(base))]
     results = {}  # (case, who) -> list of (cpu, rss, wall)
     todo = [c for c in cases(floor, a.out) if a.only in c[0]]
+
+    def game_command(who, exe, src, known, args, data):
+        # a cache per window size: a large window's rasters would
+        # fill the folder past its limit, and the next run would
+        # find it emptied (a cold start counted as a warm one)
+        size = "x".join(args[args.index(o) + 1] for o in ("--width", "--height") if o in args)
+        cache = os.path.join(a.out, "cache-" + who + ("-" + size if size else ""))
+        cmd_args = [os.path.join(data, "cold") if x == "COLD" else x for x in args]
+        if "--cache-dir" not in cmd_args:
+            cmd_args += ["--cache-dir", cache]
+        return [exe] + supported(["--data-dir", data, "--assets", os.path.join(src, "assets"), "--ads", "house"]
+                                 + cmd_args, known)
+
+    def start_up(who, exe, src, known):
+        """The median of the start-up times of a few fresh starts (a new data folder each)."""
+        times = []
+        for _ in range(a.starts):
+            data = tempfile.mkdtemp(prefix="pelmora-compare-")
+            ms = first_frame_ms(watcher, game_command(who, exe, src, known, [], data), a.cpus, env)
+            shutil.rmtree(data, ignore_errors=True)
+            if ms is not None:
+                times.append(ms)
+        return times
+
     try:
+        if any(c[0] == STARTUP for c in todo):
+            for who, exe, src, known in games:  # the loading scene's pictures kept once before
+                data = tempfile.mkdtemp(prefix="pelmora-compare-")
+                subprocess.run(game_command(who, exe, src, known, ["--frames", "30"], data), env=env,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                shutil.rmtree(data, ignore_errors=True)
         for r in range(a.rounds):
             for name, floor_cmd, args in todo:
+                if name == STARTUP:
+                    for _ in range(a.starts):
+                        ms = first_frame_ms(watcher, floor_cmd, a.cpus, env)
+                        if ms is not None:
+                            results.setdefault((name, "floor"), []).append(ms)
+                    for who, exe, src, known in games:
+                        results.setdefault((name, who), []).extend(start_up(who, exe, src, known))
+                    continue
                 if floor_cmd:
                     m = measure(floor_cmd, a.cpus, env)
                     if m:
@@ -170,17 +236,7 @@ def main():
                     continue
                 for who, exe, src, known in games:
                     data = tempfile.mkdtemp(prefix="pelmora-compare-")
-                    # a cache per window size: a large window's rasters would
-                    # fill the folder past its limit, and the next run would
-                    # find it emptied (a cold start counted as a warm one)
-                    size = "x".join(args[args.index(o) + 1] for o in ("--width", "--height") if o in args)
-                    cache = os.path.join(a.out, "cache-" + who + ("-" + size if size else ""))
-                    cmd_args = [os.path.join(data, "cold") if x == "COLD" else x for x in args]
-                    if "--cache-dir" not in cmd_args:
-                        cmd_args += ["--cache-dir", cache]
-                    cmd = [exe] + supported(["--data-dir", data, "--assets", os.path.join(src, "assets"), "--ads", "house"]
-                                            + cmd_args, known)
-                    m = measure(cmd, a.cpus, env)
+                    m = measure(game_command(who, exe, src, known, args, data), a.cpus, env)
                     shutil.rmtree(data, ignore_errors=True)
                     if m:
                         results.setdefault((name, who), []).append(m)
@@ -193,6 +249,8 @@ def main():
         ms = results.get(key)
         if not ms:
             return "-"
+        if key[0] == STARTUP:
+            return f"{statistics.median(ms):.0f} ms"
         cpu = statistics.median(m[0] for m in ms)
         rss = statistics.median(m[1] for m in ms)
         wall = statistics.median(m[2] for m in ms)
@@ -202,7 +260,8 @@ def main():
         return text
 
     cols = ["tree", base_name, "floor"]
-    print(f"CPU user+sys and peak RSS, medians of {a.rounds} rounds, pinned to CPUs {a.cpus}")
+    print(f"CPU user+sys and peak RSS, medians of {a.rounds} rounds, pinned to CPUs {a.cpus}"
+          f" (start-up: median of {a.starts} starts a round)")
     print("| run | " + " | ".join(cols) + " |")
     print("|---|" + "---|" * len(cols))
     for name, _, _ in todo:

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 #include <memory>
 
@@ -388,6 +389,11 @@ std::unique_ptr<Session> Session::Start(const Options& opt, int* code) {
     if (!host::kPage)
       window.placeFile = engine::platform::JoinPath(dataDir, ::platform::kWindowPlaceFile);
     window.writePlace = !opt.Has("no-save");
+    const bool verbose = opt.Has("verbose");
+    window.probing = [verbose](const std::function<void()>& probe) {
+      LibraryChatterToLog aside(!verbose);
+      probe();
+    };
     s->presenter_ = ::platform::CreatePresenter(window, RasterDirectory(opt));
   }
   if (!s->presenter_ && !s->headless_) {

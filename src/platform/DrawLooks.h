@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "engine/Sprite.h"
 #include "engine/UI.h"
@@ -57,16 +58,36 @@ inline Graphics::Align AlignOf(engine::TextAnchor a) {
 // text check reports.
 inline constexpr float kLegibleUnits = 12;
 
+// What fitting a canvas text to its box asks (kept by the prewarm, which
+// fits its texts a few at a time).
+struct UiTextFit {
+  int px = 0, smallest = 0;  // its own size, the smallest it may shrink to
+  bool wrap = false;
+  float boxW = 0, boxH = 0;
+  int col = 0, row = 0;  // of its alignment
+  int Px(Graphics& g, const std::string& text, bool bold) const {
+    return g.FitTextPx(text, px, bold, wrap, boxW, boxH, col, row, smallest);
+  }
+};
+inline UiTextFit UiTextFitOf(const engine::UI::DrawItem& it) {
+  const engine::Text& t = *it.text;
+  UiTextFit f;
+  f.px = std::max(1, static_cast<int>(std::lround(it.fontPx)));
+  const float perUnit = t.fontSize > 0 ? it.fontPx / t.fontSize : 0;
+  const int legible = std::min(f.px, static_cast<int>(std::lround(kLegibleUnits * perUnit)));
+  f.smallest = std::max((f.px + 1) / 2, legible);
+  f.wrap = t.wrap;
+  f.boxW = it.rect.w;
+  f.boxH = it.rect.h;
+  f.col = static_cast<int>(t.alignment) % 3;
+  f.row = static_cast<int>(t.alignment) / 3;
+  return f;
+}
+
 // The size (pixels per em) a canvas text is drawn at: its own, shrunk to fit
 // its box. The draw, the prewarm and the text check all take it from here.
 inline int UiTextPx(Graphics& g, const engine::UI::DrawItem& it) {
-  const engine::Text& t = *it.text;
-  const int px = std::max(1, static_cast<int>(std::lround(it.fontPx)));
-  const float perUnit = t.fontSize > 0 ? it.fontPx / t.fontSize : 0;
-  const int legible = std::min(px, static_cast<int>(std::lround(kLegibleUnits * perUnit)));
-  const int col = static_cast<int>(t.alignment) % 3, row = static_cast<int>(t.alignment) / 3;
-  return g.FitTextPx(t.text, px, t.bold, t.wrap, it.rect.w, it.rect.h, col, row,
-                     std::max((px + 1) / 2, legible));
+  return UiTextFitOf(it).Px(g, it.text->text, it.text->bold);
 }
 
 // A world text's box in the pixels of its raster, made at `pxPerUnit` pixels

@@ -66,9 +66,15 @@ class Graphics {
   // whole pixels, so there they are kept whole).
   void TrimBorders(bool on) { trimBorders_ = on; }
   // Rasters are kept in `dir` from now on and read back from there at a
-  // later start (empty: only rasterised).
+  // later start (empty: only rasterised). The folder is measured against its
+  // limit at TidyRasters (or before the first raster is kept there).
   void KeepRastersIn(const std::string& dir) {
-    rasters_ = dir.empty() ? nullptr : std::make_unique<RasterCache>(dir);
+    rasters_ = dir.empty() ? nullptr
+                           : std::make_unique<RasterCache>(dir, RasterCache::kDefaultLimit,
+                                                           RasterCache::Tidy::Later);
+  }
+  void TidyRasters() {
+    if (rasters_) rasters_->TidyFolder();
   }
   const RasterCache* rasterCache() const { return rasters_.get(); }
   // The picture's raster at w x h is held (nothing is made or marked used).

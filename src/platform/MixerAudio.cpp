@@ -55,6 +55,7 @@ bool MixerAudio::Open(bool headless) {
     owner_.assign(kStartChannels, 0);
     driver_ = "dummy";
     open_ = true;
+    StartAsked();
     return true;
   }
   CloseParked();
@@ -78,6 +79,8 @@ bool MixerAudio::Open(bool headless) {
   }
   if (!ok) {
     engine::Debug::Warning(std::string("Sound is off: ") + Mix_GetError());
+    waiting_ = false;
+    asked_.clear();
     return false;
   }
   Mix_Init(MIX_INIT_OGG);
@@ -86,7 +89,30 @@ bool MixerAudio::Open(bool headless) {
   const char* d = SDL_GetCurrentAudioDriver();
   driver_ = d ? d : "";
   open_ = true;
+  StartAsked();
   return true;
+}
+
+void MixerAudio::OpenLater() {
+  if (!open_) waiting_ = true;
+}
+
+void MixerAudio::StartAsked() {
+  if (!waiting_) return;
+  waiting_ = false;
+  std::vector<Asked> asked;
+  asked.swap(asked_);
+  for (const Asked& a : asked) Start(a.voice, a.path, a.volume, a.loop);
+  if (paused_) {
+    Mix_Pause(-1);
+    Mix_PauseMusic();
+  }
+}
+
+MixerAudio::Asked* MixerAudio::FindAsked(uint64_t voice) {
+  for (Asked& a : asked_)
+    if (a.voice == voice) return &a;
+  return nullptr;
 }
 
 MixerAudio::~MixerAudio() {
@@ -126,7 +152,7 @@ int MixerAudio::FindChannel(uint64_t voice) const {
   return -1;
 }
 
-uint64_t MixerAudio::PlayStream(const std::string& path, float volume) {
+bool MixerAudio::PlayStream(uint64_t voice, const std::string& path, float volume) {
   // one music at a time: a new one ends the last
   Mix_HaltMusic();
   musicVoice_ = 0;
@@ -139,22 +165,33 @@ uint64_t MixerAudio::PlayStream(const std::string& path, float volume) {
     if (!music_)
       engine::Debug::Warning("Sound could not be read: " + path + " (" + Mix_GetError() + ")");
   }
-  if (!music_) return 0;
+  if (!music_) return false;
   Mix_VolumeMusic(MixVolume(volume));
   if (driver_ == "dummy")
     musicUnheard_ = true;  // decoding it would only cost time
   else if (Mix_PlayMusic(music_, -1) != 0)
-    return 0;
+    return false;
   if (paused_) Mix_PauseMusic();  // heard when the rest is
-  musicVoice_ = next_++;
-  return musicVoice_;
+  musicVoice_ = voice;
+  return true;
 }
 
 uint64_t MixerAudio::Play(const engine::AudioClip& clip, float volume, bool loop) {
-  if (!open_) return 0;
-  if (Streamed(clip.path, loop)) return PlayStream(clip.path, volume);
-  Mix_Chunk* c = Chunk(clip.path);
-  if (!c) return 0;
+  if (waiting_) {
+    // one music at a time, as when the device is open
+    if (Streamed(clip.path, loop))
+      std::erase_if(asked_, [](const Asked& a) { return Streamed(a.path, a.loop); });
+    asked_.push_back({next_, clip.path, volume, loop});
+    return next_++;
+  }
+  if (!open_ || !Start(next_, clip.path, volume, loop)) return 0;
+  return next_++;
+}
+
+bool MixerAudio::Start(uint64_t voice, const std::string& path, float volume, bool loop) {
+  if (Streamed(path, loop)) return PlayStream(voice, path, volume);
+  Mix_Chunk* c = Chunk(path);
+  if (!c) return false;
   int ch = Mix_PlayChannel(-1, c, loop ? -1 : 0);
   if (ch < 0 && static_cast<int>(owner_.size()) < kMaxChannels) {
     int n = std::min(kMaxChannels, static_cast<int>(owner_.size()) * 2);
@@ -162,14 +199,17 @@ uint64_t MixerAudio::Play(const engine::AudioClip& clip, float volume, bool loop
     owner_.resize(static_cast<size_t>(n), 0);
     ch = Mix_PlayChannel(-1, c, loop ? -1 : 0);
   }
-  if (ch < 0) return 0;  // every channel busy: this sound is dropped
+  if (ch < 0) return false;  // every channel busy: this sound is dropped
   Mix_Volume(ch, MixVolume(volume));
-  uint64_t id = next_++;
-  owner_[static_cast<size_t>(ch)] = id;
-  return id;
+  owner_[static_cast<size_t>(ch)] = voice;
+  return true;
 }
 
 void MixerAudio::Stop(uint64_t voice) {
+  if (waiting_) {
+    std::erase_if(asked_, [voice](const Asked& a) { return a.voice == voice; });
+    return;
+  }
   if (voice != 0 && voice == musicVoice_) {
     Mix_HaltMusic();
     musicVoice_ = 0;
@@ -183,12 +223,19 @@ void MixerAudio::Stop(uint64_t voice) {
 }
 
 bool MixerAudio::IsPlaying(uint64_t voice) const {
+  if (waiting_)
+    return std::any_of(asked_.begin(), asked_.end(),
+                       [voice](const Asked& a) { return a.voice == voice; });
   if (voice != 0 && voice == musicVoice_) return musicUnheard_ || Mix_PlayingMusic() != 0;
   int ch = FindChannel(voice);
   return ch >= 0 && Mix_Playing(ch) != 0;
 }
 
 void MixerAudio::SetVolume(uint64_t voice, float volume) {
+  if (waiting_) {
+    if (Asked* a = FindAsked(voice)) a->volume = volume;
+    return;
+  }
   if (voice != 0 && voice == musicVoice_) {
     Mix_VolumeMusic(MixVolume(volume));
     return;
@@ -198,6 +245,7 @@ void MixerAudio::SetVolume(uint64_t voice, float volume) {
 }
 
 void MixerAudio::SetPaused(bool paused) {
+  if (waiting_) paused_ = paused;  // applied when the device opens
   if (!open_) return;
   paused_ = paused;
   if (paused) {

@@ -6,6 +6,8 @@
 // heard, everything else works); if even that fails the engine stays silent.
 // On the dummy driver the music is opened but not decoded: nobody hears it,
 // and it plays (for whoever asks) until it is stopped, as a looping one does.
+// A window's mixer opens its device after the first frame is shown
+// (OpenLater): what is asked to play before plays then.
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -21,6 +23,12 @@ class MixerAudio final : public engine::AudioBackend {
  public:
   // Opens the mixer (headless: on the dummy driver). False when none opens.
   bool Open(bool headless);
+  // Takes the engine's sounds before the device is open: each gets its voice
+  // now and starts when Open succeeds (its volume, a stop, a pause and the
+  // music's one-at-a-time rule applied meanwhile). Opening a device takes a
+  // few milliseconds, tens where there is none and the drivers are tried in
+  // turn, which the first frame shown need not wait for.
+  void OpenLater();
   ~MixerAudio() override;
 
   uint64_t Play(const engine::AudioClip& clip, float volume, bool loop) override;
@@ -30,16 +38,31 @@ class MixerAudio final : public engine::AudioBackend {
   void SetPaused(bool paused) override;
 
   bool open() const { return open_; }
+  bool waiting() const { return waiting_; }
   // The voice of the streamed music (0: none).
   uint64_t streamedVoice() const { return musicVoice_; }
   const std::string& driver() const { return driver_; }
 
  private:
+  // A sound asked for before the device opened.
+  struct Asked {
+    uint64_t voice;
+    std::string path;
+    float volume;
+    bool loop;
+  };
   Mix_Chunk* Chunk(const std::string& path);
-  uint64_t PlayStream(const std::string& path, float volume);
+  // Starts the clip at `path` as `voice`; false when it cannot be played.
+  bool Start(uint64_t voice, const std::string& path, float volume, bool loop);
+  bool PlayStream(uint64_t voice, const std::string& path, float volume);
   int FindChannel(uint64_t voice) const;
+  Asked* FindAsked(uint64_t voice);
+  // The sounds asked for while waiting, started now that the device is open.
+  void StartAsked();
 
   bool open_ = false;
+  bool waiting_ = false;      // OpenLater: the sounds asked wait for Open
+  std::vector<Asked> asked_;  // in the order asked
   bool subsystem_ = false;
   std::string driver_;
   std::map<std::string, Mix_Chunk*> chunks_;

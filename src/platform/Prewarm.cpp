@@ -105,10 +105,15 @@ void Prewarm::Step(engine::World& world, bool all) {
 void Prewarm::ListUI(engine::World& world, float ppu) {
   using DrawItem = engine::UI::DrawItem;
   std::set<std::tuple<std::string, int, int>> pictures;
-  std::set<std::tuple<std::string, int, bool, int, int, uint32_t>> texts;
+  std::set<std::tuple<std::string, int, bool, int, int, uint32_t, float, float, int>> texts;
+  // a text at `px`, or (a box given) at the size that fits its box
   auto text = [&](const std::string& s, int px, bool bold, int wrap, Graphics::Align align,
-                  uint32_t rgb) {
-    if (s.empty() || !texts.emplace(s, px, bold, wrap, static_cast<int>(align), rgb).second) return;
+                  uint32_t rgb, const UiTextFit* box = nullptr) {
+    const float boxW = box ? box->boxW : 0, boxH = box ? box->boxH : 0;
+    const int how = box ? ((box->smallest * 3 + box->row) * 3 + box->col) * 2 + box->wrap : -1;
+    if (s.empty() ||
+        !texts.emplace(s, px, bold, wrap, static_cast<int>(align), rgb, boxW, boxH, how).second)
+      return;
     ExtraItem t;
     t.text = s;
     t.px = px;
@@ -116,6 +121,10 @@ void Prewarm::ListUI(engine::World& world, float ppu) {
     t.wrap = wrap;
     t.align = align;
     t.rgba = rgb;
+    if (box) {
+      t.fit = true;
+      t.box = *box;
+    }
     extra_.push_back(std::move(t));
   };
   for (const DrawItem& it : engine::UI::CollectEveryItem()) {
@@ -162,10 +171,11 @@ void Prewarm::ListUI(engine::World& world, float ppu) {
     }
     const engine::Text& txt = *it.text;
     Graphics::Align align = AlignOf(txt.alignment);
-    const int px = UiTextPx(graphics_, it);
+    const UiTextFit fit = UiTextFitOf(it);
     int wrap = txt.wrap ? static_cast<int>(std::floor(it.rect.w)) : 0;
-    text(txt.text, px, txt.bold, wrap, align, Rgb(it.color));
-    if (txt.shadowColor.a > 0) text(txt.text, px, txt.bold, wrap, align, Rgb(txt.shadowColor));
+    text(txt.text, fit.px, txt.bold, wrap, align, Rgb(it.color), &fit);
+    if (txt.shadowColor.a > 0)
+      text(txt.text, fit.px, txt.bold, wrap, align, Rgb(txt.shadowColor), &fit);
   }
   if (ppu > 0)
     world.ForEach<engine::TextMesh>([&](const engine::TextMesh& tm) {
@@ -183,7 +193,8 @@ void Prewarm::WarmExtra(size_t i) {
   if (it.text.empty())
     graphics_.RoundedRect(it.w, it.h, it.radius, it.rgba);
   else
-    graphics_.Text(it.text, it.px, it.bold, it.wrap, it.align, it.rgba);
+    graphics_.Text(it.text, it.fit ? it.box.Px(graphics_, it.text, it.bold) : it.px, it.bold,
+                   it.wrap, it.align, it.rgba);
 }
 
 void Prewarm::CountLateTextures(bool sceneChanged, int64_t frame, int64_t sceneFrame) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/Sprite.h"
+#include "platform/DrawLooks.h"
 #include "platform/Graphics.h"
 
 namespace engine {
@@ -63,6 +64,10 @@ class Prewarm {
     int px = 0, wrap = 0;          // text
     bool bold = false;
     Graphics::Align align = Graphics::Align::Center;
+    // a UI text: shrunk to fit its box when prepared, so that measuring
+    // the many texts of a scene is spread over frames
+    bool fit = false;
+    UiTextFit box;
   };
   // The UI still to be listed, and the world's pixels a unit it is listed at.
   struct PendingUI {

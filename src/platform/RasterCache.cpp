@@ -80,7 +80,7 @@ SDL_Surface* RasteriseSvg(const std::string& svg, int w, int h) {
   return c;
 }
 
-RasterCache::RasterCache(std::string dir, uint64_t limitBytes)
+RasterCache::RasterCache(std::string dir, uint64_t limitBytes, Tidy tidy)
     : dir_(std::move(dir)), limit_(limitBytes) {
   if (dir_.empty()) return;
   if (!engine::platform::MakeDirectories(dir_) || !engine::platform::IsDirectory(dir_)) {
@@ -88,7 +88,13 @@ RasterCache::RasterCache(std::string dir, uint64_t limitBytes)
     return;
   }
   writable_ = true;
-  held_ = KeepWithinLimit(limitBytes);
+  if (tidy == Tidy::Now) TidyFolder();
+}
+
+void RasterCache::TidyFolder() {
+  if (tidied_ || !writable_) return;
+  tidied_ = true;
+  held_ = KeepWithinLimit(limit_);
 }
 
 uint64_t RasterCache::KeepWithinLimit(uint64_t limitBytes) {
@@ -226,6 +232,7 @@ SDL_Surface* RasterCache::Load(const std::string& path, uint64_t key) {
 void RasterCache::Store(const std::string& path, uint64_t key, SDL_Surface* s) {
   if (SDL_MUSTLOCK(s) || s->format->BytesPerPixel != 4 || s->w > kMaxSide || s->h > kMaxSide)
     return;
+  TidyFolder();  // what the folder holds is known before it grows
   // what lies outside the box of pixels that are not all zero is what a
   // fresh surface holds anyway
   SDL_Rect box = PixelBox(s, 0xffffffffu, 0);

@@ -20,10 +20,19 @@ namespace platform {
 class RasterCache {
  public:
   static constexpr uint64_t kDefaultLimit = 256ull * 1024 * 1024;
+  // When the folder is measured against its limit (every entry's size is
+  // read: two thousand entries are a few milliseconds): at once, or at
+  // TidyFolder or the first raster kept, whichever comes first (the rasters
+  // read before that are whole entries all the same).
+  enum class Tidy { Now, Later };
 
   // Keeps rasters in `dir` (made if missing). An unusable folder is logged
   // once and the cache only rasterises.
-  explicit RasterCache(std::string dir, uint64_t limitBytes = kDefaultLimit);
+  explicit RasterCache(std::string dir, uint64_t limitBytes = kDefaultLimit, Tidy tidy = Tidy::Now);
+
+  // Empties the folder if its entries hold more than the limit (once).
+  void TidyFolder();
+  bool tidied() const { return tidied_; }
 
   // The raster of the SVG text `svg` fitted to w x h, as RasteriseSvg makes it:
   // read from the folder when it holds it, else rasterised and kept there.
@@ -51,6 +60,7 @@ class RasterCache {
   uint64_t limit_ = kDefaultLimit;
   uint64_t held_ = 0;  // what the folder's entries hold, this run's included
   bool writable_ = false;
+  bool tidied_ = false;
   int64_t hits_ = 0, misses_ = 0, damaged_ = 0;
 };
 

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/Audio.h"
 #include "engine/Input.h"
@@ -9,12 +12,24 @@
 #include "platform/FrameChanges.h"
 
 namespace platform {
+namespace {
+
+// What the last scene's pictures held, freed, goes back to the system (the
+// allocator would keep it for later): the memory a run holds does not creep
+// up with every scene it has shown.
+void ReturnFreedMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
+}  // namespace
 
 SdlPresenter::SdlPresenter(bool headless, int width, int height)
     : SdlPresenter(WindowSetup::Plain(headless, width, height)) {}
 
 SdlPresenter::SdlPresenter(const WindowSetup& setup)
-    : window_(setup), keepPicture_(!setup.headless) {
+    : window_(setup), keepPicture_(!setup.headless), probing_(setup.probing) {
   const bool headless = setup.headless;
   if (!window_.ok()) return;
   window_.onPause = [this](bool paused) {
@@ -29,10 +44,30 @@ SdlPresenter::SdlPresenter(const WindowSetup& setup)
   prewarm_ = std::make_unique<Prewarm>(*graphics_);
   bigPictures_ = std::make_unique<BigPictures>(*graphics_);
   audio_ = std::make_unique<MixerAudio>();
-  if (audio_->Open(headless))
+  if (!headless) {
+    audio_->OpenLater();  // opened once the first frame is shown (FinishStart)
     engine::Audio::SetBackend(audio_.get());
-  else
+  } else if (audio_->Open(true)) {
+    engine::Audio::SetBackend(audio_.get());
+  } else {
     audio_.reset();
+  }
+}
+
+void SdlPresenter::FinishStart() {
+  started_ = true;
+  graphics_->TidyRasters();
+  auto probe = [this] {
+    window_.StartPads();
+    if (audio_ && audio_->waiting() && !audio_->Open(false)) {
+      engine::Audio::SetBackend(nullptr);
+      audio_.reset();
+    }
+  };
+  if (probing_)
+    probing_(probe);
+  else
+    probe();
 }
 
 SdlPresenter::~SdlPresenter() {
@@ -91,6 +126,7 @@ void SdlPresenter::Render(engine::World& world) {
   if (trimAt_ != 0 && renderCount_ >= trimAt_) {
     graphics_->Trim(sceneFrame_);
     trimAt_ = 0;
+    ReturnFreedMemory();
   }
   using engine::Input;
   bool input = Input::GetMouseButton() || Input::GetMouseButtonDown() || Input::GetMouseButtonUp();
@@ -184,6 +220,7 @@ void SdlPresenter::Present() {
   }
   markWanted_ = false;
   if (drawn_) SDL_RenderPresent(window_.renderer());  // an unchanged picture stays on the screen
+  if (!started_) FinishStart();
   window_.Pace(drawn_);
 }
 

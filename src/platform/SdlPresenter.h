@@ -7,6 +7,7 @@
 // audio.
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -98,6 +99,10 @@ class SdlPresenter final : public engine::Presenter {
   bool DrewFromFreed(const DrawOp& op) const;
   // Draws the frame as the policy decided.
   void Draw(RedrawPolicy::Redraw how, bool direct);
+  // What the first frame shown does not need, done once it is shown (within
+  // the wait for the next frame): the sound device opened, gamepads read,
+  // the kept pictures' folder measured against its limit.
+  void FinishStart();
   engine::World* TargetWorld() const;
 
   Window window_;  // first made, last gone: everything else draws on it
@@ -118,7 +123,9 @@ class SdlPresenter final : public engine::Presenter {
   bool forceRedraw_ = true;
   bool drawn_ = false;
   bool markWanted_ = false;  // mark the window's corner before this frame is presented
+  bool started_ = false;     // FinishStart has run
   bool keepPicture_ = false;
+  std::function<void(const std::function<void()>&)> probing_;  // the setup's
   int64_t framesDrawn_ = 0, framesSkipped_ = 0, framesPartial_ = 0, framesKept_ = 0;
   int64_t sceneSeen_ = -1;
   int lastPixelW_ = 0, lastPixelH_ = 0;

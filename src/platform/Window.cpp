@@ -176,12 +176,6 @@ Window::Window(const WindowSetup& setup) : headless_(setup.headless) {
     engine::Debug::Log(std::string("Video could not start: ") + SDL_GetError());
     return;
   }
-  // Gamepads: the pads there now and any plugged in later arrive as events.
-  if (!headless) {
-    padsStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-    if (!padsStarted_)
-      engine::Debug::Warning(std::string("Gamepads are not read: ") + SDL_GetError());
-  }
   int width = setup.width > 0 ? setup.width : 540;
   int height = setup.height > 0 ? setup.height : 900;
   int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
@@ -256,6 +250,15 @@ Window::~Window() {
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void Window::StartPads() {
+  if (headless_ || padsAsked_) return;
+  padsAsked_ = true;
+  // the pads there now and any plugged in later arrive as events
+  padsStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  if (!padsStarted_)
+    engine::Debug::Warning(std::string("Gamepads are not read: ") + SDL_GetError());
 }
 
 bool Window::KeepOnScreen() {

@@ -31,6 +31,10 @@ struct WindowSetup {
   bool fullscreen = false;  // on the whole screen at the desktop's resolution
   std::string placeFile;    // where the place is remembered ("": nowhere)
   bool writePlace = true;   // off: the place is read but never written (--no-save)
+  // Runs what probes for devices after the window opened (the sound device
+  // and the gamepads, once the first frame is shown), so that the caller can
+  // keep the libraries' chatter off the terminal there too (none: run as is).
+  std::function<void(const std::function<void()>&)> probing;
 
   // A window of this size that remembers nothing (tests, benchmarks).
   static WindowSetup Plain(bool headless, int width, int height) {
@@ -63,6 +67,10 @@ class Window {
 
   // Reads the drawable size again (and tells the engine's Screen of a change).
   void UpdateSize();
+  // Starts reading gamepads (a window's, not a headless one's): the pads
+  // there now arrive as plugged in at the next poll, as later ones do. Left
+  // until the first frame is shown, which does not need them.
+  void StartPads();
 
   // What the events of one poll asked of the picture.
   struct Events {
@@ -128,6 +136,7 @@ class Window {
   WindowRect wanted_;    // the stored place, put back once the window is framed
   int placeDue_ = 0;     // polls left to wait for the frame (0: placed)
   bool padsStarted_ = false;
+  bool padsAsked_ = false;  // StartPads has run
   struct Pad {
     SDL_GameController* controller = nullptr;
     int stickX = 0, stickY = 0;  // where the left stick points: -1, 0 or 1

@@ -379,6 +379,9 @@ void BuildMapScene(World& w) {
   mover->star[0] = engine::Sprite::Get("art/map/popup_star_full.svg");
   mover->star[1] = engine::Sprite::Get("art/map/popup_star_empty.svg");
   mover->PopUp = Popup(w, popupCanvas, mover);
+  // a won level's stars are swapped in when the popup opens: prepared with the scene
+  for (engine::Image* s : mover->popupStars)
+    if (s) s->alsoShows = {mover->star[0]};
   engine::Ref<CameraMovement> moverRef = mover;
   sv->onValueChanged = [moverRef](Vec2) {
     if (moverRef) moverRef->CameraPosUpdate();

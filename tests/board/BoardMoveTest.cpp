@@ -7,10 +7,12 @@ using namespace boardtest;
 namespace {
 
 // Three of colour 1: two in the bottom row and one diagonally above the end.
-const std::string kDiagonalMove = JewelLayout({
-    "--1----",
-    "11-----",
-});
+std::string DiagonalMove() {
+  return JewelLayout({
+      "--1----",
+      "11-----",
+  });
+}
 
 }  // namespace
 
@@ -27,10 +29,10 @@ TEST_F(BoardMove, SearchOrderAndObstacleRules) {
     engine::Vec2 mover, partner;
   } cases[] = {
       {"no move at all", plain, still, false, {}, {}},
-      {"two in a row and a third diagonally", plain, kDiagonalMove, true, {2, 1}, {2, 0}},
-      {"the mover is locked", CellMap({"--L----", "-------"}), kDiagonalMove, false, {}, {}},
-      {"the mover is iced", CellMap({"--I----", "-------"}), kDiagonalMove, false, {}, {}},
-      {"the line would pass a lock", CellMap({"L------"}), kDiagonalMove, false, {}, {}},
+      {"two in a row and a third diagonally", plain, DiagonalMove(), true, {2, 1}, {2, 0}},
+      {"the mover is locked", CellMap({"--L----", "-------"}), DiagonalMove(), false, {}, {}},
+      {"the mover is iced", CellMap({"--I----", "-------"}), DiagonalMove(), false, {}, {}},
+      {"the line would pass a lock", CellMap({"L------"}), DiagonalMove(), false, {}, {}},
       {"a multi-colour jewel is always a move",
        plain,
        JewelLayout({"-------", "-------", "----8--", "~"}, eight),

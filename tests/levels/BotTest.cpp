@@ -48,34 +48,38 @@ const std::regex kLine(
 namespace {
 // Four open rows, one cell to clear: then the star comes down three rows.
 // The open rows have no jewels: they are filled at random.
-const Rows kSmallEasyJewels = Jewels({
-    "#######",
-    "#######",
-    "#######",
-    "#######",
-    "#######",
-    ".......",
-    ".......",
-    ".......",
-    ".......",
-});
-const Rows kSmallEasyCells = Cells({
-    "#######",
-    "#######",
-    "#######",
-    "#######",
-    "#######",
-    "-------",
-    "-------",
-    "---2---",
-    "-------",
-});
+Rows SmallEasyJewels() {
+  return Jewels({
+      "#######",
+      "#######",
+      "#######",
+      "#######",
+      "#######",
+      ".......",
+      ".......",
+      ".......",
+      ".......",
+  });
+}
+Rows SmallEasyCells() {
+  return Cells({
+      "#######",
+      "#######",
+      "#######",
+      "#######",
+      "#######",
+      "-------",
+      "-------",
+      "---2---",
+      "-------",
+  });
+}
 }  // namespace
 
 TEST(Bot, WinsASmallEasyLevel) {
   MatchScene::Options opt;
   opt.randomFill = true;
-  MatchScene s(kSmallEasyJewels, kSmallEasyCells, opt);
+  MatchScene s(SmallEasyJewels(), SmallEasyCells(), opt);
   ASSERT_EQ(s.gc().CellNotEmpty, 1);
   app::Bot bot(app::Bot::Policy::Greedy, 7, 4);
   ASSERT_TRUE(PlayOut(s, bot, 270 * 60));
@@ -96,7 +100,7 @@ TEST(Bot, WinsASmallEasyLevel) {
 TEST(Bot, APlayerPacedBotThinksOnABoardAtRest) {
   MatchScene::Options opt;
   opt.randomFill = true;
-  MatchScene s(kSmallEasyJewels, kSmallEasyCells, opt);
+  MatchScene s(SmallEasyJewels(), SmallEasyCells(), opt);
   const double think = 3.0;  // longer than the hint's 2.5 s
   app::Bot bot(app::Bot::Policy::Greedy, 11, 4, app::Bot::Pace{think, 0});
   // the game time at which the board was last seen moving, and each wait
@@ -170,7 +174,10 @@ TEST_P(BotPick, GreedyTakesTheBestSwap) {
   MatchScene s(c.jewels, c.cells);
   if (c.star) {
     s.gc().isStar = true;
-    s.gc().JewelStar = s.At(3, 4);
+    for (int x = 0; x < kBoardWidth; ++x)
+      for (int y = 0; y < kBoardHeight; ++y)
+        if (s.Type(x, y) == kJewelStar) s.gc().JewelStar = s.At(x, y);
+    ASSERT_NE(s.gc().JewelStar, nullptr) << "the picture has a star";
   }
   app::Bot bot(app::Bot::Policy::Greedy, 1, 4);
   auto moves = bot.Moves();
@@ -201,15 +208,16 @@ Rows LayerInTheLine() {
   return Cells({"2------"});
 }
 // Two choices and the star above a third: (4,2) left onto (3,2) ends column
-// 3's 2 2 . 2 under the star.
+// 3's 2 2 . under the star. That line of three brings the star to the bottom,
+// which beats the bomb's line of four at the top and the plain line below.
 Rows StarAbove() {
   return Jewels({
       "--111--",
       "-----1-",
       "-------",
       "-------",
+      "-------",
       "---*---",
-      "---2---",
       "----2--",
       "--02---",
       "00-2---",

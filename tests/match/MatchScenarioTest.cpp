@@ -45,14 +45,16 @@ struct RefusedCase {
   int ax, ay, bx, by;
 };
 
-const Rows kMagicUnderTheStar = Jewels({
-    "---*---",
-    "---M---",
-    "-------",
-    "-------",
-    "-------",
-    "-------",
-});
+Rows MagicUnderTheStar() {
+  return Jewels({
+      "---*---",
+      "---M---",
+      "-------",
+      "-------",
+      "-------",
+      "-------",
+  });
+}
 
 class MatchRefusedSwap : public ::testing::TestWithParam<RefusedCase> {};
 
@@ -95,8 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
         // two in a row and a third of the colour diagonally next to them, moved sideways
         RefusedCase{"DiagonalThird", LineOfThree(), {}, 2, 1, 3, 1},
         // the multi-colour jewel never swaps with the star, either way round
-        RefusedCase{"MagicOntoStar", kMagicUnderTheStar, {}, 3, 4, 3, 5},
-        RefusedCase{"StarOntoMagic", kMagicUnderTheStar, {}, 3, 5, 3, 4}),
+        RefusedCase{"MagicOntoStar", MagicUnderTheStar(), {}, 3, 4, 3, 5},
+        RefusedCase{"StarOntoMagic", MagicUnderTheStar(), {}, 3, 5, 3, 4}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // ----------------------------------------------------------- a plain clear
@@ -460,16 +462,18 @@ Rows RowPowerBoard(const std::string& row4) {
       },
       {{'R', "0:2"}});
 }
-const Rows kLockInTheRowPowersRow = Cells({
-    "-L-----",
-    "-------",
-    "-------",
-    "-------",
-    "-------",
-});
+Rows LockInTheRowPowersRow() {
+  return Cells({
+      "-L-----",
+      "-------",
+      "-------",
+      "-------",
+      "-------",
+  });
+}
 
 TEST(MatchPower, RowPowerSparesTheStarAndTakesTheLockOffInsteadOfItsJewel) {
-  MatchScene s(RowPowerBoard("---R*--"), kLockInTheRowPowersRow);
+  MatchScene s(RowPowerBoard("---R*--"), LockInTheRowPowersRow());
   s.Press(2, 6);
   s.Hold(3, 6);  // F
   EXPECT_EQ(s.Type(3, 4), -1);
@@ -486,7 +490,7 @@ TEST(MatchPower, RowPowerSparesTheStarAndTakesTheLockOffInsteadOfItsJewel) {
 TEST(MatchPower, AJewelFreedIntoALineIsRemovedAndScoredOnce) {
   // The freed jewel makes a line with its row neighbours, which the row power
   // had listed too: they go with the freed jewel's line, once.
-  MatchScene s(RowPowerBoard("111R*--"), kLockInTheRowPowersRow);
+  MatchScene s(RowPowerBoard("111R*--"), LockInTheRowPowersRow());
   const int live = s.LiveJewels();
   s.Press(2, 6);
   s.Hold(3, 6);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -213,6 +214,74 @@ TEST(PresentMixerTest, MusicStreamsOneAtATimeBesideTheSounds) {
   uint64_t once = mixer.Play(*menu, 1, false);  // not looping: a plain clip
   EXPECT_NE(mixer.streamedVoice(), once);
   EXPECT_TRUE(mixer.IsPlaying(once));
+}
+
+}  // namespace
+
+namespace {
+
+// A window's mixer takes the sounds before its device opens (after the
+// first frame is shown): each keeps the voice it was given, and what was
+// stopped, replaced or turned down meanwhile starts as it stands then.
+TEST(PresentMixerTest, SoundsAskedBeforeTheDeviceOpensStartWhenItDoes) {
+  auto menu = AudioClip::Load("sounds/music_menu.ogg");
+  auto level = AudioClip::Load("sounds/music_level.ogg");
+  auto click = AudioClip::Load("sounds/click.wav");
+  ASSERT_TRUE(menu && level && click);
+  platform::MixerAudio mixer;
+  mixer.OpenLater();
+  EXPECT_TRUE(mixer.waiting());
+  uint64_t first = mixer.Play(*menu, 1, true);
+  uint64_t music = mixer.Play(*level, 1, true);  // one music at a time: the first ends
+  uint64_t sound = mixer.Play(*click, 1, true);
+  uint64_t stopped = mixer.Play(*click, 1, true);
+  AudioClip broken{"sounds/none.wav", "none", 0};
+  uint64_t missing = mixer.Play(broken, 1, true);
+  for (uint64_t v : {first, music, sound, stopped, missing}) EXPECT_NE(v, 0u);
+  EXPECT_EQ(std::set<uint64_t>({first, music, sound, stopped, missing}).size(), 5u);
+  mixer.Stop(stopped);
+  mixer.SetVolume(sound, 0.25f);
+  EXPECT_FALSE(mixer.IsPlaying(first));
+  EXPECT_FALSE(mixer.IsPlaying(stopped));
+  EXPECT_TRUE(mixer.IsPlaying(music));
+  EXPECT_TRUE(mixer.IsPlaying(sound));
+  EXPECT_EQ(Mix_Playing(-1), 0) << "nothing plays before the device opens";
+
+  engine::LogCapture log;
+  ASSERT_TRUE(mixer.Open(true));
+  EXPECT_FALSE(mixer.waiting());
+  EXPECT_EQ(mixer.streamedVoice(), music);
+  EXPECT_TRUE(mixer.IsPlaying(music));
+  EXPECT_TRUE(mixer.IsPlaying(sound));
+  EXPECT_FALSE(mixer.IsPlaying(first));
+  EXPECT_FALSE(mixer.IsPlaying(stopped));
+  EXPECT_FALSE(mixer.IsPlaying(missing));
+  EXPECT_TRUE(log.ContainsPrefix("Sound could not be read: sounds/none.wav"));
+  EXPECT_EQ(Mix_Playing(-1), 1) << "the one sound left";
+  uint64_t later = mixer.Play(*click, 1, false);
+  EXPECT_NE(later, 0u);
+  EXPECT_EQ(std::set<uint64_t>({first, music, sound, stopped, missing, later}).size(), 6u);
+}
+
+// Paused before the device opened (the window went to the background in its
+// first frame): what was asked starts paused.
+TEST(PresentMixerTest, APauseBeforeTheDeviceOpensHolds) {
+  auto click = AudioClip::Load("sounds/click.wav");
+  ASSERT_TRUE(click);
+  platform::MixerAudio mixer;
+  mixer.OpenLater();
+  uint64_t v = mixer.Play(*click, 1, true);
+  mixer.SetPaused(true);
+  // SDL_mixer marks a channel paused with the time of the pause: one made in
+  // SDL's first millisecond (this test alone in a process) reads as none
+  const bool ticking = SDL_GetTicks() > 0;
+  ASSERT_TRUE(mixer.Open(true));
+  EXPECT_TRUE(mixer.IsPlaying(v));
+  if (ticking) {
+    EXPECT_EQ(Mix_Paused(-1), 1);
+  }
+  mixer.SetPaused(false);
+  EXPECT_EQ(Mix_Paused(-1), 0);
 }
 
 }  // namespace

@@ -192,6 +192,40 @@ TEST_F(RasterCacheTest, AFolderPastItsLimitIsEmptiedOfEntriesOnly) {
   EXPECT_EQ(later.hits(), 1);
 }
 
+// A window's cache measures its folder after the first frame is shown: until
+// then the entries there are read as they are, and the first raster kept
+// measures it first, so the limit holds all the same.
+TEST_F(RasterCacheTest, AFolderMeasuredLaterIsReadUntilThenAndEmptiedThen) {
+  for (const char* when : {"TidyFolder", "the first raster kept"}) {
+    SCOPED_TRACE(when);
+    fs::remove_all(dir_);
+    {
+      RasterCache cache(Dir());
+      SDL_FreeSurface(cache.Rasterise(kPanel, 200, 230));
+    }
+    engine::LogCapture log;
+    RasterCache small(Dir(), 1000, RasterCache::Tidy::Later);  // the entry alone is larger
+    EXPECT_FALSE(small.tidied());
+    EXPECT_TRUE(log.lines().empty());
+    ExpectAsRasterised(small, kPanel, 200, 230);
+    EXPECT_EQ(small.hits(), 1) << "read as it is before the folder is measured";
+    if (std::string(when) == "TidyFolder") {
+      small.TidyFolder();
+    } else {
+      ExpectAsRasterised(small, kPanel, 100, 115);
+      EXPECT_EQ(small.misses(), 1);
+    }
+    EXPECT_TRUE(small.tidied());
+    EXPECT_EQ(log.Count("Pictures kept on disk had grown past 1000 bytes: the folder was emptied"),
+              1);
+    EXPECT_FALSE(fs::exists(small.EntryPath(kPanel, 200, 230)));
+    EXPECT_FALSE(fs::exists(small.EntryPath(kPanel, 100, 115)));  // would pass the limit
+    small.TidyFolder();                                           // once
+    EXPECT_EQ(log.Count("Pictures kept on disk had grown past 1000 bytes: the folder was emptied"),
+              1);
+  }
+}
+
 // Something that is no file where an entry goes (a pipe would block a plain
 // open; a folder would stop every later write): removed once and made again.
 TEST_F(RasterCacheTest, AnEntryThatIsNoFileIsRemovedAndMadeAgain) {

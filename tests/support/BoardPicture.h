@@ -150,7 +150,9 @@ inline std::optional<BoardRows> ReadPicture(const PictureKind& kind, const Board
 }
 
 // A picture read, or on a fault a failure of the calling test (at the
-// caller's line) and a board of `-` cells, so that the test runs on.
+// caller's line) and a board of `-` cells, so that the test runs on. A
+// picture read outside a test (in a table of test parameters) fails the
+// whole run with the same line, before the first test.
 inline BoardRows PictureOrFail(const PictureKind& kind, const BoardRows& picture,
                                const Legend& extra, const std::source_location& where) {
   std::string fault;

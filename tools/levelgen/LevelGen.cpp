@@ -430,6 +430,7 @@ struct Plan {
   int holes;        // cells cut at the rim beside the board style's own
   int locks, ices;  // obstacle pairs wanted
   bool symmetric;
+  double bossWeight = 1.0;  // the outline's weight on a boss's rate
 };
 
 // How much harder a style plays than an open board with no obstacles, as a
@@ -452,9 +453,10 @@ double Weight(const Kind& k, Profile profile) {
     default:
       break;
   }
-  // islands and channels are harder to clear than an open board, few deep
-  // cells harder than many shallow ones
-  w *= k.board == Board::Islands ? 0.75 : k.board == Board::Channels ? 0.9 : 1.1;
+  // an open board, where the jewels fall freely, takes more layers than a
+  // cut one (whose outline weighs its layers, OutlineWeight); few deep cells
+  // are harder than many shallow ones
+  if (k.board == Board::Open) w *= 1.3;
   w *= profile == Profile::Deep ? 0.85 : profile == Profile::Shallow ? 1.1 : 1.0;
   return w;
 }
@@ -538,12 +540,67 @@ bool Showcase(int n, LevelMap& m) {
   }
 }
 
-// The hole patterns of each board style (indices into HolePatterns).
-const std::vector<int>& HolesOf(Board b) {
+// The hole patterns of each board style (indices into HolePatterns). The
+// framed board (8) is left out: its inner block, ringed by holes, is lost at
+// any hardness. A boss is fought on the outlines that keep the jewels coming:
+// not on a board split in two from top to bottom.
+const std::vector<int>& HolesOf(Board b, bool boss) {
   static const std::vector<int> open = {0, 1, 2, 12, 14};
   static const std::vector<int> channels = {3, 5, 7, 9, 13};
-  static const std::vector<int> islands = {4, 6, 8, 10, 15};
-  return b == Board::Channels ? channels : b == Board::Islands ? islands : open;
+  static const std::vector<int> islands = {4, 6, 10, 15};
+  static const std::vector<int> bossChannels = {3, 5, 7, 9};
+  if (b == Board::Channels) return boss ? bossChannels : channels;
+  return b == Board::Islands ? islands : open;
+}
+
+// How much of an open board's layers an outline carries for the same
+// hardness (the share of plays won falls with the outline's cuts: an
+// hourglass plays nearly like an open board, two boards of three columns
+// far harder). For a boss it weighs the rate of jewels asked for.
+struct Outline {
+  double layers, boss;
+};
+Outline OutlineWeight(int pattern) {
+  switch (pattern) {
+    case 3:  // slot
+      return {0.82, 0.9};
+    case 5:  // split with bridges
+      return {0.55, 0.78};
+    case 7:  // hourglass
+      return {1.2, 1.1};
+    case 9:  // pillars
+      return {0.72, 0.85};
+    case 13:  // two boards of three columns
+      return {0.5, 0.8};
+    case 4:  // cross
+      return {0.75, 0.85};
+    case 6:  // two islands joined by a path
+      return {0.92, 0.9};
+    case 10:  // windows
+      return {0.5, 0.78};
+    case 15:  // three blocks joined by the middle column
+      return {0.95, 0.95};
+    default:  // the open boards
+      return {1.0, 1.2};
+  }
+}
+
+// The most background layers a level carries.
+constexpr int kMaxWork = 190;
+
+// The most holes a board may have in all, rim cuts included: a board cut
+// into islands or channels takes few more, since past a few cuts its parts
+// are too small to refill, and one split in two takes none.
+int MaxHoles(Board b, int pattern, int patternHoles) {
+  if (pattern == 13) return patternHoles;
+  switch (b) {
+    case Board::Islands:
+      return std::max(patternHoles, 16);
+    case Board::Channels:
+      return std::max(patternHoles, 12);
+    default:
+      return kCodes;
+  }
 }
 
 LevelMap Candidate(int n, double h, Rng& rng, Plan* planOut) {
@@ -554,11 +611,25 @@ LevelMap Candidate(int n, double h, Rng& rng, Plan* planOut) {
   if (Showcase(n, m)) return m;
   const auto& holes = HolePatterns();
   const auto& layers = LayerPatterns();
-  const auto& styleHoles = HolesOf(p.kind.board);
-  Mask hole = holes[static_cast<size_t>(
-      styleHoles[static_cast<size_t>(rng.Below(static_cast<int>(styleHoles.size())))])]();
-  // the rim cut in mirrored pairs, so the outline stays one shape
-  const int wanted = HoleCount(hole) + p.holes;
+  const auto& styleHoles = HolesOf(p.kind.board, m.boss);
+  const int outline =
+      styleHoles[static_cast<size_t>(rng.Below(static_cast<int>(styleHoles.size())))];
+  Mask hole = holes[static_cast<size_t>(outline)]();
+  const Outline weight = OutlineWeight(outline);
+  // at most kMaxWork layers: past that the clock runs out on the best of
+  // plays, whatever the board
+  p.work = std::clamp(static_cast<int>(std::lround(p.work * weight.layers)), 4, kMaxWork);
+  p.depth = std::min(p.depth, std::max(1, p.work / 4));
+  p.bossWeight = weight.boss;
+  if (planOut) *planOut = p;
+  // the rim cut in mirrored pairs, so the outline stays one shape. A board
+  // already cut into islands or channels takes few more: past a few cuts its
+  // parts are too small to refill and the level is lost whatever its layers
+  // (the first level of a kind takes none)
+  std::string intro;
+  const int rim = FirstOfItsKind(n, &intro) ? 0 : p.holes;
+  const int wanted =
+      std::min(HoleCount(hole) + rim, MaxHoles(p.kind.board, outline, HoleCount(hole)));
   for (int guard = 0; HoleCount(hole) + 1 < wanted && guard < 60; ++guard) {
     int x = rng.Between(0, 2), y = rng.Between(0, 8);
     bool edge = x == 0 || hole[x - 1][y] || (y > 0 && hole[x][y - 1]) || (y < 8 && hole[x][y + 1]);
@@ -696,9 +767,11 @@ LevelMap Candidate(int n, double h, Rng& rng, Plan* planOut) {
 
 // A boss level's values: the boss's health over its time is the rate of
 // scored jewels the player has to keep up, 1.5 to 2 a second on late levels.
-void BossValues(int n, double h, Rng& rng, LevelMap& m) {
+void BossValues(int n, double h, double weight, Rng& rng, LevelMap& m) {
   m.time = n <= 30 ? 150 : 120 + 15 * rng.Below(3);
-  double rate = 0.7 + 1.1 * h + 0.1 * rng.Unit();
+  // a boss on an open board is fought with more matches a second than one
+  // on a cut board, where the jewels come slower
+  double rate = std::min(2.0, (0.7 + 1.1 * h) * weight + 0.1 * rng.Unit());
   m.health = std::clamp(static_cast<int>(std::lround(rate * m.time / 5.0)) * 5, kMinBossHealth,
                         kMaxBossHealth);
   m.bossNumber = (n / 3) % 3;
@@ -719,15 +792,18 @@ double AimedWinRate(int n) {
 namespace {
 
 // The player-paced bot's win rate at a hardness, measured with levels made
-// at that hardness and played on tuning seeds (ordinary and boss levels
-// apart), rate falling with h.
+// at that hardness and played on tuning seeds (open boards, cut boards and
+// boss levels apart), rate falling with h. An open board plays easy until
+// its layers outlast the clock, then falls fast.
 struct Point {
   double h, rate;
 };
-constexpr Point kOrdinary[] = {{0.0, 1.00}, {0.3, 0.96}, {0.6, 0.87},
-                               {0.9, 0.75}, {1.2, 0.59}, {1.5, 0.45}};
-constexpr Point kBoss[] = {{0.0, 1.00}, {0.3, 0.96}, {0.6, 0.87},
-                           {0.9, 0.70}, {1.2, 0.48}, {1.5, 0.30}};
+constexpr Point kOpen[] = {{0.0, 1.00}, {0.6, 1.00}, {0.8, 0.95}, {0.9, 0.91},
+                           {1.0, 0.84}, {1.1, 0.74}, {1.3, 0.50}};
+constexpr Point kCut[] = {{0.0, 1.00}, {0.3, 0.99}, {0.6, 0.93}, {0.8, 0.87},
+                          {1.0, 0.80}, {1.3, 0.68}, {1.6, 0.56}};
+constexpr Point kBoss[] = {{0.0, 1.00}, {0.6, 0.98}, {0.7, 0.93}, {0.8, 0.86},
+                           {0.9, 0.83}, {1.2, 0.70}, {1.5, 0.58}};
 
 template <size_t N>
 double HardnessFor(const Point (&table)[N], double rate) {
@@ -745,7 +821,9 @@ double HardnessFor(const Point (&table)[N], double rate) {
 
 double Difficulty(int n) {
   const double rate = AimedWinRate(n);
-  double h = n % 3 == 0 ? HardnessFor(kBoss, rate) : HardnessFor(kOrdinary, rate);
+  double h = n % 3 == 0                       ? HardnessFor(kBoss, rate)
+             : KindOf(n).board == Board::Open ? HardnessFor(kOpen, rate)
+                                              : HardnessFor(kCut, rate);
   // the first levels start easier still, and grow
   h = std::min(h, 0.5 * n / 30.0);
   // the first level of a kind is a gentle one
@@ -786,8 +864,9 @@ LevelMap GenerateWithHardness(int n, double h, uint64_t seed, int variant) {
   Rng rng(seed * 1000003ull + static_cast<uint64_t>(n) +
           static_cast<uint64_t>(variant) * 0x9E3779B97F4A7C15ull);
   for (int attempt = 0;; ++attempt) {
-    LevelMap m = Candidate(n, h, rng, nullptr);
-    if (m.boss) BossValues(n, h, rng, m);
+    Plan plan{};
+    LevelMap m = Candidate(n, h, rng, &plan);
+    if (m.boss) BossValues(n, h, plan.bossWeight, rng, m);
     std::vector<std::string> faults;
     CheckPlayable(std::to_string(n), m, &faults);
     if (faults.empty() || attempt >= 500) return m;

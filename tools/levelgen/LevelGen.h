@@ -19,7 +19,7 @@ constexpr uint64_t kGeneratorSeed = 20261224;
 double TargetWinRate(int n);
 // The share the levels are made for (the target).
 double AimedWinRate(int n);
-// The hardness level n is made at (0 easy .. about 1.2), chosen so that the
+// The hardness level n is made at (0 easy .. about 1.5), chosen so that the
 // player-paced bot wins AimedWinRate(n) of its plays; the first level of
 // each kind is made gentler.
 double Difficulty(int n);

@@ -118,6 +118,14 @@ def save_rates(r, seeds, path):
             f.write(f"{l}\t{round(x * seeds)}\t{seeds}\n")
 
 
+def introducing():
+    """The levels that introduce an element or kind: made gentle on purpose,
+    never drawn again to be harder."""
+    out = subprocess.run([os.path.join(RELEASE, "levelgen"), "--describe"], capture_output=True,
+                         text=True, check=True).stdout
+    return {int(line.split("\t")[0]) for line in out.splitlines() if " introduces " in line}
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--rounds", type=int, default=4)
@@ -136,9 +144,11 @@ def main():
     # the draw that played closest to the band so far, for the levels that
     # are still outside it when the rounds run out
     best = {l: (miss(l, x), list(tuning.get(l, [0, 0])), x) for l, x in r.items()}
+    gentle = introducing()
     for rnd in range(a.rounds):
         flagged = {l: verdict(l, x) for l, x in r.items()
-                   if verdict(l, x) < 0 or (verdict(l, x) > 0 and not a.only_hard)}
+                   if verdict(l, x) < 0 or (verdict(l, x) > 0 and not a.only_hard
+                                            and l not in gentle)}
         print(f"round {rnd + 1}: {sum(v < 0 for v in flagged.values())} too hard, "
               f"{sum(v > 0 for v in flagged.values())} too easy", flush=True)
         if not flagged:
