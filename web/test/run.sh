@@ -33,4 +33,4 @@ cd "$runner"
 if [ "${1:-}" = measure ]; then
   exec node measure.mjs
 fi
-node --test --test-concurrency=1 ./*.test.mjs
+node --test --test-concurrency=1 --test-timeout=300000 ./*.test.mjs  # a hung page fails its test
