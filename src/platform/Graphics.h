@@ -73,8 +73,12 @@ class Graphics {
                            : std::make_unique<RasterCache>(dir, RasterCache::kDefaultLimit,
                                                            RasterCache::Tidy::Later);
   }
-  void TidyRasters() {
-    if (rasters_) rasters_->TidyFolder();
+  // The same with a cache made already (one that reads ahead while the
+  // window opens).
+  void KeepRasters(std::unique_ptr<RasterCache> cache) { rasters_ = std::move(cache); }
+  // The first frame is shown (RasterCache::FirstFrameShown).
+  void FirstFrameShown() {
+    if (rasters_) rasters_->FirstFrameShown();
   }
   const RasterCache* rasterCache() const { return rasters_.get(); }
   // The picture's raster at w x h is held (nothing is made or marked used).

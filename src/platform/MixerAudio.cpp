@@ -6,9 +6,16 @@
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/Resources.h"
+#include "platform/MixerLibrary.h"
 
 namespace platform {
 namespace {
+// The mixer's functions, where the library is known to be loaded (a device
+// is open).
+const MixerLibrary& Mix() {
+  return *Mixer();
+}
+
 constexpr int kStartChannels = 24, kMaxChannels = 128;
 // Samples mixed at a time: a heard device, and the dummy one nobody hears.
 constexpr int kHeardChunk = 1024, kSilentChunk = 8192;
@@ -40,8 +47,8 @@ SilentDevice& Parked() {
 void CloseParked() {
   SilentDevice& d = Parked();
   if (!d.open) return;
-  Mix_CloseAudio();
-  Mix_Quit();
+  Mix().CloseAudio();
+  Mix().Quit();
   if (d.subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   d = {};
 }
@@ -51,12 +58,19 @@ bool MixerAudio::Open(bool headless) {
   if (SilentDevice& d = Parked(); d.open && headless) {
     subsystem_ = d.subsystem;
     d = {};
-    Mix_AllocateChannels(kStartChannels);
+    Mix().AllocateChannels(kStartChannels);
     owner_.assign(kStartChannels, 0);
     driver_ = "dummy";
     open_ = true;
     StartAsked();
     return true;
+  }
+  std::string why;
+  if (!Mixer(&why)) {
+    engine::Debug::Warning("Sound is off: " + why);
+    waiting_ = false;
+    asked_.clear();
+    return false;
   }
   CloseParked();
   // nobody hears the dummy device: mixing it in large buffers wakes its
@@ -65,7 +79,7 @@ bool MixerAudio::Open(bool headless) {
   auto tryOpen = [&](int chunk) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     subsystem_ = true;
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, chunk) == 0) return true;
+    if (Mix().OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, chunk) == 0) return true;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     subsystem_ = false;
     return false;
@@ -83,8 +97,8 @@ bool MixerAudio::Open(bool headless) {
     asked_.clear();
     return false;
   }
-  Mix_Init(MIX_INIT_OGG);
-  Mix_AllocateChannels(kStartChannels);
+  Mix().Init(MIX_INIT_OGG);
+  Mix().AllocateChannels(kStartChannels);
   owner_.assign(kStartChannels, 0);
   const char* d = SDL_GetCurrentAudioDriver();
   driver_ = d ? d : "";
@@ -104,8 +118,8 @@ void MixerAudio::StartAsked() {
   asked.swap(asked_);
   for (const Asked& a : asked) Start(a.voice, a.path, a.volume, a.loop);
   if (paused_) {
-    Mix_Pause(-1);
-    Mix_PauseMusic();
+    Mix().Pause(-1);
+    Mix().PauseMusic();
   }
 }
 
@@ -117,20 +131,20 @@ MixerAudio::Asked* MixerAudio::FindAsked(uint64_t voice) {
 
 MixerAudio::~MixerAudio() {
   if (open_) {
-    Mix_HaltChannel(-1);
+    Mix().HaltChannel(-1);
     if (music_) {
-      Mix_HaltMusic();
-      Mix_FreeMusic(music_);
+      Mix().HaltMusic();
+      Mix().FreeMusic(music_);
     }
     for (auto& [p, c] : chunks_)
-      if (c) Mix_FreeChunk(c);
+      if (c) Mix().FreeChunk(c);
     chunks_.clear();
     if (driver_ == "dummy") {
       Parked() = {true, subsystem_};
       return;
     }
-    Mix_CloseAudio();
-    Mix_Quit();
+    Mix().CloseAudio();
+    Mix().Quit();
   }
   if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -139,7 +153,7 @@ Mix_Chunk* MixerAudio::Chunk(const std::string& path) {
   if (auto it = chunks_.find(path); it != chunks_.end()) return it->second;
   // opened without blocking: a pipe in the assets folder is no sound
   SDL_RWops* rw = engine::platform::OpenRegularFile(engine::Resources::Path(path));
-  Mix_Chunk* c = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+  Mix_Chunk* c = rw ? Mix().LoadWAV_RW(rw, 1) : nullptr;
   if (!c) engine::Debug::Warning("Sound could not be read: " + path + " (" + Mix_GetError() + ")");
   chunks_[path] = c;
   return c;
@@ -154,24 +168,24 @@ int MixerAudio::FindChannel(uint64_t voice) const {
 
 bool MixerAudio::PlayStream(uint64_t voice, const std::string& path, float volume) {
   // one music at a time: a new one ends the last
-  Mix_HaltMusic();
+  Mix().HaltMusic();
   musicVoice_ = 0;
   musicUnheard_ = false;
   if (path != musicPath_) {
-    if (music_) Mix_FreeMusic(music_);
+    if (music_) Mix().FreeMusic(music_);
     SDL_RWops* rw = engine::platform::OpenRegularFile(engine::Resources::Path(path));
-    music_ = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
+    music_ = rw ? Mix().LoadMUS_RW(rw, 1) : nullptr;
     musicPath_ = path;
     if (!music_)
       engine::Debug::Warning("Sound could not be read: " + path + " (" + Mix_GetError() + ")");
   }
   if (!music_) return false;
-  Mix_VolumeMusic(MixVolume(volume));
+  Mix().VolumeMusic(MixVolume(volume));
   if (driver_ == "dummy")
     musicUnheard_ = true;  // decoding it would only cost time
-  else if (Mix_PlayMusic(music_, -1) != 0)
+  else if (Mix().PlayMusic(music_, -1) != 0)
     return false;
-  if (paused_) Mix_PauseMusic();  // heard when the rest is
+  if (paused_) Mix().PauseMusic();  // heard when the rest is
   musicVoice_ = voice;
   return true;
 }
@@ -192,15 +206,15 @@ bool MixerAudio::Start(uint64_t voice, const std::string& path, float volume, bo
   if (Streamed(path, loop)) return PlayStream(voice, path, volume);
   Mix_Chunk* c = Chunk(path);
   if (!c) return false;
-  int ch = Mix_PlayChannel(-1, c, loop ? -1 : 0);
+  int ch = Mix().PlayChannelTimed(-1, c, loop ? -1 : 0, -1);
   if (ch < 0 && static_cast<int>(owner_.size()) < kMaxChannels) {
     int n = std::min(kMaxChannels, static_cast<int>(owner_.size()) * 2);
-    Mix_AllocateChannels(n);
+    Mix().AllocateChannels(n);
     owner_.resize(static_cast<size_t>(n), 0);
-    ch = Mix_PlayChannel(-1, c, loop ? -1 : 0);
+    ch = Mix().PlayChannelTimed(-1, c, loop ? -1 : 0, -1);
   }
   if (ch < 0) return false;  // every channel busy: this sound is dropped
-  Mix_Volume(ch, MixVolume(volume));
+  Mix().Volume(ch, MixVolume(volume));
   owner_[static_cast<size_t>(ch)] = voice;
   return true;
 }
@@ -211,7 +225,7 @@ void MixerAudio::Stop(uint64_t voice) {
     return;
   }
   if (voice != 0 && voice == musicVoice_) {
-    Mix_HaltMusic();
+    Mix().HaltMusic();
     musicVoice_ = 0;
     musicUnheard_ = false;
     return;
@@ -219,16 +233,16 @@ void MixerAudio::Stop(uint64_t voice) {
   int ch = FindChannel(voice);
   if (ch < 0) return;
   owner_[static_cast<size_t>(ch)] = 0;
-  Mix_HaltChannel(ch);
+  Mix().HaltChannel(ch);
 }
 
 bool MixerAudio::IsPlaying(uint64_t voice) const {
   if (waiting_)
     return std::any_of(asked_.begin(), asked_.end(),
                        [voice](const Asked& a) { return a.voice == voice; });
-  if (voice != 0 && voice == musicVoice_) return musicUnheard_ || Mix_PlayingMusic() != 0;
+  if (voice != 0 && voice == musicVoice_) return musicUnheard_ || Mix().PlayingMusic() != 0;
   int ch = FindChannel(voice);
-  return ch >= 0 && Mix_Playing(ch) != 0;
+  return ch >= 0 && Mix().Playing(ch) != 0;
 }
 
 void MixerAudio::SetVolume(uint64_t voice, float volume) {
@@ -237,11 +251,11 @@ void MixerAudio::SetVolume(uint64_t voice, float volume) {
     return;
   }
   if (voice != 0 && voice == musicVoice_) {
-    Mix_VolumeMusic(MixVolume(volume));
+    Mix().VolumeMusic(MixVolume(volume));
     return;
   }
   int ch = FindChannel(voice);
-  if (ch >= 0) Mix_Volume(ch, MixVolume(volume));
+  if (ch >= 0) Mix().Volume(ch, MixVolume(volume));
 }
 
 void MixerAudio::SetPaused(bool paused) {
@@ -249,11 +263,11 @@ void MixerAudio::SetPaused(bool paused) {
   if (!open_) return;
   paused_ = paused;
   if (paused) {
-    Mix_Pause(-1);
-    Mix_PauseMusic();
+    Mix().Pause(-1);
+    Mix().PauseMusic();
   } else {
-    Mix_Resume(-1);
-    Mix_ResumeMusic();
+    Mix().Resume(-1);
+    Mix().ResumeMusic();
   }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/PresenterFactory.h"
 
+#include "platform/RasterCache.h"
 #include "platform/SdlPresenter.h"
 
 namespace platform {
@@ -11,6 +12,14 @@ std::unique_ptr<engine::Presenter> CreatePresenter(bool headless, int width, int
 
 std::unique_ptr<engine::Presenter> CreatePresenter(const WindowSetup& setup,
                                                    const std::string& rasterDir) {
+  // the pictures the last start's first frame showed are read while the
+  // window and its driver open
+  std::unique_ptr<RasterCache> rasters;
+  if (!rasterDir.empty()) {
+    rasters = std::make_unique<RasterCache>(rasterDir, RasterCache::kDefaultLimit,
+                                            RasterCache::Tidy::Later);
+    if (!setup.headless) rasters->ReadAheadFirstFrame();
+  }
   auto p = std::make_unique<SdlPresenter>(setup);
   if (!p->ok()) return nullptr;
 #ifdef __EMSCRIPTEN__
@@ -18,7 +27,7 @@ std::unique_ptr<engine::Presenter> CreatePresenter(const WindowSetup& setup,
   // would only stall the page.
   p->SetPacing(false);
 #endif
-  p->graphics().KeepRastersIn(rasterDir);
+  p->graphics().KeepRasters(std::move(rasters));
   return p;
 }
 

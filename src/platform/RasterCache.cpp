@@ -67,6 +67,9 @@ uint64_t Get64(const unsigned char*& p) {
   return v;
 }
 
+// Defined below, beside the reading.
+SDL_RWops* OpenRegularEntry(const std::string& path, bool* notAFile);
+
 }  // namespace
 
 SDL_Surface* RasteriseSvg(const std::string& svg, int w, int h) {
@@ -95,6 +98,82 @@ void RasterCache::TidyFolder() {
   if (tidied_ || !writable_) return;
   tidied_ = true;
   held_ = KeepWithinLimit(limit_);
+}
+
+RasterCache::~RasterCache() {
+  DropReadAhead();
+}
+
+std::string RasterCache::FirstFramePath() const {
+  return engine::platform::JoinPath(dir_, kFirstFrameFile);
+}
+
+std::vector<uint64_t> RasterCache::FirstFrameKeys(std::string* read) const {
+  std::vector<uint64_t> keys;
+  auto text = engine::platform::ReadFile(FirstFramePath(), 64 * 1024);
+  if (!text) return keys;
+  *read = *text;
+  size_t at = 0;
+  while (at < text->size() && keys.size() < kFirstFrameMost) {
+    size_t end = text->find('\n', at);
+    if (end == std::string::npos) end = text->size();
+    const std::string line = text->substr(at, end - at);
+    at = end + 1;
+    if (line.size() != 16 || line.find_first_not_of("0123456789abcdef") != std::string::npos)
+      continue;  // a line nobody wrote: left out
+    keys.push_back(std::stoull(line, nullptr, 16));
+  }
+  return keys;
+}
+
+void RasterCache::ReadAheadFirstFrame() {
+  if (!writable_ || noting_) return;
+  noting_ = true;
+  std::vector<std::string> paths;
+  const std::vector<uint64_t> keys = FirstFrameKeys(&listed_);
+  for (uint64_t key : keys) paths.push_back(PathOf(key));
+#ifndef __EMSCRIPTEN__
+  if (paths.empty()) return;
+  reader_ = std::thread([this, keys, paths] {
+    // entries that do not read back whole are left to Load, which tells
+    for (size_t i = 0; i < keys.size(); ++i) {
+      bool notAFile = false;
+      if (SDL_RWops* rw = OpenRegularEntry(paths[i], &notAFile))
+        if (SDL_Surface* s = ReadRaster(rw, keys[i]).raster) read_.emplace_back(keys[i], s);
+    }
+  });
+#endif
+}
+
+SDL_Surface* RasterCache::TakeReadAhead(uint64_t key) {
+  if (reader_.joinable()) reader_.join();
+  for (auto it = read_.begin(); it != read_.end(); ++it)
+    if (it->first == key) {
+      SDL_Surface* s = it->second;
+      read_.erase(it);
+      return s;
+    }
+  return nullptr;
+}
+
+void RasterCache::DropReadAhead() {
+  if (reader_.joinable()) reader_.join();
+  for (auto& [key, s] : read_) SDL_FreeSurface(s);
+  read_.clear();
+}
+
+void RasterCache::FirstFrameShown() {
+  TidyFolder();
+  DropReadAhead();
+  if (!noting_) return;
+  noting_ = false;
+  std::string text;
+  for (uint64_t key : firstFrame_) {
+    char line[20];
+    std::snprintf(line, sizeof line, "%016llx\n", static_cast<unsigned long long>(key));
+    text += line;
+  }
+  if (text != listed_ && writable_) engine::platform::WriteFileAtomic(FirstFramePath(), text);
 }
 
 uint64_t RasterCache::KeepWithinLimit(uint64_t limitBytes) {
@@ -142,6 +221,14 @@ SDL_Surface* RasterCache::Rasterise(const std::string& svg, int w, int h) {
   if (dir_.empty()) return RasteriseSvg(svg, w, h);
   uint64_t key = Key(svg, w, h);
   std::string path = PathOf(key);
+  if (noting_ && firstFrame_.size() < kFirstFrameMost &&
+      std::find(firstFrame_.begin(), firstFrame_.end(), key) == firstFrame_.end())
+    firstFrame_.push_back(key);
+  if (SDL_Surface* s = TakeReadAhead(key)) {
+    ++hits_;
+    ++readAhead_;
+    return s;
+  }
   if (SDL_Surface* s = Load(path, key)) {
     ++hits_;
     return s;
@@ -155,9 +242,11 @@ SDL_Surface* RasterCache::Rasterise(const std::string& svg, int w, int h) {
 namespace {
 
 // The entry at `path` opened for reading without blocking; null when there
-// is none. Something there that is not a regular file (a pipe, a folder) is
-// removed, so that the entry can be made again.
-SDL_RWops* OpenEntry(const std::string& path) {
+// is none, or (*notAFile) when something there is not a regular file (a
+// pipe, a folder). Tells nothing and removes nothing: a read ahead runs it on
+// a thread of its own.
+SDL_RWops* OpenRegularEntry(const std::string& path, bool* notAFile) {
+  *notAFile = false;
 #if (defined(__unix__) || defined(__APPLE__)) && !defined(__ANDROID__)
   int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
   struct stat st {};
@@ -174,28 +263,33 @@ SDL_RWops* OpenEntry(const std::string& path) {
     }
   }
   if (fd >= 0) ::close(fd);
-  if (S_ISREG(st.st_mode)) return nullptr;
-  std::error_code ec;
-  std::filesystem::remove_all(path, ec);
-  engine::Debug::Warning("A picture kept on disk was not a file and is made again: " + path);
+  *notAFile = !S_ISREG(st.st_mode);
   return nullptr;
 #else
   return SDL_RWFromFile(path.c_str(), "rb");
 #endif
 }
 
+// The same; something there that is not a regular file is removed, so that
+// the entry can be made again.
+SDL_RWops* OpenEntry(const std::string& path) {
+  bool notAFile = false;
+  SDL_RWops* rw = OpenRegularEntry(path, &notAFile);
+  if (!notAFile) return rw;
+  std::error_code ec;
+  std::filesystem::remove_all(path, ec);
+  engine::Debug::Warning("A picture kept on disk was not a file and is made again: " + path);
+  return nullptr;
+}
+
 }  // namespace
 
-SDL_Surface* RasterCache::Load(const std::string& path, uint64_t key) {
-  SDL_RWops* rw = OpenEntry(path);
-  if (!rw) return nullptr;  // not kept yet
+RasterCache::Read RasterCache::ReadRaster(SDL_RWops* rw, uint64_t key) {
   SDL_Surface* s = nullptr;
   auto damaged = [&] {
     SDL_RWclose(rw);
     if (s) SDL_FreeSurface(s);
-    ++damaged_;
-    engine::Debug::Warning("A picture kept on disk was damaged and is made again: " + path);
-    return nullptr;
+    return Read{nullptr, true};
   };
   unsigned char head[kHeaderBytes];
   Sint64 size = SDL_RWsize(rw);
@@ -215,7 +309,7 @@ SDL_Surface* RasterCache::Load(const std::string& path, uint64_t key) {
   s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(w), static_cast<int>(h), 32, format);
   if (!s) {
     SDL_RWclose(rw);
-    return nullptr;
+    return {nullptr, false};
   }
   uint64_t got = 0;
   for (uint32_t y = 0; y < bh; ++y) {
@@ -226,7 +320,18 @@ SDL_Surface* RasterCache::Load(const std::string& path, uint64_t key) {
   }
   if (got != sum) return damaged();
   SDL_RWclose(rw);
-  return s;
+  return {s, false};
+}
+
+SDL_Surface* RasterCache::Load(const std::string& path, uint64_t key) {
+  SDL_RWops* rw = OpenEntry(path);
+  if (!rw) return nullptr;  // not kept yet
+  Read r = ReadRaster(rw, key);
+  if (r.damaged) {
+    ++damaged_;
+    engine::Debug::Warning("A picture kept on disk was damaged and is made again: " + path);
+  }
+  return r.raster;
 }
 
 void RasterCache::Store(const std::string& path, uint64_t key, SDL_Surface* s) {

@@ -14,6 +14,9 @@
 
 #include <cstdint>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -30,9 +33,27 @@ class RasterCache {
   // once and the cache only rasterises.
   explicit RasterCache(std::string dir, uint64_t limitBytes = kDefaultLimit, Tidy tidy = Tidy::Now);
 
+  ~RasterCache();
+  RasterCache(const RasterCache&) = delete;
+  RasterCache& operator=(const RasterCache&) = delete;
+
   // Empties the folder if its entries hold more than the limit (once).
   void TidyFolder();
   bool tidied() const { return tidied_; }
+
+  // A window's start: the entries the last start's first frame read (kept
+  // in first-frame.txt beside them) are read now on a thread of their own,
+  // while the window and its GL driver open (most of a start), and handed
+  // out by Rasterise from there; the first Rasterise waits for that thread.
+  // The entries this start's first frame reads are noted until
+  // FirstFrameShown.
+  void ReadAheadFirstFrame();
+  // The first frame is shown: the folder is tidied, what was read ahead and
+  // not asked for is let go, and the entries the frame read are written down
+  // for the next start (when they changed).
+  void FirstFrameShown();
+  // Rasters handed out from the read ahead.
+  int64_t readAhead() const { return readAhead_; }
 
   // The raster of the SVG text `svg` fitted to w x h, as RasteriseSvg makes it:
   // read from the folder when it holds it, else rasterised and kept there.
@@ -50,7 +71,22 @@ class RasterCache {
  private:
   static uint64_t Key(const std::string& svg, int w, int h);
   std::string PathOf(uint64_t key) const;
+  // A raster read from an entry (closed here): none when it is not whole
+  // (damaged) or no surface could be made. Tells nothing and touches no
+  // member: the read ahead runs it on its own thread.
+  struct Read {
+    SDL_Surface* raster;
+    bool damaged;
+  };
+  static Read ReadRaster(SDL_RWops* rw, uint64_t key);
   SDL_Surface* Load(const std::string& path, uint64_t key);
+  std::string FirstFramePath() const;
+  // The entries listed for the last start's first frame (the list's text in *read).
+  std::vector<uint64_t> FirstFrameKeys(std::string* read) const;
+  SDL_Surface* TakeReadAhead(uint64_t key);
+  void DropReadAhead();
+  static constexpr const char* kFirstFrameFile = "first-frame.txt";
+  static constexpr size_t kFirstFrameMost = 64;  // entries read ahead at most
   void Store(const std::string& path, uint64_t key, SDL_Surface* s);
   // Empties the folder if its entries hold more than the limit; returns what
   // they hold then.
@@ -61,6 +97,12 @@ class RasterCache {
   uint64_t held_ = 0;  // what the folder's entries hold, this run's included
   bool writable_ = false;
   bool tidied_ = false;
+  bool noting_ = false;               // the first frame's entries are noted
+  std::vector<uint64_t> firstFrame_;  // the entries this start's first frame asked for
+  std::string listed_;                // the last start's list, as read
+  std::thread reader_;                // reads them; joined before any of them is taken
+  std::vector<std::pair<uint64_t, SDL_Surface*>> read_;  // what it read, not yet taken
+  int64_t readAhead_ = 0;
   int64_t hits_ = 0, misses_ = 0, damaged_ = 0;
 };
 

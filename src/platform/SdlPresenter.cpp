@@ -56,7 +56,7 @@ SdlPresenter::SdlPresenter(const WindowSetup& setup)
 
 void SdlPresenter::FinishStart() {
   started_ = true;
-  graphics_->TidyRasters();
+  graphics_->FirstFrameShown();
   auto probe = [this] {
     window_.StartPads();
     if (audio_ && audio_->waiting() && !audio_->Open(false)) {

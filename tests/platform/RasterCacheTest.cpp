@@ -226,6 +226,61 @@ TEST_F(RasterCacheTest, AFolderMeasuredLaterIsReadUntilThenAndEmptiedThen) {
   }
 }
 
+// A window's start reads ahead the entries the last start's first frame read
+// (while its window opens): they come out as SDL_image makes them; an entry
+// damaged since is read as any damaged one (told, made again); what the
+// frame no longer asks for is let go; the list follows what the frame read.
+TEST_F(RasterCacheTest, TheLastFirstFramesPicturesAreReadAheadAsTheyWouldBeRead) {
+  const std::string listFile = (fs::path(Dir()) / "first-frame.txt").string();
+  auto start = [&](const std::vector<std::pair<const char*, int>>& asked, int64_t readAhead,
+                   int64_t hits) {
+    RasterCache cache(Dir(), RasterCache::kDefaultLimit, RasterCache::Tidy::Later);
+    cache.ReadAheadFirstFrame();
+    for (auto [svg, size] : asked) ExpectAsRasterised(cache, svg, size, size);
+    EXPECT_EQ(cache.readAhead(), readAhead);
+    EXPECT_EQ(cache.hits(), hits);
+    cache.FirstFrameShown();
+    ExpectAsRasterised(cache, kPanel, 300, 300);  // after the first frame: not noted
+  };
+  auto listed = [&] {
+    std::vector<std::string> keys;
+    std::ifstream in(listFile);
+    for (std::string line; std::getline(in, line);) keys.push_back(line);
+    return keys;
+  };
+  auto key = [&](const char* svg, int size) {
+    std::string name = fs::path(RasterCache(Dir()).EntryPath(svg, size, size)).stem().string();
+    return name;
+  };
+  {
+    SCOPED_TRACE("the first start: nothing to read ahead");
+    start({{kPanel, 40}, {kOpaque, 30}, {kPanel, 40}}, 0, 1);
+    EXPECT_EQ(listed(), (std::vector<std::string>{key(kPanel, 40), key(kOpaque, 30)}));
+  }
+  {
+    SCOPED_TRACE("the next start: both read ahead");
+    start({{kOpaque, 30}, {kPanel, 40}}, 2, 2);
+    EXPECT_EQ(listed(), (std::vector<std::string>{key(kOpaque, 30), key(kPanel, 40)}));
+  }
+  {
+    SCOPED_TRACE("one damaged, one no longer asked for, one new");
+    const std::string damaged = RasterCache(Dir()).EntryPath(kOpaque, 30, 30);
+    Rewrite(damaged, Bytes(damaged).substr(0, 70));
+    engine::LogCapture log;
+    start({{kOpaque, 30}, {kEmpty, 20}}, 0, 0);
+    EXPECT_EQ(log.Count("A picture kept on disk was damaged and is made again: " + damaged), 1);
+    EXPECT_EQ(listed(), (std::vector<std::string>{key(kOpaque, 30), key(kEmpty, 20)}));
+  }
+  {
+    SCOPED_TRACE("a list nobody wrote");
+    std::ofstream(listFile, std::ios::trunc) << "zz\n"
+                                             << key(kOpaque, 30) << "\n\n0123\n"
+                                             << std::string(5000, 'f') << "\n";
+    start({{kOpaque, 30}}, 1, 1);
+    EXPECT_EQ(listed(), (std::vector<std::string>{key(kOpaque, 30)}));
+  }
+}
+
 // Something that is no file where an entry goes (a pipe would block a plain
 // open; a folder would stop every later write): removed once and made again.
 TEST_F(RasterCacheTest, AnEntryThatIsNoFileIsRemovedAndMadeAgain) {
