@@ -30,10 +30,12 @@ const CHROMIUM_ARGS = [
   "--autoplay-policy=user-gesture-required",
 ];
 
-export async function start() {
-  const site = await serve(WEB_DIR, 0);
+// The served game (or another folder) and the browser; `extraArgs` are
+// more switches for the browser (the measurements compare a few).
+export async function start({ dir = WEB_DIR, extraArgs = [] } = {}) {
+  const site = await serve(dir, 0);
   const browser = await chromium.launch({
-    executablePath: chromiumPath(), headless: true, args: CHROMIUM_ARGS,
+    executablePath: chromiumPath(), headless: true, args: [...CHROMIUM_ARGS, ...extraArgs],
   });
   return { site, browser };
 }

@@ -95,22 +95,26 @@ test("a paused level draws nothing and the page sleeps, the game's time going on
   // A key right after the loop has gone to sleep: the next animation frame
   // runs within about a frame, not when the sleep (4 frames) would end.
   const delays = [];
+  await page.evaluate(() => {
+    window.addEventListener("keydown", () => { window.keyAt = performance.now(); }, true);
+  });
   for (let i = 0; i < 3; i++) {
-    await page.evaluate(() => new Promise((resolve) => {
+    // the frame that has just looked at the picture, after which the loop sleeps
+    await page.evaluate(() => new Promise((resolve, reject) => {
       const frame = Module.pelmoraFrame;
+      const late = setTimeout(() => reject(new Error("no animation frame for a second")), 1000);
       Module.pelmoraFrame = function (...a) {
         Module.pelmoraFrame = frame;
         frame(...a);
+        clearTimeout(late);
         resolve();
       };
     }));
-    const keyAt = page.evaluate(() => new Promise((resolve) => {
-      window.addEventListener("keydown", (e) => resolve(performance.now()), { once: true });
-    }));
+    await page.evaluate(() => { window.keyAt = 0; });
     await page.keyboard.press("Shift");
-    const at = await keyAt;
-    await page.waitForTimeout(150);
-    const next = await page.evaluate((t) => Module.pelmoraFrames.find((f) => f[0] > t), at);
+    const at = await until("the key", () => page.evaluate(() => window.keyAt), 2000, 5);
+    const next = await until("the next frame", () =>
+      page.evaluate((t) => Module.pelmoraFrames.find((f) => f[0] > t), at), 2000, 20);
     delays.push(next[0] - at);
     await page.waitForTimeout(300);
   }

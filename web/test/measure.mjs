@@ -1,43 +1,77 @@
 // Measures the web game in headless Chromium (not a test: figures to read):
 //   - what a first visit downloads, gzip-compressed as the server sends it;
 //   - when the loading screen and home show after the page opens;
-//   - frame times over 30 s of the bot playing a level (median, p99);
-//   - the CPU the browser uses over an idle board, for comparing with the desktop;
+//   - frame times over 30 s of the bot playing a level (median, p99), with
+//     the page's own work per frame and the browser's CPU by process;
+//   - the CPU an idle board costs: the page in the browser (its whole process
+//     tree), the desktop build in a window of the same size under Xvfb, a
+//     paused level (nothing changes), and the floor: pages that change
+//     nothing, or only a cleared canvas or a word of text as often as the
+//     idle board draws;
 // and takes the screenshots of loading, home, map, a level and the win panel
 // at a desktop's and a phone's shape (into SHOTS_DIR).
-//   node measure.mjs            (from build/web-test/, as run.sh sets up)
+//   node measure.mjs [visit] [play] [idle] [floor]   (all without any; from
+//   build/web-test/, as run.sh sets up)
+import { spawn } from "node:child_process";
 import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
 import { ask, locate, newContext, open, scene, shot, start, stop, tapAt, until } from "./browser.mjs";
 
+const DESKTOP = process.env.PELMORA_DESKTOP || "build/release/pelmora";
 const shapes = {
   desktop: { width: 540, height: 900, scale: 1, touch: false, mobile: false },
   phone: { width: 412, height: 915, scale: 2, touch: true, mobile: true },
 };
+const IDLE_SECONDS = 20;
 
 function percentile(sorted, p) {
   return sorted[Math.min(sorted.length - 1, Math.floor((sorted.length - 1) * p))];
 }
+const round = (x, digits = 1) => Number(x.toFixed(digits));
 
-// CPU seconds of a process and all its children so far (for the browser:
-// its main, GPU and renderer processes).
-function browserCpuSeconds(rootPid) {
+// CPU seconds so far of a process and all its children, by kind (for the
+// browser: its main, GPU and renderer processes; for the desktop: Xvfb and
+// the game).
+function cpuSeconds(rootPid) {
   const tick = 100;  // USER_HZ on Linux
-  const kids = (pid) => {
+  const tree = (pid) => {
     let out = [pid];
     try {
       const children = fs.readFileSync(`/proc/${pid}/task/${pid}/children`, "utf8").trim();
-      for (const c of children ? children.split(/\s+/) : []) out = out.concat(kids(Number(c)));
+      for (const c of children ? children.split(/\s+/) : []) out = out.concat(tree(Number(c)));
     } catch {}
     return out;
   };
-  let total = 0;
-  for (const pid of kids(rootPid)) {
+  const by = {};
+  for (const pid of tree(rootPid)) {
+    if (pid === process.pid) continue;  // this script's own node, not the browser
     try {
-      const f = fs.readFileSync(`/proc/${pid}/stat`, "utf8").split(") ")[1].split(" ");
-      total += (Number(f[11]) + Number(f[12])) / tick;
+      const raw = fs.readFileSync(`/proc/${pid}/stat`, "utf8");
+      const name = raw.slice(raw.indexOf("(") + 1, raw.lastIndexOf(")"));
+      const f = raw.slice(raw.lastIndexOf(")") + 2).split(" ");
+      const type = (fs.readFileSync(`/proc/${pid}/cmdline`, "utf8").match(/--type=([a-z-]+)/) || [])[1];
+      const kind = type ? `chromium ${type}` : name;
+      by[kind] = (by[kind] || 0) + (Number(f[11]) + Number(f[12])) / tick;
     } catch {}
   }
-  return total;
+  return by;
+}
+
+// Percent of one core over `seconds`, in total and by kind, with what
+// `during` (run while measuring) returns.
+async function cpuOver(rootPid, seconds, during = null) {
+  const a = cpuSeconds(rootPid), t0 = Date.now();
+  const extra = during ? await during() : await new Promise((r) => setTimeout(r, seconds * 1000));
+  const b = cpuSeconds(rootPid), wall = (Date.now() - t0) / 1000;
+  const by = {};
+  let total = 0;
+  for (const k of Object.keys(b)) {
+    const d = (b[k] - (a[k] || 0)) / wall * 100;
+    total += d;
+    if (d >= 0.05) by[k] = round(d);
+  }
+  return { percent: round(total), byProcess: by, seconds: round(wall), ...(extra || {}) };
 }
 
 async function firstVisit(env, name, shape) {
@@ -65,6 +99,30 @@ async function firstVisit(env, name, shape) {
   return { loadingAt, homeAt, bytes };
 }
 
+// The page's frames: [start ms, steps, work ms, pictures drawn, frames slept before].
+// A frame's time is the interval from the animation frame before it; frames
+// that follow a sleep (an idle picture, looked at every 4th frame) are left
+// out of the frame times and counted apart.
+function frameFigures(frames, seconds) {
+  const intervals = [];
+  let afterSleep = 0;
+  for (let i = 1; i < frames.length; i++) {
+    if (frames[i][4] > 0) afterSleep++;
+    else intervals.push(frames[i][0] - frames[i - 1][0]);
+  }
+  intervals.sort((a, b) => a - b);
+  const work = frames.map((f) => f[2]).sort((a, b) => a - b);
+  const steps = frames.reduce((n, f) => n + f[1], 0);
+  const drawn = frames.reduce((n, f) => n + f[3], 0);
+  return {
+    animationFrames: frames.length, afterSleep, stepsPerSecond: round(steps / seconds),
+    drawnPerSecond: round(drawn / seconds),
+    frameMedian: round(percentile(intervals, 0.5)), frameP99: round(percentile(intervals, 0.99)),
+    over20ms: intervals.filter((g) => g > 20).length, workMedian: round(percentile(work, 0.5)),
+    workP99: round(percentile(work, 0.99)),
+  };
+}
+
 async function playedLevel(env, name, shape) {
   const context = await newContext(env.browser, shape);
   // the bot plays level 3 (a boss level) at a player's pace: 30 s of play
@@ -73,19 +131,10 @@ async function playedLevel(env, name, shape) {
   await page.waitForTimeout(4000);
   await shot(page, `${name}-level`);
   await page.evaluate(() => { Module.pelmoraFrames.length = 0; });
-  await page.waitForTimeout(30000);
+  const cpu = await cpuOver(process.pid, 30);
   const frames = await page.evaluate(() => Module.pelmoraFrames.slice());
-  const gaps = [];
-  for (let i = 1; i < frames.length; i++) gaps.push(frames[i][0] - frames[i - 1][0]);
-  const work = frames.map((f) => f[2]).sort((a, b) => a - b);
-  gaps.sort((a, b) => a - b);
-  const steps = frames.reduce((n, f) => n + f[1], 0);
   await context.close();
-  return {
-    frames: frames.length, steps, seconds: 30,
-    intervalMedian: percentile(gaps, 0.5), intervalP99: percentile(gaps, 0.99),
-    workMedian: percentile(work, 0.5), workP99: percentile(work, 0.99),
-  };
+  return { ...frameFigures(frames, cpu.seconds), cpu };
 }
 
 async function won(env, name, shape) {
@@ -99,30 +148,101 @@ async function won(env, name, shape) {
   await context.close();
 }
 
-async function idleCpu(env, shape) {
+// Level 1 on a first visit, its popup closed by a tap 3.5 s in; measured from
+// 8 s after the tap, nobody touching it (paused: Escape first).
+async function idlePage(env, shape, paused = false) {
   const context = await newContext(env.browser, shape);
   const page = await open(context, env.site.url + "?level=1&seed=5&ads=off");
-  await until("level 1", async () => Number(await ask(page, "frame")) > 200, 20000);
+  await until("level 1", async () => Number(await ask(page, "frame")) > 210, 20000);
   await tapAt(page, await locate(page, "cell 3 4")).catch(() => {});
-  await page.waitForTimeout(8000);  // the board settles; the hint comes and goes
-  // the browser runs as a child of this process
-  const c0 = browserCpuSeconds(process.pid), t0 = Date.now();
-  await page.waitForTimeout(20000);
-  const cpu = (browserCpuSeconds(process.pid) - c0) / ((Date.now() - t0) / 1000);
+  // Escape pauses once the board is at rest (a popup on its way out takes one)
+  for (let tries = 0; paused && (await ask(page, "state")) !== "1" && tries < 5; tries++) {
+    await page.waitForTimeout(1000);
+    await page.keyboard.press("Escape");
+    await until("the pause", async () => (await ask(page, "state")) === "1", 1500).catch(() => {});
+  }
+  await page.waitForTimeout(8000);
+  const count = () => page.evaluate(() => [Module.pelmoraDrawn, Module.pelmoraRuns]);
+  const before = await count();
+  const cpu = await cpuOver(process.pid, IDLE_SECONDS);
+  const after = await count();
+  const state = await ask(page, "state");
   await context.close();
-  return cpu;
+  return { ...cpu, state, drawnPerSecond: round((after[0] - before[0]) / cpu.seconds),
+           animationFramesPerSecond: round((after[1] - before[1]) / cpu.seconds) };
 }
 
+// The desktop build in a 540x900 window under Xvfb, level 1 the same way
+// (the tap through an input script), measured with its display server.
+async function idleDesktop() {
+  if (!fs.existsSync(DESKTOP)) return { skipped: `no desktop build at ${DESKTOP}` };
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "pelmora-measure-"));
+  const script = path.join(dir, "tap.txt");
+  fs.writeFileSync(script, "210 press cell 3 4\n212 release cell 3 4\n");
+  const frames = String(60 * (4 + 8 + IDLE_SECONDS + 10));
+  const child = spawn("xvfb-run", ["-a", "-s", "-screen 0 1280x1024x24 -nolisten tcp", DESKTOP,
+    "--level", "1", "--seed", "5", "--ads", "off", "--width", "540", "--height", "900",
+    "--data-dir", dir, "--input", script, "--frames", frames],
+  { env: { ...process.env, SDL_AUDIODRIVER: "dummy" }, stdio: "ignore", detached: true });
+  try {
+    await new Promise((r) => setTimeout(r, (4 + 8) * 1000));
+    return await cpuOver(child.pid, IDLE_SECONDS);
+  } finally {
+    try { process.kill(-child.pid, "SIGTERM"); } catch {}
+  }
+}
+
+// The browser's own cost at the idle board's rate of changed frames.
+async function floor(drawnPerSecond) {
+  const env = await start({ dir: "." });  // floor.html beside this script
+  try {
+    const out = {};
+    const rate = Math.max(1, Math.round(drawnPerSecond));
+    for (const change of ["none", "canvas", "text"]) {
+      const context = await newContext(env.browser, shapes.desktop);
+      const page = await open(context, `${env.site.url}floor.html?change=${change}&rate=${rate}`);
+      await page.waitForTimeout(2000);
+      out[change === "none" ? "nothing" : `${change} ${rate}/s`] = await cpuOver(process.pid, 10);
+      await context.close();
+    }
+    return out;
+  } finally {
+    await stop(env);
+  }
+}
+
+const parts = process.argv.slice(2);
+const want = (p) => parts.length === 0 || parts.includes(p);
+const out = {};
 const env = await start();
 try {
-  const out = {};
   for (const [name, shape] of Object.entries(shapes)) {
-    out[name] = { visit: await firstVisit(env, name, shape) };
-    out[name].play = await playedLevel(env, name, shape);
-    await won(env, name, shape);
+    if (want("visit")) out[`${name} visit`] = await firstVisit(env, name, shape);
+    if (want("play")) out[`${name} play`] = await playedLevel(env, name, shape);
+    if (want("visit")) await won(env, name, shape);
   }
-  out.idleCpuDesktopShape = await idleCpu(env, shapes.desktop);
-  console.log(JSON.stringify(out, null, 2));
+  if (want("idle")) {
+    out["idle board, page 540x900"] = await idlePage(env, shapes.desktop);
+    out["idle board, desktop 540x900"] = await idleDesktop();
+    out["paused level, page 540x900"] = await idlePage(env, shapes.desktop, true);
+  }
 } finally {
   await stop(env);
 }
+if (want("idle")) {
+  // the same board with the browser compositing in software, as it does on
+  // a machine whose graphics it cannot use
+  const soft = await start({ extraArgs: ["--disable-gpu-compositing"] });
+  try {
+    out["idle board, page 540x900, software compositing"] = await idlePage(soft, shapes.desktop);
+  } finally {
+    await stop(soft);
+  }
+}
+if (want("floor")) {
+  const rate = out["idle board, page 540x900"]?.drawnPerSecond ?? 12;
+  out.floor = await floor(rate);
+}
+const web = out["idle board, page 540x900"], desk = out["idle board, desktop 540x900"];
+if (web && desk && desk.percent) out["idle board, page / desktop"] = round(web.percent / desk.percent);
+console.log(JSON.stringify(out, null, 2));

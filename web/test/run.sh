@@ -12,7 +12,7 @@ if ! cmp -s web/test/package-lock.json "$runner/package-lock.json" || [ ! -d "$r
   cp web/test/package.json web/test/package-lock.json "$runner/"
   (cd "$runner" && npm ci --no-audit --no-fund --ignore-scripts --loglevel=error)
 fi
-cp web/serve.mjs web/test/*.mjs "$runner/"
+cp web/serve.mjs web/test/*.mjs web/test/floor.html "$runner/"
 export PELMORA_WEB_DIR="$PWD/build/web" PELMORA_SHOTS_DIR="$PWD/$runner/shots"
 # The desktop game the phone-shaped page is compared with: the Release build,
 # else the test build (make test's, as in CI), else a Release build made now.
@@ -33,4 +33,4 @@ cd "$runner"
 if [ "${1:-}" = measure ]; then
   exec node measure.mjs
 fi
-node --test --test-concurrency=1 ./*.test.mjs
+node --test --test-concurrency=1 --test-timeout=300000 ./*.test.mjs  # a hung page fails its test
