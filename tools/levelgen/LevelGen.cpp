@@ -785,8 +785,15 @@ double TargetWinRate(int n) {
   return 0.85 - 0.20 * std::pow((std::min(n, 720) - 60) / 660.0, 0.8);
 }
 
+// The measured tables below read high past level 60: levels made for the
+// target played about 8 to 12 points easier, so from there the levels are
+// made for a little less than the target. The aim comes back to the target
+// over levels 541-660, since the last levels may carry no more layers than
+// they do (about half the old 270).
 double AimedWinRate(int n) {
-  return TargetWinRate(n);
+  const double in = std::clamp((n - 50) / 20.0, 0.0, 1.0);
+  const double out = std::clamp((660 - n) / 120.0, 0.0, 1.0);
+  return TargetWinRate(n) - 0.08 * std::min(in, out);
 }
 
 namespace {
@@ -820,15 +827,16 @@ double HardnessFor(const Point (&table)[N], double rate) {
 }  // namespace
 
 double Difficulty(int n) {
-  const double rate = AimedWinRate(n);
+  // the first level of a kind is made for the target itself, and gentler
+  std::string what;
+  const bool first = n > 2 && FirstOfItsKind(n, &what);
+  const double rate = first ? TargetWinRate(n) : AimedWinRate(n);
   double h = n % 3 == 0                       ? HardnessFor(kBoss, rate)
              : KindOf(n).board == Board::Open ? HardnessFor(kOpen, rate)
                                               : HardnessFor(kCut, rate);
   // the first levels start easier still, and grow
   h = std::min(h, 0.5 * n / 30.0);
-  // the first level of a kind is a gentle one
-  std::string what;
-  if (n > 2 && FirstOfItsKind(n, &what)) h *= 0.6;
+  if (first) h *= 0.6;
   return h;
 }
 

@@ -38,7 +38,9 @@ BELOW, ABOVE = 0.15, 0.2
 
 def aim(level):
     """The rate the levels are made for (levels::AimedWinRate)."""
-    return R.target(level)
+    come_in = min(1.0, max(0.0, (level - 50) / 20.0))
+    go_out = min(1.0, max(0.0, (660 - level) / 120.0))
+    return R.target(level) - 0.08 * min(come_in, go_out)
 
 
 def load_tuning():
