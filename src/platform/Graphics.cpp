@@ -33,6 +33,17 @@ std::string FindFont(bool bold) {
 
 constexpr SDL_Rect kWhole{0, 0, 1 << 16, 1 << 16};
 
+// Every pixel of the ARGB surface is opaque; read up to the first that is not.
+bool AllOpaque(SDL_Surface* c) {
+  for (int y = 0; y < c->h; ++y) {
+    auto* row =
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(c->pixels) + y * c->pitch);
+    for (int x = 0; x < c->w; ++x)
+      if ((row[x] >> 24) != 0xff) return false;
+  }
+  return true;
+}
+
 template <class Map, class Freed>
 bool Evict(Map& m, int64_t frame, int64_t keep, std::vector<Freed>* freed) {
   bool any = false;
@@ -209,7 +220,7 @@ SDL_Texture* Graphics::TextureOf(SDL_Surface* c, const SDL_Rect& part) {
   return t;
 }
 
-CachedTexture Graphics::FromSurface(SDL_Surface* s) {
+CachedTexture Graphics::FromSurface(SDL_Surface* s, std::optional<bool> knownOpaque) {
   CachedTexture out;
   out.lastUsed = frame_;
   if (!s) return out;
@@ -220,18 +231,8 @@ CachedTexture Graphics::FromSurface(SDL_Surface* s) {
                        : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
   if (c) {
     // an opaque picture (a background) is copied without blending: much faster
-    bool opaque = true;
     SDL_LockSurface(c);
-    for (int y = 0; y < c->h && opaque; ++y) {
-      auto* row =
-          reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(c->pixels) + y * c->pitch);
-      for (int x = 0; x < c->w; ++x)
-        if ((row[x] >> 24) != 0xff) {
-          opaque = false;
-          break;
-        }
-    }
-    out.opaque = opaque;
+    out.opaque = knownOpaque ? *knownOpaque : AllOpaque(c);
     out.texture = TextureOf(c, {0, 0, c->w, c->h});
     SDL_UnlockSurface(c);
     if (c != s) SDL_FreeSurface(c);
@@ -246,6 +247,9 @@ CachedTexture Graphics::TrimmedFromSurface(SDL_Surface* s) {
                        : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
   if (!c) return FromSurface(s);
   if (c != s) SDL_FreeSurface(s);
+  // an opaque picture (a backdrop) shows every pixel: nothing to trim, and
+  // its box would take a read of every pixel to find
+  if (AllOpaque(c)) return FromSurface(c, true);
   // a transparent pixel around what shows: filtering at the cut edge reads
   // the same nothing as before
   SDL_Rect box = VisibleBox(c, 1);
@@ -425,7 +429,12 @@ TTF_Font* Graphics::Font(int px, bool bold) {
   px = std::clamp(px, 4, 512);
   auto key = std::make_pair(px, bold);
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-  SDL_RWops* rw = engine::platform::OpenRegularFile(fontPath_[bold ? 1 : 0]);
+  // the file is read once: each size is a face of its own, and FreeType
+  // reads a face's tables piece by piece (a seek and a read each)
+  std::optional<std::string>& data = fontData_[bold ? 1 : 0];
+  if (!data) data = engine::platform::ReadFile(fontPath_[bold ? 1 : 0]).value_or("");
+  SDL_RWops* rw =
+      data->empty() ? nullptr : SDL_RWFromConstMem(data->data(), static_cast<int>(data->size()));
   TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, px) : nullptr;
   if (!f) engine::Debug::Warning(std::string("Font failed to open: ") + TTF_GetError());
   fonts_[key] = f;

@@ -9,6 +9,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -184,7 +185,7 @@ class Graphics {
   std::map<std::tuple<std::string, int, bool, bool, int, int, int, int, int>, int> fits_;
   // A rendered text moved onto an atlas page (the surface is freed).
   CachedTexture ToAtlas(SDL_Surface* s);
-  CachedTexture FromSurface(SDL_Surface* s);
+  CachedTexture FromSurface(SDL_Surface* s, std::optional<bool> knownOpaque = std::nullopt);
   // A texture of the part `part` of the ARGB surface c (counted as made).
   SDL_Texture* TextureOf(SDL_Surface* c, const SDL_Rect& part);
   // The SVG text rasterised to fit w x h (through the raster cache if any).
@@ -196,7 +197,8 @@ class Graphics {
 
   SDL_Renderer* r_;
   int64_t frame_ = 0;
-  std::string fontPath_[2];  // regular, bold
+  std::string fontPath_[2];                 // regular, bold
+  std::optional<std::string> fontData_[2];  // their files, read once (empty: unreadable)
   float lineRatio_[2] = {1.25f, 1.25f};
   using SvgMap = std::map<std::tuple<std::string, int, int>, CachedTexture>;
   SvgMap svgs_;
