@@ -56,6 +56,7 @@ SdlPresenter::SdlPresenter(const WindowSetup& setup)
 
 void SdlPresenter::FinishStart() {
   started_ = true;
+  if (!window_.headless()) painter_->MakeLayer(lastPixelW_, lastPixelH_, keepPicture_);
   graphics_->FirstFrameShown();
   auto probe = [this] {
     window_.StartPads();
@@ -100,7 +101,10 @@ void SdlPresenter::BeginScene(engine::World& world) {
   sceneSeen_ = world.sceneLoads();
   forceRedraw_ = true;
   prewarm_->CountLateTextures(true, renderCount_, sceneFrame_);
-  painter_->MakeLayer(lastPixelW_, lastPixelH_, keepPicture_);
+  // a window's first frame shown needs no static layer (nothing joins it in
+  // a scene's first frames): its window-sized texture is made once that
+  // frame is shown (FinishStart)
+  if (started_ || window_.headless()) painter_->MakeLayer(lastPixelW_, lastPixelH_, keepPicture_);
   bigPictures_->Begin(world, lastPixelW_, lastPixelH_);
   prewarm_->Begin(world, lastPixelW_, lastPixelH_, bigPictures_->sprites());
   sceneFrame_ = renderCount_;

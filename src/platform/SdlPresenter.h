@@ -100,8 +100,9 @@ class SdlPresenter final : public engine::Presenter {
   // Draws the frame as the policy decided.
   void Draw(RedrawPolicy::Redraw how, bool direct);
   // What the first frame shown does not need, done once it is shown (within
-  // the wait for the next frame): the sound device opened, gamepads read,
-  // the kept pictures' folder measured against its limit.
+  // the wait for the next frame): the static layer's texture made, the sound
+  // device opened, gamepads read, the kept pictures' folder measured against
+  // its limit.
   void FinishStart();
   engine::World* TargetWorld() const;
 

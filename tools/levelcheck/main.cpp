@@ -12,9 +12,25 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+constexpr const char* kUsage =
+    "usage: levelcheck [MAP_OR_FOLDER ...]   check level maps (default: assets/Maps); one line\n"
+    "                                        a fault, exit 1 when a map has one";
+}  // namespace
+
 int main(int argc, char** argv) {
   std::vector<fs::path> files;
   std::vector<std::string> args(argv + 1, argv + argc);
+  for (const auto& a : args) {
+    if (a == "--help" || a == "-h") {
+      std::puts(kUsage);
+      return 0;
+    }
+    if (!a.empty() && a[0] == '-') {
+      std::fprintf(stderr, "levelcheck: unknown option %s\n%s\n", a.c_str(), kUsage);
+      return 2;
+    }
+  }
   if (args.empty()) args.push_back(PELMORA_SOURCE_ASSETS "/Maps");
   for (const auto& a : args) {
     std::error_code ec;
