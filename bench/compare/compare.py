@@ -56,19 +56,12 @@ def build_base(rev, out, jobs):
     return os.path.join(build, "pelmora"), src, sha[:7]
 
 
-def build_floor(out):
-    exe = os.path.join(out, "floor")
-    flags = subprocess.run(["pkg-config", "--cflags", "--libs", "sdl2"], check=True, capture_output=True,
+def build_c(out, name, package):
+    """bench/compare/NAME.c built against the pkg-config PACKAGE into OUT/NAME."""
+    exe = os.path.join(out, name)
+    flags = subprocess.run(["pkg-config", "--cflags", "--libs", package], check=True, capture_output=True,
                            text=True).stdout.split()
-    run(["cc", "-O2", "-o", exe, os.path.join(ROOT, "bench", "compare", "floor.c")] + flags)
-    return exe
-
-
-def build_firstframe(out):
-    exe = os.path.join(out, "firstframe")
-    flags = subprocess.run(["pkg-config", "--cflags", "--libs", "x11"], check=True, capture_output=True,
-                           text=True).stdout.split()
-    run(["cc", "-O2", "-o", exe, os.path.join(ROOT, "bench", "compare", "firstframe.c")] + flags)
+    run(["cc", "-O2", "-o", exe, os.path.join(ROOT, "bench", "compare", name + ".c")] + flags)
     return exe
 
 
@@ -177,8 +170,8 @@ def main():
 
     tree, tree_src = build_tree(a.jobs)
     base, base_src, base_name = build_base(a.base, a.out, a.jobs)
-    floor = build_floor(a.out)
-    watcher = build_firstframe(a.out)
+    floor = build_c(a.out, "floor", "sdl2")  # the bare window
+    watcher = build_c(a.out, "firstframe", "x11")  # watches the screen for the first frame
 
     xvfb = None
     env = dict(os.environ)
