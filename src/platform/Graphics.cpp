@@ -92,6 +92,7 @@ Graphics::Graphics(SDL_Renderer* r) : r_(r), atlas_(r) {
 }
 
 Graphics::~Graphics() {
+  if (fitStore_) fitStore_->Save();
   for (auto& [t, n] : svgRefs_) SDL_DestroyTexture(t);
   svgRefs_.clear();
   svgs_.clear();
@@ -179,7 +180,17 @@ CachedTexture Graphics::ToAtlas(SDL_Surface* s) {
   return out;
 }
 
+void Graphics::KeepRasters(std::unique_ptr<RasterCache> cache) {
+  rasters_ = std::move(cache);
+  fitStore_.reset();
+  if (rasters_ && rasters_->writable() && fontsAvailable())
+    fitStore_ = std::make_unique<TextFitStore>(
+        engine::platform::JoinPath(rasters_->dir(), "text-fits.txt"),
+        TextFitStore::FontsKey(fontData_[0].value_or(""), fontData_[1].value_or("")));
+}
+
 void Graphics::Trim(int64_t since) {
+  if (fitStore_) fitStore_->Save();  // what this scene's texts were fitted to
   int64_t keep = frame_ - since;
   EvictSvgs(keep);
   Evict(rects_, frame_, keep, &freed_);
@@ -525,6 +536,10 @@ int Graphics::FitTextPx(const std::string& text, int px, bool bold, bool wrap, f
   if (fits_.size() > 4096) fits_.clear();  // changing texts (a score) come and go
   if (layouts_.size() > 4096) layouts_.clear();
   constexpr float kSlack = kFitSlack;
+  // a text measured in an earlier run fits as it did then
+  const TextFitStore::Ask ask{text, px, bold, wrap, boxW, boxH, col, row, smallest};
+  if (fitStore_)
+    if (int kept = fitStore_->Find(ask); kept > 0) return fits_[key] = kept;
   // A single line whose whole picture fits needs no measuring of its ink.
   if (TTF_Font* f =
           text.find('\n') == std::string::npos ? Font(std::clamp(px, 4, 512), bold) : nullptr) {
@@ -535,11 +550,13 @@ int Graphics::FitTextPx(const std::string& text, int px, bool bold, bool wrap, f
   }
   int fit = px;
   for (; fit > smallest; --fit) {
+    ++fitSizesMeasured_;
     const SDL_FRect ink = InkInBox(text, fit, bold, wrap, boxW, boxH, col, row);
     if (ink.w <= 0 || (ink.x >= -kSlack && ink.y >= -kSlack && ink.x + ink.w <= boxW + kSlack &&
                        ink.y + ink.h <= boxH + kSlack))
       break;
   }
+  if (fitStore_) fitStore_->Keep(ask, fit);
   return fits_[key] = fit;
 }
 

@@ -18,6 +18,7 @@
 
 #include "platform/RasterCache.h"
 #include "platform/TextAtlas.h"
+#include "platform/TextFitStore.h"
 
 namespace platform {
 
@@ -69,14 +70,15 @@ class Graphics {
   // Rasters are kept in `dir` from now on and read back from there at a
   // later start (empty: only rasterised). The folder is measured against its
   // limit at TidyRasters (or before the first raster is kept there).
+  // The sizes texts were shrunk to are kept there too (TextFitStore).
   void KeepRastersIn(const std::string& dir) {
-    rasters_ = dir.empty() ? nullptr
-                           : std::make_unique<RasterCache>(dir, RasterCache::kDefaultLimit,
-                                                           RasterCache::Tidy::Later);
+    KeepRasters(dir.empty() ? nullptr
+                            : std::make_unique<RasterCache>(dir, RasterCache::kDefaultLimit,
+                                                            RasterCache::Tidy::Later));
   }
   // The same with a cache made already (one that reads ahead while the
   // window opens).
-  void KeepRasters(std::unique_ptr<RasterCache> cache) { rasters_ = std::move(cache); }
+  void KeepRasters(std::unique_ptr<RasterCache> cache);
   // The first frame is shown (RasterCache::FirstFrameShown).
   void FirstFrameShown() {
     if (rasters_) rasters_->FirstFrameShown();
@@ -122,6 +124,8 @@ class Graphics {
   // top-left corner (what FitTextPx keeps inside the box).
   SDL_FRect InkInBox(const std::string& text, int px, bool bold, bool wrap, float boxW, float boxH,
                      int col, int row);
+  // Sizes of texts measured while fitting them (each a layout of the text).
+  int64_t fitSizesMeasured() const { return fitSizesMeasured_; }
   // The line height of the font at `px` pixels per em.
   int LineHeight(int px, bool bold);
   // Font size (pixels per em) whose line height is about `linePx`.
@@ -183,6 +187,9 @@ class Graphics {
                           uint32_t rgb);
   std::map<std::tuple<std::string, int, bool, int, int>, TextLayout> layouts_;
   std::map<std::tuple<std::string, int, bool, bool, int, int, int, int, int>, int> fits_;
+  // The fits of earlier runs, beside the kept pictures (none: measured each run).
+  std::unique_ptr<TextFitStore> fitStore_;
+  int64_t fitSizesMeasured_ = 0;
   // A rendered text moved onto an atlas page (the surface is freed).
   CachedTexture ToAtlas(SDL_Surface* s);
   CachedTexture FromSurface(SDL_Surface* s, std::optional<bool> knownOpaque = std::nullopt);
