@@ -344,6 +344,20 @@ void DrawList::CollectUI(std::vector<DrawOp>& ops) {
         SpriteTint(op, t, it.color);
       else
         TintOp(op, t, {1, 1, 1, 1}, groupAlpha);
+      if (t->sliced) {
+        // in pieces: the whole rectangle placed where its shown part lies,
+        // a bar's filled part cut out of it by the clip
+        DrawOp whole = op;
+        whole.dst = {op.dst.x - op.src.x, op.dst.y - op.src.y, t->w, t->h};
+        if (fu < 1 || fv < 1) {
+          SDL_Rect shown = op.dst;
+          if (op.clipped && !SDL_IntersectRect(&op.clip, &op.dst, &shown)) continue;
+          whole.clipped = true;
+          whole.clip = shown;
+        }
+        SlicedOps(whole, *t, ops);
+        continue;
+      }
       if (TrimOp(op, *t)) ops.push_back(op);
     } else {
       const engine::Text& txt = *it.text;
