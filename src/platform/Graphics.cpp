@@ -63,7 +63,10 @@ bool Evict(Map& m, int64_t frame, int64_t keep, std::vector<Freed>* freed) {
 template <class Map>
 size_t Bytes(const Map& m) {
   size_t n = 0;
-  for (auto& [k, t] : m) n += static_cast<size_t>(t.w) * static_cast<size_t>(t.h) * 4;
+  for (auto& [k, t] : m) {
+    const size_t side = static_cast<size_t>(2 * t.corner + 3);
+    n += t.sliced ? side * side * 4 : static_cast<size_t>(t.w) * static_cast<size_t>(t.h) * 4;
+  }
   return n;
 }
 
@@ -89,9 +92,11 @@ Graphics::Graphics(SDL_Renderer* r) : r_(r), atlas_(r) {
     if (TTF_Font* f = Font(100, b == 1)) lineRatio_[b] = TTF_FontHeight(f) / 100.0f;
   SDL_RendererInfo info;
   trimBorders_ = r_ && SDL_GetRendererInfo(r_, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE);
+  sliceShapes_ = trimBorders_;
 }
 
 Graphics::~Graphics() {
+  if (fitStore_) fitStore_->Save();
   for (auto& [t, n] : svgRefs_) SDL_DestroyTexture(t);
   svgRefs_.clear();
   svgs_.clear();
@@ -179,7 +184,17 @@ CachedTexture Graphics::ToAtlas(SDL_Surface* s) {
   return out;
 }
 
+void Graphics::KeepRasters(std::unique_ptr<RasterCache> cache) {
+  rasters_ = std::move(cache);
+  fitStore_.reset();
+  if (rasters_ && rasters_->writable() && fontsAvailable())
+    fitStore_ = std::make_unique<TextFitStore>(
+        engine::platform::JoinPath(rasters_->dir(), "text-fits.txt"),
+        TextFitStore::FontsKey(fontData_[0].value_or(""), fontData_[1].value_or("")));
+}
+
 void Graphics::Trim(int64_t since) {
+  if (fitStore_) fitStore_->Save();  // what this scene's texts were fitted to
   int64_t keep = frame_ - since;
   EvictSvgs(keep);
   Evict(rects_, frame_, keep, &freed_);
@@ -419,7 +434,19 @@ const CachedTexture* Graphics::RoundedRect(int w, int h, int radius, uint32_t rg
                     std::to_string((rgba & 255) / 255.0) + "'/></svg>";
   SDL_Surface* s = Rasterise(svg, w, h);
   Note("rounded rectangle " + std::string(hex), w, h);
-  auto& slot = rects_[key] = FromSurface(s);
+  // a big one keeps its corners and a little of its even middle: the same
+  // pixels, drawn in pieces (kept whole if its middle is not even after all)
+  SDL_Surface* pieces = nullptr;
+  if (s && sliceShapes_ && static_cast<long long>(w) * h * 4 >= kSliceBytes)
+    pieces = SlicesOf(s, radius);
+  auto& slot = rects_[key] = FromSurface(pieces ? pieces : s);
+  if (pieces) {
+    SDL_FreeSurface(s);
+    slot.w = w;
+    slot.h = h;
+    slot.sliced = slot.texture != nullptr;
+    slot.corner = radius;
+  }
   if (slot.texture) ++picturesMade_;
   return slot.texture ? &slot : nullptr;
 }
@@ -525,6 +552,10 @@ int Graphics::FitTextPx(const std::string& text, int px, bool bold, bool wrap, f
   if (fits_.size() > 4096) fits_.clear();  // changing texts (a score) come and go
   if (layouts_.size() > 4096) layouts_.clear();
   constexpr float kSlack = kFitSlack;
+  // a text measured in an earlier run fits as it did then
+  const TextFitStore::Ask ask{text, px, bold, wrap, boxW, boxH, col, row, smallest};
+  if (fitStore_)
+    if (int kept = fitStore_->Find(ask); kept > 0) return fits_[key] = kept;
   // A single line whose whole picture fits needs no measuring of its ink.
   if (TTF_Font* f =
           text.find('\n') == std::string::npos ? Font(std::clamp(px, 4, 512), bold) : nullptr) {
@@ -535,11 +566,13 @@ int Graphics::FitTextPx(const std::string& text, int px, bool bold, bool wrap, f
   }
   int fit = px;
   for (; fit > smallest; --fit) {
+    ++fitSizesMeasured_;
     const SDL_FRect ink = InkInBox(text, fit, bold, wrap, boxW, boxH, col, row);
     if (ink.w <= 0 || (ink.x >= -kSlack && ink.y >= -kSlack && ink.x + ink.w <= boxW + kSlack &&
                        ink.y + ink.h <= boxH + kSlack))
       break;
   }
+  if (fitStore_) fitStore_->Keep(ask, fit);
   return fits_[key] = fit;
 }
 
