@@ -63,7 +63,10 @@ bool Evict(Map& m, int64_t frame, int64_t keep, std::vector<Freed>* freed) {
 template <class Map>
 size_t Bytes(const Map& m) {
   size_t n = 0;
-  for (auto& [k, t] : m) n += static_cast<size_t>(t.w) * static_cast<size_t>(t.h) * 4;
+  for (auto& [k, t] : m) {
+    const size_t side = static_cast<size_t>(2 * t.corner + 3);
+    n += t.sliced ? side * side * 4 : static_cast<size_t>(t.w) * static_cast<size_t>(t.h) * 4;
+  }
   return n;
 }
 
@@ -89,6 +92,7 @@ Graphics::Graphics(SDL_Renderer* r) : r_(r), atlas_(r) {
     if (TTF_Font* f = Font(100, b == 1)) lineRatio_[b] = TTF_FontHeight(f) / 100.0f;
   SDL_RendererInfo info;
   trimBorders_ = r_ && SDL_GetRendererInfo(r_, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE);
+  sliceShapes_ = trimBorders_;
 }
 
 Graphics::~Graphics() {
@@ -430,7 +434,19 @@ const CachedTexture* Graphics::RoundedRect(int w, int h, int radius, uint32_t rg
                     std::to_string((rgba & 255) / 255.0) + "'/></svg>";
   SDL_Surface* s = Rasterise(svg, w, h);
   Note("rounded rectangle " + std::string(hex), w, h);
-  auto& slot = rects_[key] = FromSurface(s);
+  // a big one keeps its corners and a little of its even middle: the same
+  // pixels, drawn in pieces (kept whole if its middle is not even after all)
+  SDL_Surface* pieces = nullptr;
+  if (s && sliceShapes_ && static_cast<long long>(w) * h * 4 >= kSliceBytes)
+    pieces = SlicesOf(s, radius);
+  auto& slot = rects_[key] = FromSurface(pieces ? pieces : s);
+  if (pieces) {
+    SDL_FreeSurface(s);
+    slot.w = w;
+    slot.h = h;
+    slot.sliced = slot.texture != nullptr;
+    slot.corner = radius;
+  }
   if (slot.texture) ++picturesMade_;
   return slot.texture ? &slot : nullptr;
 }

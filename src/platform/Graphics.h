@@ -34,6 +34,11 @@ struct CachedTexture {
   // only the part `trim` of the w x h raster (drawn through TrimOp).
   bool trimmed = false;
   SDL_Rect trim{0, 0, 0, 0};
+  // A big plain shape kept in nine pieces (drawn through SlicedOps): its
+  // corners, `corner` x `corner` pixels each, and three pixels of the even
+  // middle between them, which is stretched (texture: 2 corner + 3 square).
+  bool sliced = false;
+  int corner = 0;
 };
 
 class Graphics {
@@ -67,6 +72,11 @@ class Graphics {
   // a smaller blended area; a software renderer places scaled copies on
   // whole pixels, so there they are kept whole).
   void TrimBorders(bool on) { trimBorders_ = on; }
+  // Whether big rounded rectangles made from now on are kept in pieces (on
+  // where the renderer blends on a GPU or GL, whose stretched copy sampled
+  // nearest blends as a copy at its own size does; a software renderer's
+  // stretched blend rounds its own way, so there they are kept whole).
+  void SliceShapes(bool on) { sliceShapes_ = on; }
   // Rasters are kept in `dir` from now on and read back from there at a
   // later start (empty: only rasterised). The folder is measured against its
   // limit at TidyRasters (or before the first raster is kept there).
@@ -94,8 +104,11 @@ class Graphics {
   // While on, the textures made are prepared ahead of being drawn: counted
   // apart (texturesMadeAhead) and not noted as made late.
   void PrepareAhead(bool on) { ahead_ = on; }
-  // A rectangle with rounded corners in colour `rgba` (0xRRGGBBAA).
+  // A rectangle with rounded corners in colour `rgba` (0xRRGGBBAA). A big
+  // one is kept in pieces (`sliced`), so its texture does not grow with it.
   const CachedTexture* RoundedRect(int w, int h, int radius, uint32_t rgba);
+  // Rounded rectangles of at least this many bytes are kept in pieces.
+  static constexpr long long kSliceBytes = 256 * 1024;
 
   enum class Align { Left, Center, Right };
   // Text in colour `rgb` (0xRRGGBB; the alpha is left to the draw), `px`
@@ -200,6 +213,7 @@ class Graphics {
   // The raster without its fully transparent borders, when that pays.
   CachedTexture TrimmedFromSurface(SDL_Surface* s);
   bool trimBorders_ = false;
+  bool sliceShapes_ = false;
   std::unique_ptr<RasterCache> rasters_;  // none: every raster is made
 
   SDL_Renderer* r_;
