@@ -15,6 +15,7 @@ struct EditSession {
   int sourceLevel = 0;        // the shipped level the board was opened from (0: none)
   std::string sourceText;     // that level's map text as opened
   std::string notice;         // shown once when the editor opens
+  std::string noticePath;     // a path in it, shown shortened when long (logged whole)
   int estimateRevision = -1;  // the board revision the running estimate plays
   bool estimateTold = false;  // its figure has been written to the log
 

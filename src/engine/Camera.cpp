@@ -45,6 +45,27 @@ Camera::PixelRect Camera::pixelRect() const {
   return {0, (sh - h) / 2, sw, h};
 }
 
+Camera::PixelRect Camera::shownRect() const {
+  PixelRect r = pixelRect();
+  float sw = static_cast<float>(Screen::width()), sh = static_cast<float>(Screen::height());
+  // bands under half a pixel are the float's rounding, not bands
+  if (r.w < sw - 0.5f) {
+    r.x = 0;
+    r.w = sw;
+  }
+  if (r.h < sh - 0.5f) {
+    r.y = 0;
+    r.h = sh;
+  }
+  return r;
+}
+
+Vec2 Camera::shownHalfSize() const {
+  PixelRect view = pixelRect(), shown = shownRect();
+  if (!(view.w > 0 && view.h > 0)) return {orthographicSize * aspect(), orthographicSize};
+  return {orthographicSize * aspect() * (shown.w / view.w), orthographicSize * (shown.h / view.h)};
+}
+
 Vec3 Camera::ViewportToWorldPoint(Vec2 v) const {
   Vec3 c = gameObject()->position();
   float halfH = orthographicSize, halfW = orthographicSize * aspect();

@@ -88,7 +88,7 @@ void BigPictures::Step(engine::World& world, bool all) {
   if (!moved && looked_ && frame_ % kLookFrames != 0) return;
   looked_ = true;
 
-  const auto pr = cam->pixelRect();
+  const auto pr = cam->shownRect();  // the view and any bands beside it
   const SDL_FRect view{pr.x, pr.y, pr.w, pr.h};
   std::map<Key, float> nearest;  // each raster: its renderer nearest to the view
   for (Shown& s : shown_) {

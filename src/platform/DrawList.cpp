@@ -99,23 +99,25 @@ DrawOp NewOp(DrawOp::Kind kind, const SDL_Rect* clip) {
 void DrawList::Collect(engine::World& world, int pixelW, int pixelH, std::vector<DrawOp>* ops) {
   ops->clear();
   engine::Camera* cam = engine::Camera::main();
-  auto pr = cam ? cam->pixelRect() : engine::Camera::PixelRect{0, 0, 0, 0};
-  SDL_Rect view = ToRect(pr.x, pr.y, pr.w, pr.h);
-  if (!cam || view.x > 0 || view.y > 0 || view.w < pixelW || view.h < pixelH) {
-    DrawOp op = NewOp(DrawOp::Kind::Clear, nullptr);  // the letterbox bars
+  auto sr = cam ? cam->shownRect() : engine::Camera::PixelRect{0, 0, 0, 0};
+  SDL_Rect shown = ToRect(sr.x, sr.y, sr.w, sr.h);
+  if (!cam || shown.x > 0 || shown.y > 0 || shown.w < pixelW || shown.h < pixelH) {
+    DrawOp op = NewOp(DrawOp::Kind::Clear, nullptr);  // what no camera draws on
     op.r = op.g = op.b = 0;
     ops->push_back(op);
   }
   CollectWorld(world, *ops);
-  CollectUI(*ops);
+  CollectUI(*ops, pixelW, pixelH);
 }
 
 void DrawList::CollectWorld(engine::World& world, std::vector<DrawOp>& ops) {
   engine::Camera* cam = engine::Camera::main();
   if (!cam || cam->orthographicSize <= 0) return;
-  auto pr = cam->pixelRect();
-  SDL_Rect view = ToRect(pr.x, pr.y, pr.w, pr.h);
-  float ppu = pr.h / (2 * cam->orthographicSize);
+  // the world's scale comes from the view; it is drawn over the whole shown
+  // rectangle (the view, and on a window of another shape the bands beside it)
+  float ppu = cam->pixelRect().h / (2 * cam->orthographicSize);
+  auto pr = cam->shownRect();
+  SDL_Rect shown = ToRect(pr.x, pr.y, pr.w, pr.h);
 
   std::vector<Entry>& entries = entries_;
   entries.clear();
@@ -143,12 +145,12 @@ void DrawList::CollectWorld(engine::World& world, std::vector<DrawOp>& ops) {
     if (backgroundDone) return;
     backgroundDone = true;
     Color bg = cam->backgroundColor;
-    DrawOp op = NewOp(DrawOp::Kind::Fill, &view);
+    DrawOp op = NewOp(DrawOp::Kind::Fill, &shown);
     op.r = Byte(bg.r);
     op.g = Byte(bg.g);
     op.b = Byte(bg.b);
     op.blend = SDL_BLENDMODE_NONE;
-    op.dst = view;
+    op.dst = shown;
     ops.push_back(op);
   };
 
@@ -170,7 +172,7 @@ void DrawList::CollectWorld(engine::World& world, std::vector<DrawOp>& ops) {
       float px = fh ? 1 - s.pivot.x : s.pivot.x;
       float py = fv ? s.pivot.y : 1 - s.pivot.y;
       SDL_FRect dst{sp.x - px * w, sp.y - py * h, w, h};
-      // a picture not turned is asked for only where it meets the view (the
+      // a picture not turned is asked for only where it is shown (the
       // map's painted tiles above and below it are let go)
       constexpr float kSlack = 2;
       if (rot == 0 && (dst.x + dst.w < pr.x - kSlack || dst.x > pr.x + pr.w + kSlack ||
@@ -190,14 +192,15 @@ void DrawList::CollectWorld(engine::World& world, std::vector<DrawOp>& ops) {
         // differently), at the texture's own size when that is within a pixel
         SDL_Rect snapped = Snap(dst.x, dst.y, dst.w, dst.h, t);
         if (!backgroundDone) {
-          // an opaque picture over the whole view (the background) replaces the fill
-          bool covers = t->opaque && d.sprite->color.a >= 1 && snapped.x <= view.x &&
-                        snapped.y <= view.y && snapped.x + snapped.w >= view.x + view.w &&
-                        snapped.y + snapped.h >= view.y + view.h;
+          // an opaque picture over the whole shown rectangle (the background)
+          // replaces the fill
+          bool covers = t->opaque && d.sprite->color.a >= 1 && snapped.x <= shown.x &&
+                        snapped.y <= shown.y && snapped.x + snapped.w >= shown.x + shown.w &&
+                        snapped.y + snapped.h >= shown.y + shown.h;
           if (covers) backgroundDone = true;
           fillBackground();
         }
-        DrawOp op = NewOp(flip == 0 ? DrawOp::Kind::Copy : DrawOp::Kind::CopyEx, &view);
+        DrawOp op = NewOp(flip == 0 ? DrawOp::Kind::Copy : DrawOp::Kind::CopyEx, &shown);
         SpriteTint(op, t, d.sprite->color);
         op.dst = snapped;
         op.exact = snapped.w == t->w && snapped.h == t->h;
@@ -222,7 +225,7 @@ void DrawList::CollectWorld(engine::World& world, std::vector<DrawOp>& ops) {
           float ty = sp.y + cx * std::sin(ar) + cy * std::cos(ar);
           SDL_Rect box =
               ToRect(tx - static_cast<float>(bw) / 2, ty - static_cast<float>(bh) / 2, 0, 0);
-          DrawOp op = NewOp(DrawOp::Kind::CopyEx, &view);
+          DrawOp op = NewOp(DrawOp::Kind::CopyEx, &shown);
           SpriteTint(op, t, d.sprite->color);
           op.blend = SDL_BLENDMODE_BLEND;
           op.dst = {box.x + (bw - t->w) / 2, box.y + (bh - t->h) / 2, t->w, t->h};
@@ -230,7 +233,7 @@ void DrawList::CollectWorld(engine::World& world, std::vector<DrawOp>& ops) {
           op.flip = flip;
           if (TrimOp(op, *t)) ops.push_back(op);
         } else {  // scaled as well as turned
-          DrawOp op = NewOp(DrawOp::Kind::CopyExF, &view);
+          DrawOp op = NewOp(DrawOp::Kind::CopyExF, &shown);
           TintOp(op, t, d.sprite->color, 1);
           op.fdst = dst;
           op.angle = -rot;
@@ -265,7 +268,7 @@ void DrawList::CollectWorld(engine::World& world, std::vector<DrawOp>& ops) {
         dst.w = t->w;
         dst.h = t->h;
       }
-      DrawOp op = NewOp(rot == 0 ? DrawOp::Kind::Copy : DrawOp::Kind::CopyEx, &view);
+      DrawOp op = NewOp(rot == 0 ? DrawOp::Kind::Copy : DrawOp::Kind::CopyEx, &shown);
       TintOp(op, t, {1, 1, 1, tm.color.a}, 1);
       TextSrc(op, t);
       op.dst = dst;
@@ -277,7 +280,7 @@ void DrawList::CollectWorld(engine::World& world, std::vector<DrawOp>& ops) {
   fillBackground();
 }
 
-void DrawList::CollectUI(std::vector<DrawOp>& ops) {
+void DrawList::CollectUI(std::vector<DrawOp>& ops, int pixelW, int pixelH) {
   using Item = engine::UI::DrawItem;
   auto items = engine::UI::CollectDrawList();
   if (uiSizes_.size() > 4 * items.size() + 64) uiSizes_.clear();  // images long gone
@@ -306,8 +309,13 @@ void DrawList::CollectUI(std::vector<DrawOp>& ops) {
             rest.w == w && rest.h == h ? rest.frames + (engine::Time::timeScale() > 0 ? 1 : 0) : 0;
         rest.w = w;
         rest.h = h;
-        t = rest.frames >= 30 ? graphics_.Svg(img.sprite->path, w, h)
-                              : graphics_.SvgClosest(img.sprite->path, w, h);
+        // a picture far bigger than the window (a backdrop) is kept where it shows
+        SDL_Rect shown;
+        if (fu >= 1 && fv >= 1 && ShownPart(it.rect, w, h, pixelW, pixelH, &shown))
+          t = graphics_.Svg(img.sprite->path, w, h, shown);
+        else
+          t = rest.frames >= 30 ? graphics_.Svg(img.sprite->path, w, h)
+                                : graphics_.SvgClosest(img.sprite->path, w, h);
       } else if (it.cornerRadiusPx >= 1) {
         // its own alpha is in the picture; a fading group's is applied when drawn
         float own = img.color.a;
@@ -341,6 +349,20 @@ void DrawList::CollectUI(std::vector<DrawOp>& ops) {
         SpriteTint(op, t, it.color);
       else
         TintOp(op, t, {1, 1, 1, 1}, groupAlpha);
+      if (t->sliced) {
+        // in pieces: the whole rectangle placed where its shown part lies,
+        // a bar's filled part cut out of it by the clip
+        DrawOp whole = op;
+        whole.dst = {op.dst.x - op.src.x, op.dst.y - op.src.y, t->w, t->h};
+        if (fu < 1 || fv < 1) {
+          SDL_Rect shown = op.dst;
+          if (op.clipped && !SDL_IntersectRect(&op.clip, &op.dst, &shown)) continue;
+          whole.clipped = true;
+          whole.clip = shown;
+        }
+        SlicedOps(whole, *t, ops);
+        continue;
+      }
       if (TrimOp(op, *t)) ops.push_back(op);
     } else {
       const engine::Text& txt = *it.text;

@@ -63,7 +63,10 @@ bool Evict(Map& m, int64_t frame, int64_t keep, std::vector<Freed>* freed) {
 template <class Map>
 size_t Bytes(const Map& m) {
   size_t n = 0;
-  for (auto& [k, t] : m) n += static_cast<size_t>(t.w) * static_cast<size_t>(t.h) * 4;
+  for (auto& [k, t] : m) {
+    const size_t side = static_cast<size_t>(2 * t.corner + 3);
+    n += t.sliced ? side * side * 4 : static_cast<size_t>(t.w) * static_cast<size_t>(t.h) * 4;
+  }
   return n;
 }
 
@@ -89,9 +92,11 @@ Graphics::Graphics(SDL_Renderer* r) : r_(r), atlas_(r) {
     if (TTF_Font* f = Font(100, b == 1)) lineRatio_[b] = TTF_FontHeight(f) / 100.0f;
   SDL_RendererInfo info;
   trimBorders_ = r_ && SDL_GetRendererInfo(r_, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE);
+  sliceShapes_ = trimBorders_;
 }
 
 Graphics::~Graphics() {
+  if (fitStore_) fitStore_->Save();
   for (auto& [t, n] : svgRefs_) SDL_DestroyTexture(t);
   svgRefs_.clear();
   svgs_.clear();
@@ -179,7 +184,17 @@ CachedTexture Graphics::ToAtlas(SDL_Surface* s) {
   return out;
 }
 
+void Graphics::KeepRasters(std::unique_ptr<RasterCache> cache) {
+  rasters_ = std::move(cache);
+  fitStore_.reset();
+  if (rasters_ && rasters_->writable() && fontsAvailable())
+    fitStore_ = std::make_unique<TextFitStore>(
+        engine::platform::JoinPath(rasters_->dir(), "text-fits.txt"),
+        TextFitStore::FontsKey(fontData_[0].value_or(""), fontData_[1].value_or("")));
+}
+
 void Graphics::Trim(int64_t since) {
+  if (fitStore_) fitStore_->Save();  // what this scene's texts were fitted to
   int64_t keep = frame_ - since;
   EvictSvgs(keep);
   Evict(rects_, frame_, keep, &freed_);
@@ -266,20 +281,62 @@ CachedTexture Graphics::TrimmedFromSurface(SDL_Surface* s) {
   return out;
 }
 
+CachedTexture Graphics::CroppedFromSurface(SDL_Surface* s, const SDL_Rect& shown) {
+  SDL_Surface* c = !s || s->format->format == SDL_PIXELFORMAT_ARGB8888
+                       ? s
+                       : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (!c) return FromSurface(s);
+  if (c != s) SDL_FreeSurface(s);
+  SDL_Rect box = shown;
+  const bool opaque = AllOpaque(c);
+  if (!opaque) {
+    SDL_Rect visible = VisibleBox(c, 1);
+    if (!SDL_IntersectRect(&visible, &shown, &box)) box = shown;
+  }
+  CachedTexture out;
+  out.lastUsed = frame_;
+  out.w = c->w;
+  out.h = c->h;
+  out.opaque = opaque;  // blended as the whole would be
+  out.texture = TextureOf(c, box);
+  out.trimmed = out.cropped = out.texture != nullptr;
+  out.trim = box;
+  out.kept = shown;
+  SDL_FreeSurface(c);
+  return out;
+}
+
 const CachedTexture* Graphics::Svg(const std::string& path, int w, int h) {
+  return MakeSvg(path, w, h, nullptr);
+}
+
+const CachedTexture* Graphics::Svg(const std::string& path, int w, int h, const SDL_Rect& shown) {
+  return MakeSvg(path, w, h, trimBorders_ ? &shown : nullptr);
+}
+
+const CachedTexture* Graphics::MakeSvg(const std::string& path, int w, int h,
+                                       const SDL_Rect* shown) {
   w = std::clamp(w, 1, 4096);
   h = std::clamp(h, 1, 4096);
   auto key = std::make_tuple(path, w, h);
   if (auto it = svgs_.find(key); it != svgs_.end()) {
-    it->second.lastUsed = frame_;
-    return it->second.texture ? &it->second : nullptr;
+    // a part kept that lacks some of what is to be shown now is made again
+    SDL_Rect both;
+    const bool lacks =
+        it->second.cropped && shown &&
+        !(SDL_IntersectRect(shown, &it->second.kept, &both) && SDL_RectEquals(&both, shown));
+    if (!lacks) {
+      it->second.lastUsed = frame_;
+      return it->second.texture ? &it->second : nullptr;
+    }
+    DropSvg(it);
   }
   if (missing_.count(path)) return nullptr;
   std::string full = engine::Resources::Path(path);
   // the picture keeps its shape: another size asked may come out the same
   auto known = svgSizes_.find(path);
   if (known == svgSizes_.end()) known = svgSizes_.emplace(path, FileSvgSize(full)).first;
-  if (auto [iw, ih] = known->second; iw > 0 && ih > 0) {
+  if (auto [iw, ih] = known->second; iw > 0 && ih > 0 && !shown) {
     auto [fw, fh] = FittedSvgSize(iw, ih, w, h);
     if (const CachedTexture* t = SharedSvg(path, fw, fh, key)) return t;
   }
@@ -291,12 +348,18 @@ const CachedTexture* Graphics::Svg(const std::string& path, int w, int h) {
     missing_.insert(path);
     return nullptr;
   }
-  if (const CachedTexture* t = SharedSvg(path, s->w, s->h, key)) {
+  const CachedTexture* shared = shown ? nullptr : SharedSvg(path, s->w, s->h, key);
+  if (shared) {
     SDL_FreeSurface(s);
-    return t;
+    return shared;
   }
   Note(path, w, h);
-  auto& slot = svgs_[key] = trimBorders_ ? TrimmedFromSurface(s) : FromSurface(s);
+  // cut only from a raster of the size asked (one that kept its shape
+  // smaller is drawn stretched to the place: its pixels lie elsewhere)
+  const bool crop = shown && s->w == w && s->h == h;
+  auto& slot = svgs_[key] = crop           ? CroppedFromSurface(s, *shown)
+                            : trimBorders_ ? TrimmedFromSurface(s)
+                                           : FromSurface(s);
   if (slot.texture) {
     ++picturesMade_;
     svgRefs_[slot.texture] = 1;
@@ -350,7 +413,7 @@ const CachedTexture* Graphics::SharedSvg(const std::string& path, int w, int h,
                                          const std::tuple<std::string, int, int>& key) {
   for (auto it = svgs_.lower_bound(std::make_tuple(path, 0, 0));
        it != svgs_.end() && std::get<0>(it->first) == path; ++it)
-    if (it->second.texture && it->second.w == w && it->second.h == h) {
+    if (it->second.texture && !it->second.cropped && it->second.w == w && it->second.h == h) {
       CachedTexture& slot = svgs_[key] = it->second;
       slot.lastUsed = frame_;
       ++svgRefs_[slot.texture];
@@ -370,7 +433,7 @@ const CachedTexture* Graphics::SvgFromCached(const std::string& path, int w, int
     for (auto it = svgs_.lower_bound(std::make_tuple(path, 0, 0));
          it != svgs_.end() && std::get<0>(it->first) == path; ++it) {
       CachedTexture& t = it->second;
-      if (!t.texture) continue;
+      if (!t.texture || t.cropped) continue;
       int c = cost(t.w, t.h, w, h);
       if (c < 0) continue;
       if (!best || c < bestCost) {
@@ -419,7 +482,19 @@ const CachedTexture* Graphics::RoundedRect(int w, int h, int radius, uint32_t rg
                     std::to_string((rgba & 255) / 255.0) + "'/></svg>";
   SDL_Surface* s = Rasterise(svg, w, h);
   Note("rounded rectangle " + std::string(hex), w, h);
-  auto& slot = rects_[key] = FromSurface(s);
+  // a big one keeps its corners and a little of its even middle: the same
+  // pixels, drawn in pieces (kept whole if its middle is not even after all)
+  SDL_Surface* pieces = nullptr;
+  if (s && sliceShapes_ && static_cast<long long>(w) * h * 4 >= kSliceBytes)
+    pieces = SlicesOf(s, radius);
+  auto& slot = rects_[key] = FromSurface(pieces ? pieces : s);
+  if (pieces) {
+    SDL_FreeSurface(s);
+    slot.w = w;
+    slot.h = h;
+    slot.sliced = slot.texture != nullptr;
+    slot.corner = radius;
+  }
   if (slot.texture) ++picturesMade_;
   return slot.texture ? &slot : nullptr;
 }
@@ -525,6 +600,10 @@ int Graphics::FitTextPx(const std::string& text, int px, bool bold, bool wrap, f
   if (fits_.size() > 4096) fits_.clear();  // changing texts (a score) come and go
   if (layouts_.size() > 4096) layouts_.clear();
   constexpr float kSlack = kFitSlack;
+  // a text measured in an earlier run fits as it did then
+  const TextFitStore::Ask ask{text, px, bold, wrap, boxW, boxH, col, row, smallest};
+  if (fitStore_)
+    if (int kept = fitStore_->Find(ask); kept > 0) return fits_[key] = kept;
   // A single line whose whole picture fits needs no measuring of its ink.
   if (TTF_Font* f =
           text.find('\n') == std::string::npos ? Font(std::clamp(px, 4, 512), bold) : nullptr) {
@@ -535,11 +614,13 @@ int Graphics::FitTextPx(const std::string& text, int px, bool bold, bool wrap, f
   }
   int fit = px;
   for (; fit > smallest; --fit) {
+    ++fitSizesMeasured_;
     const SDL_FRect ink = InkInBox(text, fit, bold, wrap, boxW, boxH, col, row);
     if (ink.w <= 0 || (ink.x >= -kSlack && ink.y >= -kSlack && ink.x + ink.w <= boxW + kSlack &&
                        ink.y + ink.h <= boxH + kSlack))
       break;
   }
+  if (fitStore_) fitStore_->Keep(ask, fit);
   return fits_[key] = fit;
 }
 

@@ -18,6 +18,7 @@
 
 #include "platform/RasterCache.h"
 #include "platform/TextAtlas.h"
+#include "platform/TextFitStore.h"
 
 namespace platform {
 
@@ -33,6 +34,16 @@ struct CachedTexture {
   // only the part `trim` of the w x h raster (drawn through TrimOp).
   bool trimmed = false;
   SDL_Rect trim{0, 0, 0, 0};
+  // A big plain shape kept in nine pieces (drawn through SlicedOps): its
+  // corners, `corner` x `corner` pixels each, and three pixels of the even
+  // middle between them, which is stretched (texture: 2 corner + 3 square).
+  bool sliced = false;
+  int corner = 0;
+  // Kept only where the window shows it, its part `kept` (of that, the
+  // `trim` part holds what is not fully transparent): a backdrop wider than
+  // the window. Never shared with another size, nor drawn scaled.
+  bool cropped = false;
+  SDL_Rect kept{0, 0, 0, 0};
 };
 
 class Graphics {
@@ -52,6 +63,10 @@ class Graphics {
   // The picture at `path` (under the assets folder) rasterised to fit w x h
   // pixels; none if it cannot be read (logged once).
   const CachedTexture* Svg(const std::string& path, int w, int h);
+  // The same, kept only in its part `shown` (of the w x h raster) where the
+  // renderer blends on a GPU or GL; made again when a part outside the one
+  // kept is asked for.
+  const CachedTexture* Svg(const std::string& path, int w, int h, const SDL_Rect& shown);
   // The picture rasterised near w x h: an exact raster when there is one,
   // else a cached raster of the same picture from 7/8 to twice the size
   // (drawn scaled, so an animated size makes no new texture), else a new
@@ -66,17 +81,23 @@ class Graphics {
   // a smaller blended area; a software renderer places scaled copies on
   // whole pixels, so there they are kept whole).
   void TrimBorders(bool on) { trimBorders_ = on; }
+  // Whether big rounded rectangles made from now on are kept in pieces (on
+  // where the renderer blends on a GPU or GL, whose stretched copy sampled
+  // nearest blends as a copy at its own size does; a software renderer's
+  // stretched blend rounds its own way, so there they are kept whole).
+  void SliceShapes(bool on) { sliceShapes_ = on; }
   // Rasters are kept in `dir` from now on and read back from there at a
   // later start (empty: only rasterised). The folder is measured against its
   // limit at TidyRasters (or before the first raster is kept there).
+  // The sizes texts were shrunk to are kept there too (TextFitStore).
   void KeepRastersIn(const std::string& dir) {
-    rasters_ = dir.empty() ? nullptr
-                           : std::make_unique<RasterCache>(dir, RasterCache::kDefaultLimit,
-                                                           RasterCache::Tidy::Later);
+    KeepRasters(dir.empty() ? nullptr
+                            : std::make_unique<RasterCache>(dir, RasterCache::kDefaultLimit,
+                                                            RasterCache::Tidy::Later));
   }
   // The same with a cache made already (one that reads ahead while the
   // window opens).
-  void KeepRasters(std::unique_ptr<RasterCache> cache) { rasters_ = std::move(cache); }
+  void KeepRasters(std::unique_ptr<RasterCache> cache);
   // The first frame is shown (RasterCache::FirstFrameShown).
   void FirstFrameShown() {
     if (rasters_) rasters_->FirstFrameShown();
@@ -92,8 +113,11 @@ class Graphics {
   // While on, the textures made are prepared ahead of being drawn: counted
   // apart (texturesMadeAhead) and not noted as made late.
   void PrepareAhead(bool on) { ahead_ = on; }
-  // A rectangle with rounded corners in colour `rgba` (0xRRGGBBAA).
+  // A rectangle with rounded corners in colour `rgba` (0xRRGGBBAA). A big
+  // one is kept in pieces (`sliced`), so its texture does not grow with it.
   const CachedTexture* RoundedRect(int w, int h, int radius, uint32_t rgba);
+  // Rounded rectangles of at least this many bytes are kept in pieces.
+  static constexpr long long kSliceBytes = 256 * 1024;
 
   enum class Align { Left, Center, Right };
   // Text in colour `rgb` (0xRRGGBB; the alpha is left to the draw), `px`
@@ -122,6 +146,8 @@ class Graphics {
   // top-left corner (what FitTextPx keeps inside the box).
   SDL_FRect InkInBox(const std::string& text, int px, bool bold, bool wrap, float boxW, float boxH,
                      int col, int row);
+  // Sizes of texts measured while fitting them (each a layout of the text).
+  int64_t fitSizesMeasured() const { return fitSizesMeasured_; }
   // The line height of the font at `px` pixels per em.
   int LineHeight(int px, bool bold);
   // Font size (pixels per em) whose line height is about `linePx`.
@@ -183,6 +209,9 @@ class Graphics {
                           uint32_t rgb);
   std::map<std::tuple<std::string, int, bool, int, int>, TextLayout> layouts_;
   std::map<std::tuple<std::string, int, bool, bool, int, int, int, int, int>, int> fits_;
+  // The fits of earlier runs, beside the kept pictures (none: measured each run).
+  std::unique_ptr<TextFitStore> fitStore_;
+  int64_t fitSizesMeasured_ = 0;
   // A rendered text moved onto an atlas page (the surface is freed).
   CachedTexture ToAtlas(SDL_Surface* s);
   CachedTexture FromSurface(SDL_Surface* s, std::optional<bool> knownOpaque = std::nullopt);
@@ -192,7 +221,12 @@ class Graphics {
   SDL_Surface* Rasterise(const std::string& svg, int w, int h);
   // The raster without its fully transparent borders, when that pays.
   CachedTexture TrimmedFromSurface(SDL_Surface* s);
+  // The raster's part `shown` only (and of that, what is not fully transparent).
+  CachedTexture CroppedFromSurface(SDL_Surface* s, const SDL_Rect& shown);
+  // Svg, the part `shown` only when asked.
+  const CachedTexture* MakeSvg(const std::string& path, int w, int h, const SDL_Rect* shown);
   bool trimBorders_ = false;
+  bool sliceShapes_ = false;
   std::unique_ptr<RasterCache> rasters_;  // none: every raster is made
 
   SDL_Renderer* r_;

@@ -65,6 +65,7 @@ class RasterCache {
   int64_t misses() const { return misses_; }
   int64_t damaged() const { return damaged_; }
   bool writable() const { return writable_; }
+  const std::string& dir() const { return dir_; }
   // The file that holds the raster of `svg` at w x h.
   std::string EntryPath(const std::string& svg, int w, int h) const;
 

@@ -1,7 +1,9 @@
 #include "platform/TrimmedDraw.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 
 namespace platform {
 
@@ -71,6 +73,77 @@ bool TrimOp(DrawOp& op, const CachedTexture& t) {
                             : SDL_FPoint{centre.x - (part.x - dst.x), centre.y - (part.y - dst.y)};
   op.dst = {0, 0, 0, 0};
   return true;
+}
+
+namespace {
+
+const Uint32* Row(SDL_Surface* s, int y) {
+  return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                         static_cast<ptrdiff_t>(y) * s->pitch);
+}
+
+// Whether pixels [from, to) of the row are all alike.
+bool EvenRun(const Uint32* row, int from, int to) {
+  return std::all_of(row + from, row + to, [&](Uint32 p) { return p == row[from]; });
+}
+
+}  // namespace
+
+SDL_Surface* SlicesOf(SDL_Surface* s, int corner) {
+  const int side = 2 * corner + 3;
+  if (!s || s->format->format != SDL_PIXELFORMAT_ARGB8888 || corner < 0 || s->w <= side ||
+      s->h <= side)
+    return nullptr;
+  SDL_LockSurface(s);
+  const size_t rowBytes = static_cast<size_t>(s->w) * 4;
+  bool even = true;
+  for (int y = 0; y < s->h && even; ++y) {
+    const Uint32* row = Row(s, y);
+    if (y > corner && y < s->h - corner)
+      even = std::memcmp(row, Row(s, corner), rowBytes) == 0;
+    else
+      even = EvenRun(row, corner, s->w - corner);
+  }
+  SDL_Surface* out =
+      even ? SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
+  if (out) {
+    // source row or column of each piece's: the corner, then the even middle
+    auto from = [corner, side](int i, int n) { return i < corner + 3 ? i : n - side + i; };
+    for (int y = 0; y < side; ++y) {
+      const Uint32* row = Row(s, from(y, s->h));
+      auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) +
+                                           static_cast<ptrdiff_t>(y) * out->pitch);
+      for (int x = 0; x < side; ++x) to[x] = row[from(x, s->w)];
+    }
+  }
+  SDL_UnlockSurface(s);
+  return out;
+}
+
+void SlicedOps(const DrawOp& whole, const CachedTexture& t, std::vector<DrawOp>& out) {
+  const int c = t.corner;
+  // per axis: the corner, the stretched middle, the far corner (source, place, length)
+  struct Span {
+    int src, at, len;
+  };
+  auto spans = [c](int at, int len) {
+    return std::array<Span, 3>{Span{0, at, c}, Span{c + 1, at + c, len - 2 * c},
+                               Span{c + 3, at + len - c, c}};
+  };
+  const auto xs = spans(whole.dst.x, t.w), ys = spans(whole.dst.y, t.h);
+  for (size_t j = 0; j < ys.size(); ++j)
+    for (size_t i = 0; i < xs.size(); ++i) {
+      const Span &x = xs[i], &y = ys[j];
+      if (x.len <= 0 || y.len <= 0) continue;
+      DrawOp op = whole;
+      op.hasSrc = true;
+      op.src = {x.src, y.src, i == 1 ? 1 : x.len, j == 1 ? 1 : y.len};
+      op.dst = {x.at, y.at, x.len, y.len};
+      op.exact = true;  // nearest: a stretched middle repeats its one pixel
+      SDL_Rect shown;
+      if (op.clipped && !SDL_IntersectRect(&op.dst, &op.clip, &shown)) continue;
+      out.push_back(op);
+    }
 }
 
 }  // namespace platform

@@ -6,6 +6,8 @@
 // area gives the same pixels: what was cut off drew nothing.
 #include <SDL.h>
 
+#include <vector>
+
 #include "platform/DrawOp.h"
 #include "platform/Graphics.h"
 
@@ -24,5 +26,19 @@ inline SDL_Rect VisibleBox(SDL_Surface* s, int margin) {
 // one that draws the kept part of its trimmed texture with the same result.
 // False when nothing of what the call drew is kept (it draws nothing).
 bool TrimOp(DrawOp& op, const CachedTexture& t);
+
+// A plain shape's pieces (a big rounded rectangle): its four `corner` x
+// `corner` corners and three pixels of the middle between them, as a
+// (2 corner + 3) square surface (ARGB8888) cut from `s`. Only when that is
+// all it takes to draw it again: every row between the top and bottom
+// corners the same, and every row even between the left and right corners;
+// none otherwise (`s` is left as it was).
+SDL_Surface* SlicesOf(SDL_Surface* s, int corner);
+
+// The calls that draw the sliced `t` as `whole` (a copy at its own size,
+// unturned) would: the corners at their own size, the edges and the middle
+// stretched from one even pixel (sampled nearest: the very same colour).
+// What falls outside the call's clip is left out.
+void SlicedOps(const DrawOp& whole, const CachedTexture& t, std::vector<DrawOp>& out);
 
 }  // namespace platform

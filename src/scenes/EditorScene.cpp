@@ -31,6 +31,32 @@
 namespace scenes {
 namespace {
 
+// A path longer than this is shown with its middle left out: the info line
+// then holds the longest "--edit PATH" notice (the path twice, a fault
+// between) at a legible size.
+constexpr size_t kShownPathChars = 40;
+
+// `line` with each `path` in it shortened to kShownPathChars: its start, "...",
+// and as much of its end (the file's name first) as fits, cut on whole
+// UTF-8 characters.
+std::string WithShortPath(const std::string& line, const std::string& path) {
+  if (path.size() <= kShownPathChars) return line;
+  auto whole = [&](size_t i) {  // back to the start of the character at i
+    while (i > 0 && i < path.size() && (static_cast<unsigned char>(path[i]) & 0xC0) == 0x80) --i;
+    return i;
+  };
+  const size_t room = kShownPathChars - 3;
+  const size_t slash = path.find_last_of('/');
+  const size_t name = slash == std::string::npos ? path.size() : path.size() - slash;
+  const size_t tail = std::min(name, room - room / 4);  // a quarter at least for the start
+  const size_t head = whole(room - tail);
+  const std::string shown = path.substr(0, head) + "..." + path.substr(whole(path.size() - tail));
+  std::string out = line;
+  for (size_t at = out.find(path); at != std::string::npos; at = out.find(path, at + shown.size()))
+    out.replace(at, path.size(), shown);
+  return out;
+}
+
 using editor::CellPick;
 using editor::EditSession;
 using editor::Obstacle;
@@ -128,8 +154,9 @@ class EditorScreen : public engine::ComponentOf<EditorScreen> {
     if (!result.empty())
       Info("Your level: " + result);
     else if (!s.notice.empty())
-      Info(s.notice);
+      Info(s.notice, s.noticePath);
     s.notice.clear();
+    s.noticePath.clear();
     Redraw();
   }
 
@@ -142,8 +169,10 @@ class EditorScreen : public engine::ComponentOf<EditorScreen> {
 
   editor::EditModel& Model() { return EditSession::Get().model; }
 
-  void Info(const std::string& line) {
-    if (infoLine) infoLine->text = line;
+  // The info line; `path`, when it is in `line`, is shown shortened in its
+  // middle if long (the log keeps it whole).
+  void Info(const std::string& line, const std::string& path = {}) {
+    if (infoLine) infoLine->text = WithShortPath(line, path);
     engine::Debug::Log("Editor: " + line);
   }
 
@@ -819,6 +848,7 @@ std::string FirstEditScene(const std::string& what) {
     if (level < 1 || level > DataLoader::LEVEL_COUNT) {
       s.notice = "--edit " + what + ": a level is a number from 1 to " +
                  std::to_string(DataLoader::LEVEL_COUNT) + "; an empty board instead";
+      s.noticePath = what;
       engine::Debug::Log(s.notice);
       return "EditorScene";
     }
@@ -834,6 +864,7 @@ std::string FirstEditScene(const std::string& what) {
     s.notice = "--edit " + what + ": " +
                (text ? levels::FaultWithoutName(name, faults.front()) : why) +
                "; an empty board instead";
+    s.noticePath = what;
     engine::Debug::Log(s.notice);
     return "EditorScene";
   }
@@ -841,6 +872,7 @@ std::string FirstEditScene(const std::string& what) {
   // overwrites the shipped map
   s.Open(*map, number ? "" : editor::LevelNameOfFile(what), level);
   s.notice = number ? "Level " + what + " opened as a start" : "Opened " + what;
+  s.noticePath = number ? "" : what;
   return "EditorScene";
 }
 

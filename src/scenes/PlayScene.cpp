@@ -221,6 +221,10 @@ void BuildPlayScene(engine::World& w) {
   auto* cam = camObj->AddComponent<engine::Camera>();
   cam->orthographicSize = kOrthoSize;
   cam->backgroundColor = {0.07f, 0.05f, 0.16f, 1};
+  // Narrowed now on a tall screen (the play information narrows it again when
+  // the scene starts), so that what is laid out against the window below (the
+  // red flash, the boosters on the board's edge) sees the camera it will have.
+  TallScreen::Apply(cam);
   parts.camera = cam;
   AddLastingObjects(w);
   camObj->AddComponent<TallScreenWatcher>();  // the tall-screen rule again after a resize
@@ -228,9 +232,11 @@ void BuildPlayScene(engine::World& w) {
   GameObject* background = w.CreateObject("Background");
   background->localPosition = {0, 0, 5};
   auto* bsr = background->AddComponent<engine::SpriteRenderer>();
-  // at the painting's own shape (480 x 800)
-  bsr->sprite =
-      engine::Sprite::Get("art/ui/background_play.svg", kOrthoSize * 2 * 0.6f, kOrthoSize * 2);
+  // at the painting's own shape (480 x 800), as tall as the window shows the
+  // world (on a tall window the view and the bands above and below it), so
+  // that it rests at its own size
+  const float paintH = 2 * cam->shownHalfSize().y;
+  bsr->sprite = engine::Sprite::Get("art/ui/background_play.svg", paintH * 0.6f, paintH);
   bsr->sortingOrder = -10;
   // the painted background covers the whole view at its own shape on every
   // screen (cropped at the sides or at the top and bottom, never stretched),

@@ -65,13 +65,14 @@ class BoosterButtonLook : public engine::ComponentOf<BoosterButtonLook> {
   }
 };
 
-// The canvas point at a world height: the camera shows a fixed height of the
+// The canvas point at a world height: the window shows a fixed height of the
 // world, so a world y is a fixed fraction of the window's height.
 float ScreenFraction(const PlaySceneParts& parts, float worldY) {
   const engine::Camera* cam = parts.camera.get();
   if (!cam) return 0.5f;
-  const float bottom = cam->gameObject()->position().y - cam->orthographicSize;
-  return (worldY - bottom) / (2 * cam->orthographicSize);
+  const float halfH = cam->shownHalfSize().y;
+  const float bottom = cam->gameObject()->position().y - halfH;
+  return (worldY - bottom) / (2 * halfH);
 }
 
 // An image that lets touches through to the board.

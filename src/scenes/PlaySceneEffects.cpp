@@ -220,8 +220,10 @@ void BuildPlayEffects(engine::World& w, PlaySceneParts& parts) {
 
   engine::Camera* cam = parts.camera.get();
   const engine::Vec3 camPos = cam ? cam->gameObject()->position() : engine::Vec3{0, 0, -10};
-  const float halfH = cam ? cam->orthographicSize : 5;
-  const float halfW = cam ? halfH * cam->aspect() : halfH * 0.5625f;
+  // what the window shows of the world (the view, and on a tall window the
+  // bands above and below it)
+  const engine::Vec2 shown = cam ? cam->shownHalfSize() : engine::Vec2{5 * 0.5625f, 5};
+  const float halfH = shown.y, halfW = shown.x;
 
   // The energy bar's place (the bar itself is the HUD's, PlaySceneResults.cpp):
   // the bolts of the lightning strike start here, above the board.
@@ -247,7 +249,7 @@ void BuildPlayEffects(engine::World& w, PlaySceneParts& parts) {
   // Mini stars and boss hits fly in front of the other effects.
   fx->flyingOrder = kEffectOrder + 6;
 
-  // The red flash over the whole view: off until a match switches its
+  // The red flash over the whole window: off until a match switches its
   // animation player on; the flash's end switches the player off again.
   GameObject* flash = w.CreateObject("RedGlass");
   flash->localPosition = {camPos.x, camPos.y, -5};

@@ -98,7 +98,11 @@ void CoverSprite::Fit() {
   const engine::Vec3 stretch =
       AutoStretchSprite::StretchScale(sr->sprite->width, sr->sprite->height, cam->orthographicSize,
                                       ViewWidth(*cam), Screen::height(), false);
-  const float k = std::max(stretch.x, stretch.y);
+  // past the view to the window's edges where the view leaves bands beside it
+  const engine::Vec2 shown = cam->shownHalfSize();
+  const float viewW = cam->orthographicSize * cam->aspect(), viewH = cam->orthographicSize;
+  const float growX = viewW > 0 ? shown.x / viewW : 1, growY = viewH > 0 ? shown.y / viewH : 1;
+  const float k = std::max(stretch.x * growX, stretch.y * growY);
   transform().localScale = {k, k, 1};
 }
 

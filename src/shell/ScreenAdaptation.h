@@ -48,9 +48,10 @@ class AutoStretchSprite : public engine::ComponentOf<AutoStretchSprite> {
   int w_ = 0, h_ = 0;
 };
 
-// Keeps a world sprite covering the main camera's view at the sprite's own
+// Keeps a world sprite covering what the main camera shows (its view, and the
+// bands beside a view of another shape than the window) at the sprite's own
 // shape: scaled alike in x and y until both sides are covered, what lies past
-// the view cropped, never stretched; again at each step (a resized window).
+// the window cropped, never stretched; again at each step (a resized window).
 class CoverSprite : public engine::ComponentOf<CoverSprite> {
  public:
   void Fit();

@@ -1,7 +1,7 @@
 // What the headless window shows, read back from its screenshots: sprites at
 // known world points on known pixels (pivot, mirroring, rotation, parent
-// scale), drawing order, tint, letterbox bars, re-rasterising after a resize,
-// and texts in the UI and in the world.
+// scale), drawing order, tint, the bands beside a narrow view, re-rasterising
+// after a resize, and texts in the UI and in the world.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -200,19 +200,29 @@ TEST_F(PresentRenderTest, SortingOrderThenDepthThenCreationDecideWhatIsOnTop) {
   (void)a;
 }
 
-TEST_F(PresentRenderTest, TintAlphaAndLetterboxBars) {
+TEST_F(PresentRenderTest, TintAlphaAndTheBandsBesideANarrowView) {
   World w;
   Camera* cam = MakeCamera(w, {0.2f, 0.2f, 0.2f, 1});
-  cam->SetAspect(0.5f);  // 100 x 200 pixels in the middle of the window
+  cam->SetAspect(0.5f);  // a view of 100 x 200 pixels in the middle of the window
   Square(w, {0, 0, 0}, {0, 1, 0, 0.5f});
-  Square(w, {-3, 0, 0}, {1, 0, 0, 1});  // outside the view: in the bar, not drawn
+  Square(w, {-3, 0, 0}, {1, 0, 0, 1});  // left of the view: in the band beside it
+  Square(w, {-6, 0, 0}, {1, 0, 0, 1});  // left of the window: not drawn
   Shoot(w);
-  Rgb bar = At(20, 100), view = At(60, 20), tinted = At(100, 100), cut = At(40, 100);
-  EXPECT_EQ(bar.r + bar.g + bar.b, 0);
+  Rgb band = At(20, 100), view = At(60, 20), tinted = At(100, 100);
+  EXPECT_NEAR(band.r, 51, 1);  // the world goes on past the view: no black bar
+  EXPECT_NEAR(band.g, 51, 1);
   EXPECT_NEAR(view.r, 51, 1);
   EXPECT_NEAR(tinted.g, 51 / 2 + 128, 3);  // half green over the grey background
   EXPECT_NEAR(tinted.r, 51 / 2, 3);
-  EXPECT_EQ(cut.r, 0);
+  // at the view's scale (20 pixels a unit): x = -3 is pixels 30 .. 50
+  EXPECT_TRUE(IsRed(32, 100));
+  EXPECT_TRUE(IsRed(48, 92));
+  EXPECT_FALSE(IsRed(27, 100));
+  EXPECT_EQ(BrightPixels(0, 0, 200, 200), 20 * 20);
+  // the screen point in the band is the world point drawn there
+  Vec3 p = cam->ScreenToWorldPoint({40, 100});
+  EXPECT_NEAR(p.x, -3, 1e-4);
+  EXPECT_NEAR(p.y, 0, 1e-4);
 }
 
 TEST_F(PresentRenderTest, APictureIsRasterisedAgainAtTheNewSizeAfterAResize) {

@@ -320,6 +320,24 @@ TEST_F(TextFit, EveryTextOfEveryScreenAndPanelStaysInItsBox) {
                              [&](const std::string& t) { return t.rfind(start, 0) == 0; }),
                 refused.end())
           << shape << " editor: \"" << start << "...\" was not walked";
+
+    // "--edit PATH" with a long path that is missing: the notice names it
+    // twice, shortened in the middle
+    const std::string far = testing::TempDir() +
+                            "a-rather-long-folder-name-for-levels/with-another-deep-folder-inside-"
+                            "it/missing-level-file-with-a-long-name.txt";
+    Load(scenes::FirstEditScene(far));
+    Settle(2);
+    const auto notice = CheckTexts(shape + " editor, a long --edit path");
+    EXPECT_NE(std::find_if(notice.begin(), notice.end(),
+                           [](const std::string& t) {
+                             return t.rfind("--edit ", 0) == 0 &&
+                                    t.find(
+                                        "...el-file-with-a-long-name.txt is missing; an empty "
+                                        "board instead") != std::string::npos;
+                           }),
+              notice.end())
+        << shape << " editor: the --edit notice was not walked";
   }
 }
 

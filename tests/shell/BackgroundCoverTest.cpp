@@ -31,15 +31,16 @@ struct Shape {
 constexpr Shape kShapes[] = {{540, 900},   {540, 1170}, {900, 900},
                              {1080, 1920}, {1200, 600}, {400, 866}};
 
-// Expects the sprite of `o` to cover the main camera's view left to right, and
-// top to bottom unless `widthOnly`.
+// Expects the sprite of `o` to cover what the main camera shows (its view and
+// the bands beside it on a tall window) left to right, and top to bottom
+// unless `widthOnly`.
 void ExpectCovers(engine::GameObject* o, bool widthOnly, const Shape& s) {
   ASSERT_NE(o, nullptr);
   auto* sr = o->GetComponent<engine::SpriteRenderer>();
   auto* cam = engine::Camera::main();
   ASSERT_TRUE(sr && sr->sprite && cam);
   const engine::Vec3 c = cam->gameObject()->position(), p = o->position(), k = o->lossyScale();
-  const float halfW = cam->orthographicSize * cam->aspect(), halfH = cam->orthographicSize;
+  const float halfW = cam->shownHalfSize().x, halfH = cam->shownHalfSize().y;
   const float bw = sr->sprite->width * k.x / 2, bh = sr->sprite->height * k.y / 2;
   const std::string at = std::to_string(s.w) + "x" + std::to_string(s.h) + " " + o->name;
   EXPECT_LE(p.x - bw, c.x - halfW + 1e-3f) << at << ": left edge uncovered";
