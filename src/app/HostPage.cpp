@@ -159,7 +159,8 @@ EM_BOOL OnAnimationFrame(double, void* arg) {
 
 int RunMainLoop(MainLoop run) {
   shell::HostActivity::SetCurrent(std::make_unique<PageHostActivity>());
-  running = new Loop{std::move(run)};
+  running = new Loop;
+  running->run = std::move(run);
   running->writes = engine::PlayerPrefs::writeCount();
   // main() returns and the page goes on, in the browser's animation frames
   emscripten_request_animation_frame(OnAnimationFrame, running);

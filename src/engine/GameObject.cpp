@@ -86,14 +86,15 @@ namespace {
 // local point -> parent space
 Vec3 ToParent(const GameObject& o, Vec3 p) {
   float rad = o.localEulerAngles.z * kDeg2Rad;
-  float c = std::cos(rad), s = std::sin(rad);
+  // most objects are not turned: cos(±0) is 1 and sin(±0) the zero itself
+  float c = rad == 0 ? 1.0f : std::cos(rad), s = rad == 0 ? rad : std::sin(rad);
   float sx = p.x * o.localScale.x, sy = p.y * o.localScale.y;
   return {o.localPosition.x + c * sx - s * sy, o.localPosition.y + s * sx + c * sy,
           o.localPosition.z + p.z * o.localScale.z};
 }
 Vec3 FromParent(const GameObject& o, Vec3 p) {
   float rad = -o.localEulerAngles.z * kDeg2Rad;
-  float c = std::cos(rad), s = std::sin(rad);
+  float c = rad == 0 ? 1.0f : std::cos(rad), s = rad == 0 ? rad : std::sin(rad);
   float dx = p.x - o.localPosition.x, dy = p.y - o.localPosition.y;
   float rx = c * dx - s * dy, ry = s * dx + c * dy;
   auto safe = [](float v) { return v == 0 ? 1e-9f : v; };

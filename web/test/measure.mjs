@@ -2,12 +2,15 @@
 //   - what a first visit downloads, gzip-compressed as the server sends it;
 //   - when the loading screen and home show after the page opens;
 //   - frame times over 30 s of the bot playing a level (median, p99), with
-//     the page's own work per frame and the browser's CPU by process;
+//     the page's own work per frame and the browser's CPU by process (and
+//     the GPU process's by thread: SwiftShader's workers, the compositor);
 //   - the CPU an idle board costs: the page in the browser (its whole process
-//     tree), the desktop build in a window of the same size under Xvfb, a
-//     paused level (nothing changes), and the floor: pages that change
-//     nothing, or only a cleared canvas or a word of text as often as the
-//     idle board draws;
+//     tree), the desktop build in a window of the same size under Xvfb (both
+//     with the pictures they draw a second), a paused level (nothing
+//     changes), and the floor: pages that change nothing, or only a cleared
+//     canvas or a word of text as often as the idle board draws, and 60 times
+//     a second at both shapes (with their frame times); and what one changed
+//     picture costs in each;
 // and takes the screenshots of loading, home, map, a level and the win panel
 // at a desktop's and a phone's shape (into SHOTS_DIR).
 //   node measure.mjs [visit] [play] [idle] [floor]   (all without any; from
@@ -30,21 +33,32 @@ function percentile(sorted, p) {
 }
 const round = (x, digits = 1) => Number(x.toFixed(digits));
 
+// A process and all its children.
+function descendants(pid) {
+  let out = [pid];
+  try {
+    const children = fs.readFileSync(`/proc/${pid}/task/${pid}/children`, "utf8").trim();
+    for (const c of children ? children.split(/\s+/) : []) out = out.concat(descendants(Number(c)));
+  } catch {}
+  return out;
+}
+
+function processName(pid) {
+  try {
+    const raw = fs.readFileSync(`/proc/${pid}/stat`, "utf8");
+    return raw.slice(raw.indexOf("(") + 1, raw.lastIndexOf(")"));
+  } catch {
+    return "";
+  }
+}
+
 // CPU seconds so far of a process and all its children, by kind (for the
 // browser: its main, GPU and renderer processes; for the desktop: Xvfb and
 // the game).
 function cpuSeconds(rootPid) {
   const tick = 100;  // USER_HZ on Linux
-  const tree = (pid) => {
-    let out = [pid];
-    try {
-      const children = fs.readFileSync(`/proc/${pid}/task/${pid}/children`, "utf8").trim();
-      for (const c of children ? children.split(/\s+/) : []) out = out.concat(tree(Number(c)));
-    } catch {}
-    return out;
-  };
   const by = {};
-  for (const pid of tree(rootPid)) {
+  for (const pid of descendants(rootPid)) {
     if (pid === process.pid) continue;  // this script's own node, not the browser
     try {
       const raw = fs.readFileSync(`/proc/${pid}/stat`, "utf8");
@@ -58,20 +72,46 @@ function cpuSeconds(rootPid) {
   return by;
 }
 
+// CPU seconds so far of the GPU process's threads by kind: SwiftShader's
+// workers (rasterising WebGL and the compositor's frames on the CPU), the
+// display compositor, and the rest.
+function gpuThreadSeconds(rootPid) {
+  const by = {};
+  for (const pid of descendants(rootPid)) {
+    try {
+      if (!/--type=gpu-process/.test(fs.readFileSync(`/proc/${pid}/cmdline`, "utf8"))) continue;
+      for (const t of fs.readdirSync(`/proc/${pid}/task`)) {
+        const raw = fs.readFileSync(`/proc/${pid}/task/${t}/stat`, "utf8");
+        const name = raw.slice(raw.indexOf("(") + 1, raw.lastIndexOf(")"));
+        const f = raw.slice(raw.lastIndexOf(")") + 2).split(" ");
+        const kind = /^Thread<\d+>$/.test(name) ? "SwiftShader workers"
+          : name === "VizCompositorTh" ? "display compositor" : "other threads";
+        by[kind] = (by[kind] || 0) + (Number(f[11]) + Number(f[12])) / 100;
+      }
+    } catch {}
+  }
+  return by;
+}
+
 // Percent of one core over `seconds`, in total and by kind, with what
 // `during` (run while measuring) returns.
 async function cpuOver(rootPid, seconds, during = null) {
-  const a = cpuSeconds(rootPid), t0 = Date.now();
+  const a = cpuSeconds(rootPid), ga = gpuThreadSeconds(rootPid), t0 = Date.now();
   const extra = during ? await during() : await new Promise((r) => setTimeout(r, seconds * 1000));
-  const b = cpuSeconds(rootPid), wall = (Date.now() - t0) / 1000;
-  const by = {};
-  let total = 0;
-  for (const k of Object.keys(b)) {
-    const d = (b[k] - (a[k] || 0)) / wall * 100;
-    total += d;
-    if (d >= 0.05) by[k] = round(d);
-  }
-  return { percent: round(total), byProcess: by, seconds: round(wall), ...(extra || {}) };
+  const b = cpuSeconds(rootPid), gb = gpuThreadSeconds(rootPid), wall = (Date.now() - t0) / 1000;
+  const share = (before, after) => {
+    const by = {};
+    let total = 0;
+    for (const k of Object.keys(after)) {
+      const d = (after[k] - (before[k] || 0)) / wall * 100;
+      total += d;
+      if (d >= 0.05) by[k] = round(d);
+    }
+    return [round(total), by];
+  };
+  const [percent, byProcess] = share(a, b);
+  const gpuThreads = Object.keys(gb).length ? share(ga, gb)[1] : undefined;
+  return { percent, byProcess, gpuThreads, seconds: round(wall), ...(extra || {}) };
 }
 
 async function firstVisit(env, name, shape) {
@@ -154,7 +194,11 @@ async function idlePage(env, shape, paused = false) {
   const context = await newContext(env.browser, shape);
   const page = await open(context, env.site.url + "?level=1&seed=5&ads=off");
   await until("level 1", async () => Number(await ask(page, "frame")) > 210, 20000);
-  await tapAt(page, await locate(page, "cell 3 4")).catch(() => {});
+  // the tap the desktop's input script gives (a click where the page has
+  // no touch): the two idle in the same state
+  const cell = await locate(page, "cell 3 4");
+  if (shape.touch) await tapAt(page, cell);
+  else await page.mouse.click(cell.x, cell.y);
   // Escape pauses once the board is at rest (a popup on its way out takes one)
   for (let tries = 0; paused && (await ask(page, "state")) !== "1" && tries < 5; tries++) {
     await page.waitForTimeout(1000);
@@ -173,42 +217,66 @@ async function idlePage(env, shape, paused = false) {
 }
 
 // The desktop build in a 540x900 window under Xvfb, level 1 the same way
-// (the tap through an input script), measured with its display server.
+// (the tap through an input script), measured with its display server. Its
+// pictures drawn in the window come from two runs (the game tells them when
+// it is stopped): one stopped where the window begins, one where it ends.
 async function idleDesktop() {
   if (!fs.existsSync(DESKTOP)) return { skipped: `no desktop build at ${DESKTOP}` };
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "pelmora-measure-"));
-  const script = path.join(dir, "tap.txt");
-  fs.writeFileSync(script, "210 press cell 3 4\n212 release cell 3 4\n");
-  const frames = String(60 * (4 + 8 + IDLE_SECONDS + 10));
-  const child = spawn("xvfb-run", ["-a", "-s", "-screen 0 1280x1024x24 -nolisten tcp", DESKTOP,
-    "--level", "1", "--seed", "5", "--ads", "off", "--width", "540", "--height", "900",
-    "--data-dir", dir, "--input", script, "--frames", frames],
-  { env: { ...process.env, SDL_AUDIODRIVER: "dummy" }, stdio: "ignore", detached: true });
-  try {
-    await new Promise((r) => setTimeout(r, (4 + 8) * 1000));
-    return await cpuOver(child.pid, IDLE_SECONDS);
-  } finally {
-    try { process.kill(-child.pid, "SIGTERM"); } catch {}
-  }
+  const run = async (measure) => {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), "pelmora-measure-"));
+    const script = path.join(dir, "tap.txt");
+    fs.writeFileSync(script, "210 press cell 3 4\n212 release cell 3 4\n");
+    const frames = String(60 * (4 + 8 + IDLE_SECONDS + 10));
+    const child = spawn("xvfb-run", ["-a", "-s", "-screen 0 1280x1024x24 -nolisten tcp", DESKTOP,
+      "--level", "1", "--seed", "5", "--ads", "off", "--width", "540", "--height", "900",
+      "--data-dir", dir, "--input", script, "--frames", frames, "--render-stats"],
+    { env: { ...process.env, SDL_AUDIODRIVER: "dummy" }, stdio: ["ignore", "pipe", "ignore"],
+      detached: true });
+    let said = "";
+    child.stdout.on("data", (d) => { said += d; });
+    const ended = new Promise((r) => child.on("close", r));
+    let cpu = null;
+    try {
+      await new Promise((r) => setTimeout(r, (4 + 8) * 1000));
+      if (measure) cpu = await cpuOver(child.pid, IDLE_SECONDS);
+    } finally {
+      // the game first (it tells its pictures drawn as it stops), then the
+      // display server and xvfb-run
+      const game = descendants(child.pid).find((pid) => processName(pid) === "pelmora");
+      try { if (game) process.kill(game, "SIGTERM"); } catch {}
+      await Promise.race([ended, new Promise((r) => setTimeout(r, 3000))]);
+      try { process.kill(-child.pid, "SIGTERM"); } catch {}
+    }
+    await Promise.race([ended, new Promise((r) => setTimeout(r, 5000))]);
+    const drawn = Number((said.match(/Frames drawn (\d+)/) || [])[1]);
+    return { cpu, drawn };
+  };
+  const before = await run(false), after = await run(true);
+  const drawnPerSecond = before.drawn >= 0 && after.drawn >= 0
+    ? round((after.drawn - before.drawn) / after.cpu.seconds) : undefined;
+  return { ...after.cpu, drawnPerSecond };
 }
 
-// The browser's own cost at the idle board's rate of changed frames.
-async function floor(drawnPerSecond) {
-  const env = await start({ dir: "." });  // floor.html beside this script
-  try {
-    const out = {};
-    const rate = Math.max(1, Math.round(drawnPerSecond));
-    for (const change of ["none", "canvas", "text"]) {
-      const context = await newContext(env.browser, shapes.desktop);
-      const page = await open(context, `${env.site.url}floor.html?change=${change}&rate=${rate}`);
-      await page.waitForTimeout(2000);
-      out[change === "none" ? "nothing" : `${change} ${rate}/s`] = await cpuOver(process.pid, 10);
-      await context.close();
-    }
-    return out;
-  } finally {
-    await stop(env);
+// The browser's own cost: floor.html changing nothing, or a canvas or a word
+// of text `rate` times a second, at a shape; with its animation frames'
+// times (median, p99) as the play figures have them.
+async function floor(env, shape, rate, changes = ["none", "canvas", "text"]) {
+  const out = {};
+  for (const change of changes) {
+    const context = await newContext(env.browser, shape);
+    const page = await open(context, `${env.site.url}floor.html?change=${change}&rate=${rate}`);
+    await page.waitForTimeout(2000);
+    await page.evaluate(() => { window.times.length = 0; });
+    const cpu = await cpuOver(process.pid, 10);
+    const times = await page.evaluate(() => window.times.slice());
+    const intervals = times.slice(1).map((t, i) => t - times[i]).sort((a, b) => a - b);
+    out[change === "none" ? "nothing" : `${change} ${rate}/s`] = {
+      ...cpu, changesPerSecond: change === "none" ? 0 : rate, frameMedian: round(percentile(intervals, 0.5)),
+      frameP99: round(percentile(intervals, 0.99)), over20ms: intervals.filter((g) => g > 20).length,
+    };
+    await context.close();
   }
+  return out;
 }
 
 const parts = process.argv.slice(2);
@@ -240,9 +308,24 @@ if (want("idle")) {
   }
 }
 if (want("floor")) {
-  const rate = out["idle board, page 540x900"]?.drawnPerSecond ?? 12;
-  out.floor = await floor(rate);
+  const env = await start({ dir: "." });  // floor.html beside this script
+  try {
+    // as often as the idle board draws, and at 60 frames a second at both shapes
+    const rate = Math.max(1, Math.round(out["idle board, page 540x900"]?.drawnPerSecond ?? 12));
+    out.floor = await floor(env, shapes.desktop, rate);
+    for (const [name, shape] of Object.entries(shapes))
+      out[`floor, ${name} 60/s`] = await floor(env, shape, 60, ["canvas", "text"]);
+  } finally {
+    await stop(env);
+  }
 }
 const web = out["idle board, page 540x900"], desk = out["idle board, desktop 540x900"];
 if (web && desk && desk.percent) out["idle board, page / desktop"] = round(web.percent / desk.percent);
+// what one changed picture costs (percent of a core per picture a second)
+const each = (m, rate) => (m && m.percent && rate ? round(m.percent / rate, 2) : undefined);
+const canvasFloor = Object.entries(out.floor || {}).find(([k]) => k.startsWith("canvas"))?.[1];
+out["per changed picture"] = {
+  page: each(web, web?.drawnPerSecond), desktop: each(desk, desk?.drawnPerSecond),
+  "floor canvas": each(canvasFloor, canvasFloor?.changesPerSecond),
+};
 console.log(JSON.stringify(out, null, 2));
