@@ -107,7 +107,7 @@ void DrawList::Collect(engine::World& world, int pixelW, int pixelH, std::vector
     ops->push_back(op);
   }
   CollectWorld(world, *ops);
-  CollectUI(*ops);
+  CollectUI(*ops, pixelW, pixelH);
 }
 
 void DrawList::CollectWorld(engine::World& world, std::vector<DrawOp>& ops) {
@@ -280,7 +280,7 @@ void DrawList::CollectWorld(engine::World& world, std::vector<DrawOp>& ops) {
   fillBackground();
 }
 
-void DrawList::CollectUI(std::vector<DrawOp>& ops) {
+void DrawList::CollectUI(std::vector<DrawOp>& ops, int pixelW, int pixelH) {
   using Item = engine::UI::DrawItem;
   auto items = engine::UI::CollectDrawList();
   if (uiSizes_.size() > 4 * items.size() + 64) uiSizes_.clear();  // images long gone
@@ -309,8 +309,13 @@ void DrawList::CollectUI(std::vector<DrawOp>& ops) {
             rest.w == w && rest.h == h ? rest.frames + (engine::Time::timeScale() > 0 ? 1 : 0) : 0;
         rest.w = w;
         rest.h = h;
-        t = rest.frames >= 30 ? graphics_.Svg(img.sprite->path, w, h)
-                              : graphics_.SvgClosest(img.sprite->path, w, h);
+        // a picture far bigger than the window (a backdrop) is kept where it shows
+        SDL_Rect shown;
+        if (fu >= 1 && fv >= 1 && ShownPart(it.rect, w, h, pixelW, pixelH, &shown))
+          t = graphics_.Svg(img.sprite->path, w, h, shown);
+        else
+          t = rest.frames >= 30 ? graphics_.Svg(img.sprite->path, w, h)
+                                : graphics_.SvgClosest(img.sprite->path, w, h);
       } else if (it.cornerRadiusPx >= 1) {
         // its own alpha is in the picture; a fading group's is applied when drawn
         float own = img.color.a;

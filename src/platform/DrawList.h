@@ -30,7 +30,7 @@ class DrawList {
 
  private:
   void CollectWorld(engine::World& world, std::vector<DrawOp>& ops);
-  void CollectUI(std::vector<DrawOp>& ops);
+  void CollectUI(std::vector<DrawOp>& ops, int pixelW, int pixelH);
 
   struct Entry {
     int order;

@@ -36,6 +36,25 @@ inline float RasterStep(float s) {
 // The steps rasterised besides a picture's own size when a scene loads.
 inline constexpr float kPrewarmSteps[] = {0.25f, 0.5f, 1.41421356f};
 
+// The part of a w x h raster that a UI picture at rest in `rect` shows in a
+// windowW x windowH window, with two pixels around it for filtering (a
+// backdrop that covers a narrow window keeps only its middle). False when
+// that is most of it (or none of it): the picture is kept whole.
+inline bool ShownPart(const engine::UIRect& rect, int w, int h, int windowW, int windowH,
+                      SDL_Rect* part) {
+  // placed as a picture at its own size is (centred on its rectangle, on whole pixels)
+  const int x =
+      static_cast<int>(std::floor(rect.x + rect.w / 2 - static_cast<float>(w) / 2 + 0.5f));
+  const int y =
+      static_cast<int>(std::floor(rect.y + rect.h / 2 - static_cast<float>(h) / 2 + 0.5f));
+  constexpr int kMargin = 2;
+  const int x0 = std::clamp(-x - kMargin, 0, w), x1 = std::clamp(windowW - x + kMargin, 0, w);
+  const int y0 = std::clamp(-y - kMargin, 0, h), y1 = std::clamp(windowH - y + kMargin, 0, h);
+  if (x1 <= x0 || y1 <= y0) return false;
+  *part = {x0, y0, x1 - x0, y1 - y0};
+  return static_cast<long long>(part->w) * part->h * 10 < static_cast<long long>(w) * h * 9;
+}
+
 // A world text's alignment.
 inline Graphics::Align AlignOf(engine::TextMesh::Anchor a) {
   return a == engine::TextMesh::Anchor::Left    ? Graphics::Align::Left

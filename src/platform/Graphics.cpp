@@ -281,20 +281,62 @@ CachedTexture Graphics::TrimmedFromSurface(SDL_Surface* s) {
   return out;
 }
 
+CachedTexture Graphics::CroppedFromSurface(SDL_Surface* s, const SDL_Rect& shown) {
+  SDL_Surface* c = !s || s->format->format == SDL_PIXELFORMAT_ARGB8888
+                       ? s
+                       : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (!c) return FromSurface(s);
+  if (c != s) SDL_FreeSurface(s);
+  SDL_Rect box = shown;
+  const bool opaque = AllOpaque(c);
+  if (!opaque) {
+    SDL_Rect visible = VisibleBox(c, 1);
+    if (!SDL_IntersectRect(&visible, &shown, &box)) box = shown;
+  }
+  CachedTexture out;
+  out.lastUsed = frame_;
+  out.w = c->w;
+  out.h = c->h;
+  out.opaque = opaque;  // blended as the whole would be
+  out.texture = TextureOf(c, box);
+  out.trimmed = out.cropped = out.texture != nullptr;
+  out.trim = box;
+  out.kept = shown;
+  SDL_FreeSurface(c);
+  return out;
+}
+
 const CachedTexture* Graphics::Svg(const std::string& path, int w, int h) {
+  return MakeSvg(path, w, h, nullptr);
+}
+
+const CachedTexture* Graphics::Svg(const std::string& path, int w, int h, const SDL_Rect& shown) {
+  return MakeSvg(path, w, h, trimBorders_ ? &shown : nullptr);
+}
+
+const CachedTexture* Graphics::MakeSvg(const std::string& path, int w, int h,
+                                       const SDL_Rect* shown) {
   w = std::clamp(w, 1, 4096);
   h = std::clamp(h, 1, 4096);
   auto key = std::make_tuple(path, w, h);
   if (auto it = svgs_.find(key); it != svgs_.end()) {
-    it->second.lastUsed = frame_;
-    return it->second.texture ? &it->second : nullptr;
+    // a part kept that lacks some of what is to be shown now is made again
+    SDL_Rect both;
+    const bool lacks =
+        it->second.cropped && shown &&
+        !(SDL_IntersectRect(shown, &it->second.kept, &both) && SDL_RectEquals(&both, shown));
+    if (!lacks) {
+      it->second.lastUsed = frame_;
+      return it->second.texture ? &it->second : nullptr;
+    }
+    DropSvg(it);
   }
   if (missing_.count(path)) return nullptr;
   std::string full = engine::Resources::Path(path);
   // the picture keeps its shape: another size asked may come out the same
   auto known = svgSizes_.find(path);
   if (known == svgSizes_.end()) known = svgSizes_.emplace(path, FileSvgSize(full)).first;
-  if (auto [iw, ih] = known->second; iw > 0 && ih > 0) {
+  if (auto [iw, ih] = known->second; iw > 0 && ih > 0 && !shown) {
     auto [fw, fh] = FittedSvgSize(iw, ih, w, h);
     if (const CachedTexture* t = SharedSvg(path, fw, fh, key)) return t;
   }
@@ -306,12 +348,18 @@ const CachedTexture* Graphics::Svg(const std::string& path, int w, int h) {
     missing_.insert(path);
     return nullptr;
   }
-  if (const CachedTexture* t = SharedSvg(path, s->w, s->h, key)) {
+  const CachedTexture* shared = shown ? nullptr : SharedSvg(path, s->w, s->h, key);
+  if (shared) {
     SDL_FreeSurface(s);
-    return t;
+    return shared;
   }
   Note(path, w, h);
-  auto& slot = svgs_[key] = trimBorders_ ? TrimmedFromSurface(s) : FromSurface(s);
+  // cut only from a raster of the size asked (one that kept its shape
+  // smaller is drawn stretched to the place: its pixels lie elsewhere)
+  const bool crop = shown && s->w == w && s->h == h;
+  auto& slot = svgs_[key] = crop           ? CroppedFromSurface(s, *shown)
+                            : trimBorders_ ? TrimmedFromSurface(s)
+                                           : FromSurface(s);
   if (slot.texture) {
     ++picturesMade_;
     svgRefs_[slot.texture] = 1;
@@ -365,7 +413,7 @@ const CachedTexture* Graphics::SharedSvg(const std::string& path, int w, int h,
                                          const std::tuple<std::string, int, int>& key) {
   for (auto it = svgs_.lower_bound(std::make_tuple(path, 0, 0));
        it != svgs_.end() && std::get<0>(it->first) == path; ++it)
-    if (it->second.texture && it->second.w == w && it->second.h == h) {
+    if (it->second.texture && !it->second.cropped && it->second.w == w && it->second.h == h) {
       CachedTexture& slot = svgs_[key] = it->second;
       slot.lastUsed = frame_;
       ++svgRefs_[slot.texture];
@@ -385,7 +433,7 @@ const CachedTexture* Graphics::SvgFromCached(const std::string& path, int w, int
     for (auto it = svgs_.lower_bound(std::make_tuple(path, 0, 0));
          it != svgs_.end() && std::get<0>(it->first) == path; ++it) {
       CachedTexture& t = it->second;
-      if (!t.texture) continue;
+      if (!t.texture || t.cropped) continue;
       int c = cost(t.w, t.h, w, h);
       if (c < 0) continue;
       if (!best || c < bestCost) {

@@ -39,6 +39,11 @@ struct CachedTexture {
   // middle between them, which is stretched (texture: 2 corner + 3 square).
   bool sliced = false;
   int corner = 0;
+  // Kept only where the window shows it, its part `kept` (of that, the
+  // `trim` part holds what is not fully transparent): a backdrop wider than
+  // the window. Never shared with another size, nor drawn scaled.
+  bool cropped = false;
+  SDL_Rect kept{0, 0, 0, 0};
 };
 
 class Graphics {
@@ -58,6 +63,10 @@ class Graphics {
   // The picture at `path` (under the assets folder) rasterised to fit w x h
   // pixels; none if it cannot be read (logged once).
   const CachedTexture* Svg(const std::string& path, int w, int h);
+  // The same, kept only in its part `shown` (of the w x h raster) where the
+  // renderer blends on a GPU or GL; made again when a part outside the one
+  // kept is asked for.
+  const CachedTexture* Svg(const std::string& path, int w, int h, const SDL_Rect& shown);
   // The picture rasterised near w x h: an exact raster when there is one,
   // else a cached raster of the same picture from 7/8 to twice the size
   // (drawn scaled, so an animated size makes no new texture), else a new
@@ -212,6 +221,10 @@ class Graphics {
   SDL_Surface* Rasterise(const std::string& svg, int w, int h);
   // The raster without its fully transparent borders, when that pays.
   CachedTexture TrimmedFromSurface(SDL_Surface* s);
+  // The raster's part `shown` only (and of that, what is not fully transparent).
+  CachedTexture CroppedFromSurface(SDL_Surface* s, const SDL_Rect& shown);
+  // Svg, the part `shown` only when asked.
+  const CachedTexture* MakeSvg(const std::string& path, int w, int h, const SDL_Rect* shown);
   bool trimBorders_ = false;
   bool sliceShapes_ = false;
   std::unique_ptr<RasterCache> rasters_;  // none: every raster is made

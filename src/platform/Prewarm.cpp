@@ -43,7 +43,7 @@ void Prewarm::Begin(engine::World& world, int pixelW, int pixelH,
   engine::Camera* cam = engine::Camera::main();
   float ppu =
       cam && cam->orthographicSize > 0 ? cam->pixelRect().h / (2 * cam->orthographicSize) : 0;
-  ui_ = {true, ppu};  // listed with the first rasters, on the next frame
+  ui_ = {true, ppu, pixelW, pixelH};  // listed with the first rasters, on the next frame
   if (ppu <= 0) return;
   long long big = static_cast<long long>(pixelW) * pixelH / 16;
   // pictures shown in the UI are rasterised at their rectangles' sizes instead
@@ -84,7 +84,10 @@ void Prewarm::Step(engine::World& world, bool all) {
   while (next_ < queue_.size()) {
     const Item& it = queue_[next_++];
     if (!it.held.expired() && !engine::Sprite::Held(it.held.lock())) continue;
-    graphics_.Svg(it.path, it.w, it.h);
+    if (it.cropped)
+      graphics_.Svg(it.path, it.w, it.h, it.shown);
+    else
+      graphics_.Svg(it.path, it.w, it.h);
     if (!all && SDL_GetPerformanceCounter() - start > budget) break;
   }
   if (next_ >= queue_.size()) {
@@ -133,7 +136,11 @@ void Prewarm::ListUI(engine::World& world, float ppu) {
       if (img.sprite) {  // as CollectUI asks for a picture at rest
         const std::string& path = it.otherSprite ? it.otherSprite->path : img.sprite->path;
         int w = static_cast<int>(std::ceil(it.rect.w)), h = static_cast<int>(std::ceil(it.rect.h));
-        if (pictures.emplace(path, w, h).second) queue_.push_back({path, w, h});
+        if (pictures.emplace(path, w, h).second) {
+          Item item{path, w, h};
+          item.cropped = ShownPart(it.rect, w, h, ui_.windowW, ui_.windowH, &item.shown);
+          queue_.push_back(std::move(item));
+        }
       } else if (it.cornerRadiusPx >= 1) {
         // in its colour, and as the button it is part of looks pressed (it
         // and all it holds smaller; the button's own face tinted) and

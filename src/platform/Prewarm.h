@@ -56,6 +56,9 @@ class Prewarm {
     // the picture queued from the world: skipped when nothing holds it any
     // more by its turn (the figures a level does not show let theirs go)
     std::weak_ptr<const engine::Sprite> held = {};
+    // a UI picture kept only where the window shows it (ShownPart)
+    bool cropped = false;
+    SDL_Rect shown = {0, 0, 0, 0};
   };
   struct ExtraItem {  // a rounded rectangle (text empty) or a text
     std::string text;
@@ -73,6 +76,7 @@ class Prewarm {
   struct PendingUI {
     bool pending = false;
     float ppu = 0;
+    int windowW = 0, windowH = 0;
   };
 
   Graphics& graphics_;
