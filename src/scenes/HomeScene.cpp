@@ -11,6 +11,7 @@
 #include "shell/Home.h"
 #include "shell/MusicController.h"
 #include "shell/NativeShare.h"
+#include "shell/OutsideLink.h"
 #include "shell/SoundController.h"
 #include "shell/SoundMusicButtonControll.h"
 #include "shell/UiKit.h"
@@ -70,6 +71,7 @@ std::string NotSavingText() {
 void BuildHomeScene(World& w) {
   MenuCamera(w, 5);
   AddLastingObjects(w);
+  shell::KeepNoteLooks(w);  // the note a link or a share puts up, prepared with the scene
   auto* canvas = MenuCanvas(w, "Canvas", 0);
   Backdrop(w, canvas, "Background", "art/menu/home_bg.svg");
   Title(w, canvas, A::Top, {0, -40});

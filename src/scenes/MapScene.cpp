@@ -26,6 +26,7 @@
 #include "scenes/Lasting.h"
 #include "scenes/MenuKit.h"
 #include "shell/ButtonActionController.h"
+#include "shell/OutsideLink.h"
 #include "shell/ScreenAdaptation.h"
 #include "shell/UiKit.h"
 
@@ -302,6 +303,7 @@ void BuildMapScene(World& w) {
   GameObject* camObj = cam->gameObject();
   camObj->AddComponent<engine::TouchAreaInput>();
   AddLastingObjects(w);
+  shell::KeepNoteLooks(w);  // the note a link or a share puts up, prepared with the scene
 
   // The painted map, tile under tile from the top row down, and above the top
   // row tile 0 once more upside down (a tall window sees past the top). Its

@@ -30,6 +30,7 @@
 #include "scenes/EditorScene.h"
 #include "scenes/Lasting.h"
 #include "scenes/PlaySetup.h"
+#include "shell/OutsideLink.h"
 #include "shell/ScreenAdaptation.h"
 
 using engine::AnimationClip;
@@ -228,6 +229,7 @@ void BuildPlayScene(engine::World& w) {
   parts.camera = cam;
   AddLastingObjects(w);
   camObj->AddComponent<TallScreenWatcher>();  // the tall-screen rule again after a resize
+  shell::KeepNoteLooks(w);  // the note a link or a share puts up, prepared with the scene
 
   GameObject* background = w.CreateObject("Background");
   background->localPosition = {0, 0, 5};

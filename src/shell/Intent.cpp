@@ -134,7 +134,7 @@ void ShowChooser(World& w, const Intent& chooser) {
     Click();
     CopyText(text);
     if (ref) ref->Close();
-    ShowNote("ShareNote", "Link copied");
+    ShowNote("ShareNote", kShareCopiedNote);
   };
   auto* store = MakeButton(w, sheet, "ShareOpenStore", "Open store page", {0, -76}, {300, 58},
                            {0.45f, 0.3f, 0.85f, 1});
@@ -176,7 +176,7 @@ void DesktopHostActivity::startActivity(const Intent& intent) {
   }
   if (intent.getAction() == Intent::ACTION_SEND) {
     CopyText(intent.getStringExtra(Intent::EXTRA_TEXT));
-    ShowNote("ShareNote", "Link copied");
+    ShowNote("ShareNote", kShareCopiedNote);
   }
 }
 

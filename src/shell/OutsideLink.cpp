@@ -46,18 +46,35 @@ const std::string& lastCopied() {
   return Copied();
 }
 
+namespace {
+
+// A note's canvas, its pill and its text.
+engine::GameObject* NoteTree(engine::World& w, const std::string& name, const std::string& text) {
+  auto* root = w.CreateObject(name);
+  root->AddComponent<engine::Canvas>()->sortingOrder = 110;
+  auto* pill = UIObject(w, "Pill", root, A::Bottom, {0, 230}, {420, 64});
+  Panel(pill, {0.08f, 0.04f, 0.18f, 0.92f}, 27)->raycastTarget = false;
+  auto* box = UIObject(w, "Text", pill, A::StretchAll, {0, 0}, {-28, -8});
+  Label(w, box, text, 20, {1, 0.9f, 0.55f, 1});
+  return root;
+}
+
+}  // namespace
+
 void ShowNote(const std::string& name, const std::string& text) {
   engine::World* w = engine::World::current();
   if (!w) return;
   if (engine::GameObject* old = w->FindObject(name)) engine::Destroy(old);
-  auto* root = w->CreateObject(name);
+  auto* root = NoteTree(*w, name, text);
   engine::DontDestroyOnLoad(root);
-  root->AddComponent<engine::Canvas>()->sortingOrder = 110;
-  auto* pill = UIObject(*w, "Pill", root, A::Bottom, {0, 230}, {420, 64});
-  Panel(pill, {0.08f, 0.04f, 0.18f, 0.92f}, 27)->raycastTarget = false;
-  auto* box = UIObject(*w, "Text", pill, A::StretchAll, {0, 0}, {-28, -8});
-  Label(*w, box, text, 20, {1, 0.9f, 0.55f, 1});
   root->AddComponent<NoteFade>();
+}
+
+void KeepNoteLooks(engine::World& w) {
+  // the pill, the same for every note; a note's text goes onto a page of the
+  // text atlas when it shows (preparing them would cost a page on a screen
+  // whose texts fill one)
+  NoteTree(w, "NoteLooks", "")->SetActive(false);
 }
 
 bool OpenLink(const std::string& url) {
