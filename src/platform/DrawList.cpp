@@ -137,6 +137,23 @@ void DrawList::Collect(engine::World& world, int pixelW, int pixelH, std::vector
   }
   CollectWorld(world, *ops);
   CollectUI(*ops, pixelW, pixelH);
+  if (skipHidden_) DropHidden(ops, pixelW, pixelH);
+}
+
+void DropHidden(std::vector<DrawOp>* ops, int pixelW, int pixelH) {
+  // the last call that copies an opaque picture unblended over the whole
+  // window: what was drawn before it cannot show
+  const SDL_Rect window{0, 0, pixelW, pixelH};
+  for (size_t i = ops->size(); i-- > 1;) {
+    const DrawOp& op = (*ops)[i];
+    if (op.kind != DrawOp::Kind::Copy || op.blend != SDL_BLENDMODE_NONE || op.a != 255) continue;
+    SDL_Rect drawn = op.dst, in;
+    if (op.clipped && !SDL_IntersectRect(&op.dst, &op.clip, &drawn)) continue;
+    if (SDL_IntersectRect(&drawn, &window, &in) && SDL_RectEquals(&in, &window)) {
+      ops->erase(ops->begin(), ops->begin() + static_cast<std::ptrdiff_t>(i));
+      return;
+    }
+  }
 }
 
 void DrawList::CollectWorld(engine::World& world, std::vector<DrawOp>& ops) {
