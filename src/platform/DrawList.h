@@ -61,7 +61,8 @@ DrawOp NewOp(DrawOp::Kind kind, const SDL_Rect* clip);
 
 // Leaves out the calls before the last one that copies a fully opaque
 // picture unblended over the whole pixelW x pixelH window (a scene's
-// backdrop over the world): nothing they draw shows.
+// backdrop over the world), and the fills that such copies after them cover
+// between them: nothing they draw shows.
 void DropHidden(std::vector<DrawOp>* ops, int pixelW, int pixelH);
 
 // The parts of `area` outside `hidden` (at most four: the bands above and

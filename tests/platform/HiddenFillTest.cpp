@@ -107,25 +107,33 @@ TEST(DropHiddenTest, OnlyAnUnblendedOpaqueCopyOverTheWholeWindowHidesWhatCameBef
     return op;
   };
   const SDL_Rect inside{0, 0, 50, 100}, beyond{-60, -5, 180, 110};
+  const auto none = SDL_BLENDMODE_NONE;
   struct Case {
     const char* name;
-    DrawOp cover;
-    size_t left;  // calls left of the three
+    std::vector<DrawOp> covers;  // between the fill and a small picture
+    size_t left;                 // calls left
   } cases[] = {
-      {"over the whole window", copy(beyond, SDL_BLENDMODE_NONE, 255), 2},
-      {"blended", copy(beyond, SDL_BLENDMODE_BLEND, 255), 3},
-      {"faded", copy(beyond, SDL_BLENDMODE_NONE, 254), 3},
-      {"short of the window", copy({0, 0, 60, 99}, SDL_BLENDMODE_NONE, 255), 3},
-      {"clipped short of it", copy(beyond, SDL_BLENDMODE_NONE, 255, &inside), 3},
+      {"over the whole window", {copy(beyond, none, 255)}, 2},
+      {"blended", {copy(beyond, SDL_BLENDMODE_BLEND, 255)}, 3},
+      {"faded", {copy(beyond, none, 254)}, 3},
+      {"short of the window", {copy({0, 0, 60, 99}, none, 255)}, 3},
+      {"clipped short of it", {copy(beyond, none, 255, &inside)}, 3},
+      // two tiles that meet: the fill under them goes, both tiles stay
+      {"two tiles", {copy({-5, -1, 70, 60}, none, 255), copy({-5, 59, 70, 60}, none, 255)}, 3},
+      {"two tiles a row apart",
+       {copy({-5, -1, 70, 60}, none, 255), copy({-5, 60, 70, 60}, none, 255)},
+       4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     DrawOp fill = platform::NewOp(DrawOp::Kind::Fill, nullptr);
     fill.dst = {0, 0, 60, 100};
-    std::vector<DrawOp> ops{fill, c.cover, copy({5, 5, 10, 10}, SDL_BLENDMODE_BLEND, 255)};
+    std::vector<DrawOp> ops{fill};
+    ops.insert(ops.end(), c.covers.begin(), c.covers.end());
+    ops.push_back(copy({5, 5, 10, 10}, SDL_BLENDMODE_BLEND, 255));
     platform::DropHidden(&ops, 60, 100);
     ASSERT_EQ(ops.size(), c.left);
-    EXPECT_TRUE(platform::SameCall(ops[ops.size() - 2], c.cover));
+    EXPECT_TRUE(platform::SameCall(ops[ops.size() - 2], c.covers.back()));
   }
 }
 
