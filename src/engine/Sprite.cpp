@@ -5,7 +5,7 @@
 
 namespace engine {
 namespace {
-using Key = std::tuple<std::string, float, float, float, float>;
+using Key = std::tuple<std::string, float, float, float, float, float>;
 std::map<Key, std::shared_ptr<const Sprite>>& Cache() {
   static std::map<Key, std::shared_ptr<const Sprite>> cache;
   return cache;
@@ -13,12 +13,12 @@ std::map<Key, std::shared_ptr<const Sprite>>& Cache() {
 }  // namespace
 
 std::shared_ptr<const Sprite> Sprite::Get(const std::string& path, float width, float height,
-                                          Vec2 pivot) {
+                                          Vec2 pivot, float rasterScale) {
   auto& cache = Cache();
-  Key k{path, width, height, pivot.x, pivot.y};
+  Key k{path, width, height, pivot.x, pivot.y, rasterScale};
   auto it = cache.find(k);
   if (it != cache.end()) return it->second;
-  auto s = std::make_shared<Sprite>(Sprite{path, width, height, pivot});
+  auto s = std::make_shared<Sprite>(Sprite{path, width, height, pivot, rasterScale});
   cache[k] = s;
   return s;
 }
@@ -32,7 +32,8 @@ std::vector<SpritePtr> Sprite::InUse() {
 
 bool Sprite::Held(const std::shared_ptr<const Sprite>& sp) {
   if (!sp) return false;
-  auto it = Cache().find(Key{sp->path, sp->width, sp->height, sp->pivot.x, sp->pivot.y});
+  auto it =
+      Cache().find(Key{sp->path, sp->width, sp->height, sp->pivot.x, sp->pivot.y, sp->rasterScale});
   long cached = it != Cache().end() && it->second == sp ? 1 : 0;
   return sp.use_count() > 1 + cached;
 }

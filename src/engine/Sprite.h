@@ -16,9 +16,14 @@ struct Sprite {
   std::string path;  // relative to the assets folder, e.g. "art/jewels/jewel0.svg"
   float width = 1, height = 1;
   Vec2 pivot{0.5f, 0.5f};
+  // Its raster's size against the size it is drawn at: a soft glow over the
+  // whole window is rasterised smaller and drawn stretched (smooth filtering
+  // of a smooth picture), so its texture is a fraction of a window's.
+  float rasterScale = 1;
   // Shared, cached description of a picture.
   static std::shared_ptr<const Sprite> Get(const std::string& path, float width = 1,
-                                           float height = 1, Vec2 pivot = {0.5f, 0.5f});
+                                           float height = 1, Vec2 pivot = {0.5f, 0.5f},
+                                           float rasterScale = 1);
   // The pictures something holds at the moment (a scene's renderers, its
   // templates, the lists its code picks from).
   static std::vector<std::shared_ptr<const Sprite>> InUse();

@@ -47,7 +47,8 @@ void BigPictures::List(engine::World& world) {
     auto* sr = dynamic_cast<engine::SpriteRenderer*>(r.get());
     if (!sr || !sr->sprite) continue;
     const engine::Sprite& s = *sr->sprite;
-    const long long pixels = std::lround(s.width * ppu) * std::lround(s.height * ppu);
+    const long long pixels =
+        static_cast<long long>(RasterSide(s.width, ppu, 1, s)) * RasterSide(s.height, ppu, 1, s);
     if (Big(pixels, pixelW_, pixelH_)) shown_.push_back({sr, {}});
   }
 }
@@ -97,8 +98,7 @@ void BigPictures::Step(engine::World& world, bool all) {
     const engine::Sprite& sp = *sr->sprite;
     const engine::Vec3 sc = sr->gameObject()->lossyScale();
     const float step = RasterStep(std::max(std::fabs(sc.x), std::fabs(sc.y)));
-    const int rw = std::max(1, static_cast<int>(std::lround(sp.width * ppu * step)));
-    const int rh = std::max(1, static_cast<int>(std::lround(sp.height * ppu * step)));
+    const int rw = RasterSide(sp.width, ppu, step, sp), rh = RasterSide(sp.height, ppu, step, sp);
     if (!Big(static_cast<long long>(rw) * rh, pixelW_, pixelH_)) continue;
     s.key = {sp.path, rw, rh};
     const float d = Distance(*sr, ppu, view);

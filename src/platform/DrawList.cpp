@@ -179,8 +179,7 @@ void DrawList::CollectWorld(engine::World& world, std::vector<DrawOp>& ops) {
                        dst.y + dst.h < pr.y - kSlack || dst.y > pr.y + pr.h + kSlack))
         continue;
       float step = RasterStep(std::max(std::fabs(sc.x), std::fabs(sc.y)));
-      int rw = std::max(1, static_cast<int>(std::lround(s.width * ppu * step)));
-      int rh = std::max(1, static_cast<int>(std::lround(s.height * ppu * step)));
+      int rw = RasterSide(s.width, ppu, step, s), rh = RasterSide(s.height, ppu, step, s);
       // at rest (drawn at its raster's own scale) a picture gets its exact raster
       float drawn = std::max(std::fabs(sc.x), std::fabs(sc.y));
       const CachedTexture* t = std::fabs(drawn - step) < 1e-4f ? graphics_.Svg(s.path, rw, rh)

@@ -33,6 +33,11 @@ inline float RasterStep(float s) {
   if (s <= 1.0001f) return 1;
   return 1.41421356f;  // larger still (an explosion's last frames): drawn enlarged
 }
+// A side of a world picture's raster: `units` world units at `ppu` pixels a
+// unit and raster step `step`, at the picture's raster scale (a soft one smaller).
+inline int RasterSide(float units, float ppu, float step, const engine::Sprite& s) {
+  return std::max(1, static_cast<int>(std::lround(units * ppu * step * s.rasterScale)));
+}
 // The steps rasterised besides a picture's own size when a scene loads.
 inline constexpr float kPrewarmSteps[] = {0.25f, 0.5f, 1.41421356f};
 

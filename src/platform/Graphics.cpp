@@ -480,16 +480,25 @@ const CachedTexture* Graphics::RoundedRect(int w, int h, int radius, uint32_t rg
                     "' height='" + std::to_string(h) + "' rx='" + std::to_string(radius) +
                     "' ry='" + std::to_string(radius) + "' fill='" + hex + "' fill-opacity='" +
                     std::to_string((rgba & 255) / 255.0) + "'/></svg>";
-  SDL_Surface* s = Rasterise(svg, w, h);
-  Note("rounded rectangle " + std::string(hex), w, h);
   // a big one keeps its corners and a little of its even middle: the same
-  // pixels, drawn in pieces (kept whole if its middle is not even after all)
-  SDL_Surface* pieces = nullptr;
-  if (s && sliceShapes_ && static_cast<long long>(w) * h * 4 >= kSliceBytes)
-    pieces = SlicesOf(s, radius);
-  auto& slot = rects_[key] = FromSurface(pieces ? pieces : s);
+  // pixels, drawn in pieces (kept whole if its middle is not even after
+  // all); the pieces are what is kept on disk, so the whole is made only once
+  const bool big = sliceShapes_ && static_cast<long long>(w) * h * 4 >= kSliceBytes;
+  auto cut = [radius](SDL_Surface* whole) {
+    SDL_Surface* pieces = SlicesOf(whole, radius);
+    if (!pieces) return whole;
+    SDL_FreeSurface(whole);
+    return pieces;
+  };
+  SDL_Surface* s = !big       ? Rasterise(svg, w, h)
+                   : rasters_ ? rasters_->Rasterise(svg, w, h, "pieces", cut)
+                              : cut(RasteriseSvg(svg, w, h));
+  Note("rounded rectangle " + std::string(hex), w, h);
+  // the pieces are a square smaller than the whole
+  const int side = 2 * radius + 3;
+  const bool pieces = s && big && s->w == side && s->h == side && w > side && h > side;
+  auto& slot = rects_[key] = FromSurface(s);
   if (pieces) {
-    SDL_FreeSurface(s);
     slot.w = w;
     slot.h = h;
     slot.sliced = slot.texture != nullptr;

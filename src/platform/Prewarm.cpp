@@ -55,13 +55,12 @@ void Prewarm::Begin(engine::World& world, int pixelW, int pixelH,
   auto add = [&](const engine::SpritePtr& sp) {
     if (!sp || ui.count(sp.get()) || !queued.insert(sp.get()).second) return;
     const engine::Sprite& s = *sp;
-    int rw = std::max(1, static_cast<int>(std::lround(s.width * ppu)));
-    int rh = std::max(1, static_cast<int>(std::lround(s.height * ppu)));
+    int rw = RasterSide(s.width, ppu, 1, s), rh = RasterSide(s.height, ppu, 1, s);
     queue_.push_back({s.path, rw, rh, sp});
     if (static_cast<long long>(rw) * rh > big) return;  // a background does not grow
     for (float step : kPrewarmSteps)
-      queue_.push_back({s.path, std::max(1, static_cast<int>(std::lround(s.width * ppu * step))),
-                        std::max(1, static_cast<int>(std::lround(s.height * ppu * step))), sp});
+      queue_.push_back(
+          {s.path, RasterSide(s.width, ppu, step, s), RasterSide(s.height, ppu, step, s), sp});
   };
   // what the scene shows first, then what it may show (templates, the lists
   // its code picks from)

@@ -291,8 +291,17 @@ std::string RasterCache::PathOf(uint64_t key) const {
 }
 
 SDL_Surface* RasterCache::Rasterise(const std::string& svg, int w, int h) {
-  if (dir_.empty()) return RasteriseSvg(svg, w, h);
-  uint64_t key = Key(svg, w, h);
+  return Rasterise(svg, w, h, "", [](SDL_Surface* s) { return s; });
+}
+
+SDL_Surface* RasterCache::Rasterise(const std::string& svg, int w, int h, const std::string& as,
+                                    const std::function<SDL_Surface*(SDL_Surface*)>& after) {
+  auto make = [&] {
+    SDL_Surface* s = RasteriseSvg(svg, w, h);
+    return s ? after(s) : nullptr;
+  };
+  if (dir_.empty()) return make();
+  uint64_t key = Key(as.empty() ? svg : svg + '\n' + as, w, h);
   std::string path = PathOf(key);
   if (noting_ && firstFrame_.size() < kFirstFrameMost &&
       std::find(firstFrame_.begin(), firstFrame_.end(), key) == firstFrame_.end())
@@ -307,7 +316,7 @@ SDL_Surface* RasterCache::Rasterise(const std::string& svg, int w, int h) {
     return s;
   }
   ++misses_;
-  SDL_Surface* s = RasteriseSvg(svg, w, h);
+  SDL_Surface* s = make();
   if (s && writable_) Store(path, key, s);
   return s;
 }

@@ -13,6 +13,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -59,6 +60,11 @@ class RasterCache {
   // read from the folder when it holds it, else rasterised and kept there.
   // Null when the SVG cannot be rasterised.
   SDL_Surface* Rasterise(const std::string& svg, int w, int h);
+  // The same with `after` applied to a raster made (it takes that raster
+  // and gives the one to keep: a big shape's pieces), kept apart from the
+  // plain raster under the name `as` too.
+  SDL_Surface* Rasterise(const std::string& svg, int w, int h, const std::string& as,
+                         const std::function<SDL_Surface*(SDL_Surface*)>& after);
 
   // What the last calls did, for measuring and tests.
   int64_t hits() const { return hits_; }

@@ -254,7 +254,9 @@ void BuildPlayEffects(engine::World& w, PlaySceneParts& parts) {
   GameObject* flash = w.CreateObject("RedGlass");
   flash->localPosition = {camPos.x, camPos.y, -5};
   auto* sr = flash->AddComponent<engine::SpriteRenderer>();
-  sr->sprite = engine::Sprite::Get(Art("red_flash.svg"), halfW * 2.02f, halfH * 2.02f);
+  // a soft glow: rasterised at half the window's size, drawn stretched
+  sr->sprite =
+      engine::Sprite::Get(Art("red_flash.svg"), halfW * 2.02f, halfH * 2.02f, {0.5f, 0.5f}, 0.5f);
   sr->sortingOrder = PlaySceneParts::ORDER_UI - 1;
   sr->color = {1, 1, 1, 0};
   auto flashClip = std::make_shared<AnimationClip>();

@@ -61,6 +61,36 @@ TEST(SlicedShapes, PiecesAreCutOnlyFromAnEvenMiddle) {
   SDL_FreeSurface(s);
 }
 
+TEST(SlicedShapes, ThePiecesAreWhatIsKeptOnDisk) {
+  const fs::path dir = testutil::FreshTestDir("pelmora-sliced-kept");
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_NE(target, nullptr);
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+  ASSERT_NE(r, nullptr);
+  auto make = [&](int64_t* hits) {
+    platform::Graphics g(r);
+    g.SliceShapes(true);
+    g.KeepRastersIn(dir.string());
+    const platform::CachedTexture* t = g.RoundedRect(400, 560, 30, 0x261452faU);
+    EXPECT_TRUE(t && t->sliced);
+    *hits = g.rasterCache()->hits();
+  };
+  int64_t first = 0, again = 0;
+  make(&first);
+  make(&again);
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(again, 1) << "a later start reads the pieces back";
+  uintmax_t kept = 0;
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.path().extension() == ".px") kept += fs::file_size(e.path());
+  EXPECT_GT(kept, 0u);
+  EXPECT_LT(kept, 400u * 560 * 4 / 20) << "the pieces, not the whole rectangle";
+  SDL_DestroyRenderer(r);
+  SDL_FreeSurface(target);
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+}
+
 class SlicedSceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
