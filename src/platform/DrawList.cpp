@@ -74,6 +74,21 @@ void SpriteTint(DrawOp& op, const CachedTexture* t, Color c) {
   op.blend = SDL_BLENDMODE_BLEND;
 }
 
+// Where a copy of `t` unturned at `dst` (flipped by `flip`) in the
+// renderer's colour draws only fully opaque pixels: all of it for an opaque
+// picture at any size (filtering mixes only opaque pixels, and the rectangle
+// lies on whole pixels); its opaque box for one copied at its own size.
+SDL_Rect Hides(const CachedTexture& t, const SDL_Rect& dst, int flip,
+               const engine::SpriteRenderer& sr) {
+  if (sr.color.a < 1) return {0, 0, 0, 0};
+  if (t.opaque) return dst;
+  if (dst.w != t.w || dst.h != t.h || t.opaqueBox.w <= 0 || t.opaqueBox.h <= 0) return {0, 0, 0, 0};
+  SDL_Rect box = t.opaqueBox;
+  if (flip & SDL_FLIP_HORIZONTAL) box.x = t.w - box.x - box.w;
+  if (flip & SDL_FLIP_VERTICAL) box.y = t.h - box.y - box.h;
+  return {dst.x + box.x, dst.y + box.y, box.w, box.h};
+}
+
 // A text is a part of a page of the text atlas.
 void TextSrc(DrawOp& op, const CachedTexture* t) {
   if (!t->inAtlas) return;
@@ -94,6 +109,20 @@ DrawOp NewOp(DrawOp::Kind kind, const SDL_Rect* clip) {
     op.clip = *clip;
   }
   return op;
+}
+
+std::vector<SDL_Rect> Uncovered(const SDL_Rect& area, const SDL_Rect& hidden) {
+  SDL_Rect in;
+  if (!SDL_IntersectRect(&area, &hidden, &in)) return {area};
+  std::vector<SDL_Rect> parts;
+  auto add = [&parts](int x, int y, int w, int h) {
+    if (w > 0 && h > 0) parts.push_back({x, y, w, h});
+  };
+  add(area.x, area.y, area.w, in.y - area.y);                         // above
+  add(area.x, in.y + in.h, area.w, area.y + area.h - (in.y + in.h));  // below
+  add(area.x, in.y, in.x - area.x, in.h);                             // left
+  add(in.x + in.w, in.y, area.x + area.w - (in.x + in.w), in.h);      // right
+  return parts;
 }
 
 void DrawList::Collect(engine::World& world, int pixelW, int pixelH, std::vector<DrawOp>* ops) {
@@ -141,7 +170,10 @@ void DrawList::CollectWorld(engine::World& world, std::vector<DrawOp>& ops) {
   });
 
   bool backgroundDone = false;
-  auto fillBackground = [&] {
+  // The camera's colour under the first picture drawn, but not where that
+  // picture is opaque (`hidden`): what it covers with fully opaque pixels
+  // comes out the same whatever lay below.
+  auto fillBackground = [&](SDL_Rect hidden = {0, 0, 0, 0}) {
     if (backgroundDone) return;
     backgroundDone = true;
     Color bg = cam->backgroundColor;
@@ -150,8 +182,10 @@ void DrawList::CollectWorld(engine::World& world, std::vector<DrawOp>& ops) {
     op.g = Byte(bg.g);
     op.b = Byte(bg.b);
     op.blend = SDL_BLENDMODE_NONE;
-    op.dst = shown;
-    ops.push_back(op);
+    for (const SDL_Rect& part : Uncovered(shown, hidden)) {
+      op.dst = part;
+      ops.push_back(op);
+    }
   };
 
   for (const Entry& d : entries) {
@@ -190,15 +224,9 @@ void DrawList::CollectWorld(engine::World& world, std::vector<DrawOp>& ops) {
         // edges on whole pixels (renderers truncate fractional rectangles
         // differently), at the texture's own size when that is within a pixel
         SDL_Rect snapped = Snap(dst.x, dst.y, dst.w, dst.h, t);
-        if (!backgroundDone) {
-          // an opaque picture over the whole shown rectangle (the background)
-          // replaces the fill
-          bool covers = t->opaque && d.sprite->color.a >= 1 && snapped.x <= shown.x &&
-                        snapped.y <= shown.y && snapped.x + snapped.w >= shown.x + shown.w &&
-                        snapped.y + snapped.h >= shown.y + shown.h;
-          if (covers) backgroundDone = true;
-          fillBackground();
-        }
+        // the fill is left out where an opaque picture (the background) hides it
+        if (!backgroundDone)
+          fillBackground(skipHidden_ ? Hides(*t, snapped, flip, *d.sprite) : SDL_Rect{0, 0, 0, 0});
         DrawOp op = NewOp(flip == 0 ? DrawOp::Kind::Copy : DrawOp::Kind::CopyEx, &shown);
         SpriteTint(op, t, d.sprite->color);
         op.dst = snapped;

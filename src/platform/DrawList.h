@@ -27,6 +27,9 @@ class DrawList {
   // Lists the calls that draw `world` into a pixelW x pixelH window into *ops
   // (emptied first).
   void Collect(engine::World& world, int pixelW, int pixelH, std::vector<DrawOp>* ops);
+  // Whether the camera's colour is left out where the first picture drawn
+  // hides it with fully opaque pixels (on; off draws it whole, as a check).
+  void SkipHidden(bool on) { skipHidden_ = on; }
 
  private:
   void CollectWorld(engine::World& world, std::vector<DrawOp>& ops);
@@ -45,6 +48,7 @@ class DrawList {
   };
 
   Graphics& graphics_;
+  bool skipHidden_ = true;
   std::vector<Entry> entries_;
   std::map<const void*, float> textScales_, lastTextScales_;  // world text scales
   std::map<const void*, RestingSize> uiSizes_;
@@ -53,5 +57,10 @@ class DrawList {
 // A call of `kind`, zeroed (its padding too: frames are compared byte for
 // byte), white, blended, within `clip` when one is given.
 DrawOp NewOp(DrawOp::Kind kind, const SDL_Rect* clip);
+
+// The parts of `area` outside `hidden` (at most four: the bands above and
+// below it, then those left and right of it); `area` itself when they do not
+// meet.
+std::vector<SDL_Rect> Uncovered(const SDL_Rect& area, const SDL_Rect& hidden);
 
 }  // namespace platform

@@ -33,15 +33,9 @@ std::string FindFont(bool bold) {
 
 constexpr SDL_Rect kWhole{0, 0, 1 << 16, 1 << 16};
 
-// Every pixel of the ARGB surface is opaque; read up to the first that is not.
-bool AllOpaque(SDL_Surface* c) {
-  for (int y = 0; y < c->h; ++y) {
-    auto* row =
-        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(c->pixels) + y * c->pitch);
-    for (int x = 0; x < c->w; ++x)
-      if ((row[x] >> 24) != 0xff) return false;
-  }
-  return true;
+// The box is the whole w x h surface.
+bool Whole(const SDL_Rect& box, const SDL_Surface* c) {
+  return box.x == 0 && box.y == 0 && box.w == c->w && box.h == c->h;
 }
 
 template <class Map, class Freed>
@@ -235,7 +229,7 @@ SDL_Texture* Graphics::TextureOf(SDL_Surface* c, const SDL_Rect& part) {
   return t;
 }
 
-CachedTexture Graphics::FromSurface(SDL_Surface* s, std::optional<bool> knownOpaque) {
+CachedTexture Graphics::FromSurface(SDL_Surface* s, std::optional<SDL_Rect> knownBox) {
   CachedTexture out;
   out.lastUsed = frame_;
   if (!s) return out;
@@ -246,8 +240,9 @@ CachedTexture Graphics::FromSurface(SDL_Surface* s, std::optional<bool> knownOpa
                        : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
   if (c) {
     // an opaque picture (a background) is copied without blending: much faster
+    out.opaqueBox = knownBox ? *knownBox : OpaqueBox(c);
+    out.opaque = Whole(out.opaqueBox, c);
     SDL_LockSurface(c);
-    out.opaque = knownOpaque ? *knownOpaque : AllOpaque(c);
     out.texture = TextureOf(c, {0, 0, c->w, c->h});
     SDL_UnlockSurface(c);
     if (c != s) SDL_FreeSurface(c);
@@ -264,16 +259,19 @@ CachedTexture Graphics::TrimmedFromSurface(SDL_Surface* s) {
   if (c != s) SDL_FreeSurface(s);
   // an opaque picture (a backdrop) shows every pixel: nothing to trim, and
   // its box would take a read of every pixel to find
-  if (AllOpaque(c)) return FromSurface(c, true);
+  const SDL_Rect opaqueBox = OpaqueBox(c);
+  if (Whole(opaqueBox, c)) return FromSurface(c, opaqueBox);
   // a transparent pixel around what shows: filtering at the cut edge reads
   // the same nothing as before
   SDL_Rect box = VisibleBox(c, 1);
   const long long area = static_cast<long long>(c->w) * c->h;
-  if (box.w <= 0 || static_cast<long long>(box.w) * box.h * 10 > area * 9) return FromSurface(c);
+  if (box.w <= 0 || static_cast<long long>(box.w) * box.h * 10 > area * 9)
+    return FromSurface(c, opaqueBox);
   CachedTexture out;
   out.lastUsed = frame_;
   out.w = c->w;
   out.h = c->h;
+  out.opaqueBox = opaqueBox;
   out.texture = TextureOf(c, box);
   out.trimmed = out.texture != nullptr;
   out.trim = box;
@@ -288,7 +286,8 @@ CachedTexture Graphics::CroppedFromSurface(SDL_Surface* s, const SDL_Rect& shown
   if (!c) return FromSurface(s);
   if (c != s) SDL_FreeSurface(s);
   SDL_Rect box = shown;
-  const bool opaque = AllOpaque(c);
+  const SDL_Rect opaqueBox = OpaqueBox(c);
+  const bool opaque = Whole(opaqueBox, c);
   if (!opaque) {
     SDL_Rect visible = VisibleBox(c, 1);
     if (!SDL_IntersectRect(&visible, &shown, &box)) box = shown;
@@ -298,6 +297,7 @@ CachedTexture Graphics::CroppedFromSurface(SDL_Surface* s, const SDL_Rect& shown
   out.w = c->w;
   out.h = c->h;
   out.opaque = opaque;  // blended as the whole would be
+  out.opaqueBox = opaqueBox;
   out.texture = TextureOf(c, box);
   out.trimmed = out.cropped = out.texture != nullptr;
   out.trim = box;

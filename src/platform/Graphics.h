@@ -26,6 +26,10 @@ struct CachedTexture {
   SDL_Texture* texture = nullptr;
   int w = 0, h = 0;
   bool opaque = false;  // every pixel fully covered: drawn without blending
+  // A box of the w x h raster every pixel of which is fully covered (all of
+  // it when `opaque`; empty when none is known): what it hides below it,
+  // drawn at its own size, need not be drawn.
+  SDL_Rect opaqueBox{0, 0, 0, 0};
   int64_t lastUsed = 0;
   // A text: its place on a page of the text atlas (`texture` is the page).
   bool inAtlas = false;
@@ -214,7 +218,8 @@ class Graphics {
   int64_t fitSizesMeasured_ = 0;
   // A rendered text moved onto an atlas page (the surface is freed).
   CachedTexture ToAtlas(SDL_Surface* s);
-  CachedTexture FromSurface(SDL_Surface* s, std::optional<bool> knownOpaque = std::nullopt);
+  // `knownBox`: its opaque box, when that has been found already.
+  CachedTexture FromSurface(SDL_Surface* s, std::optional<SDL_Rect> knownBox = std::nullopt);
   // A texture of the part `part` of the ARGB surface c (counted as made).
   SDL_Texture* TextureOf(SDL_Surface* c, const SDL_Rect& part);
   // The SVG text rasterised to fit w x h (through the raster cache if any).

@@ -58,6 +58,13 @@ void Painter::UpdateLayer(const std::vector<DrawOp>& before, const std::vector<D
   layer_.Update(now, ages_, minAge, stale);
 }
 
+void Painter::CountCall(const SDL_Rect& area, bool clipped, const SDL_Rect& clip) {
+  ++callsMade_;
+  SDL_Rect in = area;
+  if (clipped && !SDL_IntersectRect(&area, &clip, &in)) return;
+  if (in.w > 0 && in.h > 0) pixelsFilled_ += static_cast<int64_t>(in.w) * in.h;
+}
+
 void Painter::Drawn() {
   if (layerTex_) std::swap(since_, nowSince_);
 }
@@ -181,6 +188,7 @@ bool Painter::ExecuteThroughLayer(const Frame& f, const SDL_Rect* region) {
     }
     SDL_RenderSetClipRect(renderer_, &p.rect);
     SDL_RenderCopy(renderer_, layerTex_, &p.rect, &p.rect);
+    CountCall(p.rect, false, p.rect);
     DrawCalls(f, &p.rect, Calls::Others);
     ++layerCopies_;
   }
@@ -208,6 +216,8 @@ void Painter::DrawCalls(const Frame& f, const SDL_Rect* region, Calls which) {
       clip = want;
       SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
     }
+    CountCall(op.kind == DrawOp::Kind::Clear ? SDL_Rect{0, 0, f.w, f.h} : OpBounds(op), clipped,
+              clip);
     switch (op.kind) {
       case DrawOp::Kind::Clear:
         SDL_SetRenderDrawColor(renderer_, op.r, op.g, op.b, op.a);

@@ -68,6 +68,10 @@ class Painter {
   // Regions drawn by copying the static layer, and its tiles filled so far.
   int64_t layerCopies() const { return layerCopies_; }
   int64_t layerTilesFilled() const { return layerTilesFilled_; }
+  // Drawing calls made on the renderer so far, and the pixels they covered
+  // (each call's rectangle within its clip: what the renderer fills).
+  int64_t callsMade() const { return callsMade_; }
+  int64_t pixelsFilled() const { return pixelsFilled_; }
 
  private:
   // Draws the frame's calls, only within `region` when one is given (through
@@ -92,6 +96,9 @@ class Painter {
   // stayed the same, and its age
   std::vector<int64_t> since_, nowSince_, ages_;
   int64_t layerCopies_ = 0, layerTilesFilled_ = 0;
+  int64_t callsMade_ = 0, pixelsFilled_ = 0;
+  // A call made over `area` within the clip (`clip` when `clipped`).
+  void CountCall(const SDL_Rect& area, bool clipped, const SDL_Rect& clip);
 };
 
 }  // namespace platform

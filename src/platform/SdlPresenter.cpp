@@ -1,6 +1,7 @@
 #include "platform/SdlPresenter.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -239,7 +240,22 @@ std::string SdlPresenter::Stats() const {
          std::to_string(graphics_->textureCount()) + " (" +
          std::to_string(graphics_->textureBytes() / 1024) + " KB); big pictures prepared ahead " +
          std::to_string(bigPictures_->prepared()) + ", let go " +
-         std::to_string(bigPictures_->released()) + prewarm_->LateTexturesText();
+         std::to_string(bigPictures_->released()) + prewarm_->LateTexturesText() + FillText();
+}
+
+std::string SdlPresenter::FillText() const {
+  // what a frame drawn costs the renderer: its calls, and the pixels they
+  // cover in windows of the last size drawn
+  const double frames = static_cast<double>(std::max<int64_t>(1, framesDrawn_));
+  const double window = static_cast<double>(std::max(1, lastPixelW_)) * std::max(1, lastPixelH_);
+  char text[160];
+  std::snprintf(text, sizeof text,
+                "; drawing calls %lld (%.1f a frame drawn), pixels filled %lld (%.2f windows a "
+                "frame drawn)",
+                static_cast<long long>(callsMade()), static_cast<double>(callsMade()) / frames,
+                static_cast<long long>(pixelsFilled()),
+                static_cast<double>(pixelsFilled()) / frames / window);
+  return text;
 }
 
 engine::Presenter::Pacing SdlPresenter::pacing() const {

@@ -44,6 +44,8 @@ class SdlPresenter final : public engine::Presenter {
   void Present() override;
   bool SaveScreenshot(const std::string& path) override;
   std::string Stats() const override;
+  // The drawing calls and pixels filled, as Stats ends with them.
+  std::string FillText() const;
   Pacing pacing() const override;
 
   // The world whose focus and background changes this presenter reports
@@ -53,6 +55,7 @@ class SdlPresenter final : public engine::Presenter {
   int pixelWidth() const { return window_.pixelWidth(); }
   int pixelHeight() const { return window_.pixelHeight(); }
   Graphics& graphics() { return *graphics_; }
+  DrawList& drawList() { return *drawList_; }
   SDL_Window* window() const { return window_.window(); }
   Window& windowPart() { return window_; }
   bool vsync() const { return window_.vsync(); }
@@ -82,6 +85,9 @@ class SdlPresenter final : public engine::Presenter {
   void SetStaticLayer(bool on);
   // Regions drawn by copying the static layer, and its tiles filled so far.
   int64_t layerCopies() const { return painter_ ? painter_->layerCopies() : 0; }
+  // Drawing calls made and the pixels they covered, since the start.
+  int64_t callsMade() const { return painter_ ? painter_->callsMade() : 0; }
+  int64_t pixelsFilled() const { return painter_ ? painter_->pixelsFilled() : 0; }
   int64_t layerTilesFilled() const { return painter_ ? painter_->layerTilesFilled() : 0; }
   const StaticLayer& staticLayer() const { return painter_->layer(); }
   // Writes what the window shows now, without drawing it again (PNG).

@@ -34,6 +34,49 @@ SDL_Rect PixelBox(SDL_Surface* s, Uint32 mask, int margin) {
   return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
 }
 
+SDL_Rect OpaqueBox(SDL_Surface* s) {
+  SDL_LockSurface(s);
+  auto alpha = [s](int x, int y) {
+    return static_cast<const Uint32*>(
+               static_cast<const void*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch))[x] >>
+           24;
+  };
+  // pixels not opaque on the line from (x, y), n steps of (dx, dy)
+  auto holes = [&](int x, int y, int dx, int dy, int n) {
+    int count = 0;
+    for (int i = 0; i < n; ++i) count += alpha(x + i * dx, y + i * dy) != 0xff ? 1 : 0;
+    return count;
+  };
+  int x0 = 0, y0 = 0, x1 = s->w, y1 = s->h;  // the box: [x0, x1) x [y0, y1)
+  bool found = false;
+  while (x0 < x1 && y0 < y1) {
+    // the edge with the most pixels not opaque goes first (a part-covered
+    // last column before the top row its one pixel lies on)
+    const int w = x1 - x0, h = y1 - y0;
+    const double share[4] = {static_cast<double>(holes(x0, y0, 1, 0, w)) / w,
+                             static_cast<double>(holes(x0, y1 - 1, 1, 0, w)) / w,
+                             static_cast<double>(holes(x0, y0, 0, 1, h)) / h,
+                             static_cast<double>(holes(x1 - 1, y0, 0, 1, h)) / h};
+    const bool peelable[4] = {y0 < kOpaqueEdge, s->h - y1 < kOpaqueEdge, x0 < kOpaqueEdge,
+                              s->w - x1 < kOpaqueEdge};
+    int edge = -1;
+    for (int e = 0; e < 4; ++e)
+      if (share[e] > 0 && (edge < 0 || share[e] > share[edge])) edge = e;
+    if (edge < 0) {  // the edges are opaque: so must every pixel inside be
+      found = true;
+      for (int y = y0 + 1; y < y1 - 1 && found; ++y) found = holes(x0, y, 1, 0, w) == 0;
+      break;
+    }
+    if (!peelable[edge]) break;
+    if (edge == 0) ++y0;
+    if (edge == 1) --y1;
+    if (edge == 2) ++x0;
+    if (edge == 3) --x1;
+  }
+  SDL_UnlockSurface(s);
+  return found ? SDL_Rect{x0, y0, x1 - x0, y1 - y0} : SDL_Rect{0, 0, 0, 0};
+}
+
 bool TrimOp(DrawOp& op, const CachedTexture& t) {
   if (!t.trimmed || t.inAtlas) return true;
   using Kind = DrawOp::Kind;

@@ -22,6 +22,13 @@ inline SDL_Rect VisibleBox(SDL_Surface* s, int margin) {
   return PixelBox(s, 0xff000000u, margin);
 }
 
+// A box of `s` (ARGB8888) every pixel of which is fully opaque: all of it
+// when every pixel is; else all but up to kOpaqueEdge rows and columns at
+// its edges (a raster rounded up past its picture's edge covers its last
+// pixels only in part); empty when no such box holds.
+SDL_Rect OpaqueBox(SDL_Surface* s);
+constexpr int kOpaqueEdge = 2;
+
 // Turns a call that draws the whole raster of `t` (or its `src` part) into
 // one that draws the kept part of its trimmed texture with the same result.
 // False when nothing of what the call drew is kept (it draws nothing).
