@@ -137,6 +137,47 @@ void DrawList::Collect(engine::World& world, int pixelW, int pixelH, std::vector
   }
   CollectWorld(world, *ops);
   CollectUI(*ops, pixelW, pixelH);
+  if (skipHidden_) DropHidden(ops, pixelW, pixelH);
+}
+
+void DropHidden(std::vector<DrawOp>* ops, int pixelW, int pixelH) {
+  const SDL_Rect window{0, 0, pixelW, pixelH};
+  // what a call copying an opaque picture unblended draws in the window
+  auto covers = [&window](const DrawOp& op, SDL_Rect* drawn) {
+    if (op.kind != DrawOp::Kind::Copy || op.blend != SDL_BLENDMODE_NONE || op.a != 255)
+      return false;
+    SDL_Rect r = op.dst;
+    if (op.clipped && !SDL_IntersectRect(&op.dst, &op.clip, &r)) return false;
+    return SDL_IntersectRect(&r, &window, drawn) == SDL_TRUE;
+  };
+  // the last one over the whole window: what was drawn before it cannot show
+  for (size_t i = ops->size(); i-- > 1;) {
+    SDL_Rect drawn;
+    if (covers((*ops)[i], &drawn) && SDL_RectEquals(&drawn, &window)) {
+      ops->erase(ops->begin(), ops->begin() + static_cast<std::ptrdiff_t>(i));
+      break;
+    }
+  }
+  // a fill that such calls after it cover between them (a map's tiles over
+  // the camera's colour)
+  constexpr size_t kMostParts = 16;
+  for (size_t i = 0; i < ops->size(); ++i) {
+    const DrawOp& fill = (*ops)[i];
+    if (fill.kind != DrawOp::Kind::Fill) continue;
+    SDL_Rect area;
+    if (!SDL_IntersectRect(&fill.dst, &window, &area)) continue;
+    if (fill.clipped && !SDL_IntersectRect(&area, &fill.clip, &area)) continue;
+    std::vector<SDL_Rect> left{area}, next;
+    for (size_t j = i + 1; j < ops->size() && !left.empty() && left.size() <= kMostParts; ++j) {
+      SDL_Rect drawn;
+      if (!covers((*ops)[j], &drawn)) continue;
+      next.clear();
+      for (const SDL_Rect& r : left)
+        for (const SDL_Rect& part : Uncovered(r, drawn)) next.push_back(part);
+      left.swap(next);
+    }
+    if (left.empty()) ops->erase(ops->begin() + static_cast<std::ptrdiff_t>(i--));
+  }
 }
 
 void DrawList::CollectWorld(engine::World& world, std::vector<DrawOp>& ops) {

@@ -28,7 +28,8 @@ class DrawList {
   // (emptied first).
   void Collect(engine::World& world, int pixelW, int pixelH, std::vector<DrawOp>* ops);
   // Whether the camera's colour is left out where the first picture drawn
-  // hides it with fully opaque pixels (on; off draws it whole, as a check).
+  // hides it with fully opaque pixels, and the calls an opaque picture over
+  // the whole window hides with them (on; off draws them all, as a check).
   void SkipHidden(bool on) { skipHidden_ = on; }
 
  private:
@@ -57,6 +58,12 @@ class DrawList {
 // A call of `kind`, zeroed (its padding too: frames are compared byte for
 // byte), white, blended, within `clip` when one is given.
 DrawOp NewOp(DrawOp::Kind kind, const SDL_Rect* clip);
+
+// Leaves out the calls before the last one that copies a fully opaque
+// picture unblended over the whole pixelW x pixelH window (a scene's
+// backdrop over the world), and the fills that such copies after them cover
+// between them: nothing they draw shows.
+void DropHidden(std::vector<DrawOp>* ops, int pixelW, int pixelH);
 
 // The parts of `area` outside `hidden` (at most four: the bands above and
 // below it, then those left and right of it); `area` itself when they do not

@@ -216,8 +216,12 @@ void Painter::DrawCalls(const Frame& f, const SDL_Rect* region, Calls which) {
       clip = want;
       SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
     }
-    CountCall(op.kind == DrawOp::Kind::Clear ? SDL_Rect{0, 0, f.w, f.h} : OpBounds(op), clipped,
-              clip);
+    SDL_Rect area = {0, 0, f.w, f.h};  // what a call fills lies in the window
+    if (op.kind != DrawOp::Kind::Clear) {
+      SDL_Rect bounds = OpBounds(op);
+      if (!SDL_IntersectRect(&bounds, &area, &area)) area = {0, 0, 0, 0};
+    }
+    CountCall(area, clipped, clip);
     switch (op.kind) {
       case DrawOp::Kind::Clear:
         SDL_SetRenderDrawColor(renderer_, op.r, op.g, op.b, op.a);

@@ -2,6 +2,9 @@
 
 #include <SDL_image.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #if (defined(__unix__) || defined(__APPLE__)) && !defined(__ANDROID__)
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -22,7 +25,9 @@
 namespace platform {
 namespace {
 
-constexpr char kMagic[8] = {'P', 'L', 'M', 'R', 'A', 'S', 'T', '2'};
+// (3: rasters made with the rasteriser's memory zeroed; those kept before
+// may show what its memory held)
+constexpr char kMagic[8] = {'P', 'L', 'M', 'R', 'A', 'S', 'T', '3'};
 constexpr size_t kHeaderBytes = 8 + 8 + 4 * 7 + 8;
 constexpr int kMaxSide = 4096;
 
@@ -70,11 +75,79 @@ uint64_t Get64(const unsigned char*& p) {
 // Defined below, beside the reading.
 SDL_RWops* OpenRegularEntry(const std::string& path, bool* notAFile);
 
+// SDL_image's SVG rasteriser reads memory it never wrote: a dashed stroke's
+// last dash is laid out from points whose directions it has not worked out
+// (the dizzy stars' ring). Its pixels would then show what the heap held
+// before, which is not the same from one run to the next (a busy machine
+// lets other work run in between). While it rasterises (on the main thread),
+// every block SDL hands out is zeroed to its usable end, so one SVG always
+// makes one raster: the one it made on a heap that was still clean.
+class ZeroedSdlBlocks {
+ public:
+  ZeroedSdlBlocks();
+  ~ZeroedSdlBlocks();
+  ZeroedSdlBlocks(const ZeroedSdlBlocks&) = delete;
+  ZeroedSdlBlocks& operator=(const ZeroedSdlBlocks&) = delete;
+
+ private:
+  [[maybe_unused]] bool set_ = false;  // this one set the zeroing functions (none was in force)
+};
+
+#if defined(__GLIBC__)
+// The functions in force before: they hand out the C library's blocks (SDL's
+// own do), whose usable size the library tells.
+struct SdlMemoryFunctions {
+  SDL_malloc_func malloc;
+  SDL_calloc_func calloc;
+  SDL_realloc_func realloc;
+  SDL_free_func free;
+};
+SdlMemoryFunctions sdlMemoryWas{};
+
+void* ZeroedBlock(void* p) {
+  if (p) std::memset(p, 0, malloc_usable_size(p));
+  return p;
+}
+void* SDLCALL ZeroedMalloc(size_t n) {
+  return ZeroedBlock(sdlMemoryWas.malloc(n));
+}
+void* SDLCALL ZeroedCalloc(size_t n, size_t size) {
+  return ZeroedBlock(sdlMemoryWas.calloc(n, size));
+}
+void* SDLCALL ZeroedRealloc(void* p, size_t n) {
+  const size_t before = p ? malloc_usable_size(p) : 0;
+  void* q = sdlMemoryWas.realloc(p, n);
+  if (!q) return q;
+  const size_t now = malloc_usable_size(q);
+  if (now > before) std::memset(static_cast<char*>(q) + before, 0, now - before);
+  return q;
+}
+
+ZeroedSdlBlocks::ZeroedSdlBlocks() {
+  SdlMemoryFunctions now{};
+  SDL_GetMemoryFunctions(&now.malloc, &now.calloc, &now.realloc, &now.free);
+  if (now.malloc == ZeroedMalloc) return;
+  sdlMemoryWas = now;
+  set_ = SDL_SetMemoryFunctions(ZeroedMalloc, ZeroedCalloc, ZeroedRealloc, now.free) == 0;
+}
+ZeroedSdlBlocks::~ZeroedSdlBlocks() {
+  const SdlMemoryFunctions& was = sdlMemoryWas;
+  if (set_) SDL_SetMemoryFunctions(was.malloc, was.calloc, was.realloc, was.free);
+}
+#else
+ZeroedSdlBlocks::ZeroedSdlBlocks() = default;  // elsewhere the rasteriser's memory is as it comes
+ZeroedSdlBlocks::~ZeroedSdlBlocks() = default;
+#endif
+
 }  // namespace
 
 SDL_Surface* RasteriseSvg(const std::string& svg, int w, int h) {
   SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-  SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+  SDL_Surface* s = nullptr;
+  if (rw) {
+    ZeroedSdlBlocks zeroed;
+    s = IMG_LoadSizedSVG_RW(rw, w, h);
+  }
   if (rw) SDL_RWclose(rw);
   if (!s || s->format->format == SDL_PIXELFORMAT_ARGB8888) return s;
   // in the textures' own order: converted once, here

@@ -16,6 +16,7 @@
 #include "engine/Camera.h"
 #include "engine/Resources.h"
 #include "engine/Sprite.h"
+#include "engine/UI.h"
 #include "engine/World.h"
 #include "platform/DrawList.h"
 #include "platform/Graphics.h"
@@ -96,6 +97,46 @@ TEST(UncoveredTest, TheBandsAroundWhatIsHidden) {
   EXPECT_EQ(platform::Uncovered(area, {0, 0, 59, 100})[0].x, 59);
 }
 
+TEST(DropHiddenTest, OnlyAnUnblendedOpaqueCopyOverTheWholeWindowHidesWhatCameBefore) {
+  using platform::DrawOp;
+  auto copy = [](SDL_Rect dst, SDL_BlendMode blend, Uint8 a, const SDL_Rect* clip = nullptr) {
+    DrawOp op = platform::NewOp(DrawOp::Kind::Copy, clip);
+    op.dst = dst;
+    op.blend = blend;
+    op.a = a;
+    return op;
+  };
+  const SDL_Rect inside{0, 0, 50, 100}, beyond{-60, -5, 180, 110};
+  const auto none = SDL_BLENDMODE_NONE;
+  struct Case {
+    const char* name;
+    std::vector<DrawOp> covers;  // between the fill and a small picture
+    size_t left;                 // calls left
+  } cases[] = {
+      {"over the whole window", {copy(beyond, none, 255)}, 2},
+      {"blended", {copy(beyond, SDL_BLENDMODE_BLEND, 255)}, 3},
+      {"faded", {copy(beyond, none, 254)}, 3},
+      {"short of the window", {copy({0, 0, 60, 99}, none, 255)}, 3},
+      {"clipped short of it", {copy(beyond, none, 255, &inside)}, 3},
+      // two tiles that meet: the fill under them goes, both tiles stay
+      {"two tiles", {copy({-5, -1, 70, 60}, none, 255), copy({-5, 59, 70, 60}, none, 255)}, 3},
+      {"two tiles a row apart",
+       {copy({-5, -1, 70, 60}, none, 255), copy({-5, 60, 70, 60}, none, 255)},
+       4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DrawOp fill = platform::NewOp(DrawOp::Kind::Fill, nullptr);
+    fill.dst = {0, 0, 60, 100};
+    std::vector<DrawOp> ops{fill};
+    ops.insert(ops.end(), c.covers.begin(), c.covers.end());
+    ops.push_back(copy({5, 5, 10, 10}, SDL_BLENDMODE_BLEND, 255));
+    platform::DropHidden(&ops, 60, 100);
+    ASSERT_EQ(ops.size(), c.left);
+    EXPECT_TRUE(platform::SameCall(ops[ops.size() - 2], c.covers.back()));
+  }
+}
+
 // A 60 x 100 window (10 pixels a unit) whose camera's colour is magenta,
 // over a backdrop exactly the window's size, drawn by the software renderer
 // over a green window.
@@ -121,10 +162,11 @@ class HiddenFillTest : public ::testing::Test {
     testutil::Surface picture{nullptr, SDL_FreeSurface};
     long long filled = 0;   // pixels of the camera's colour filled
     int64_t allFilled = 0;  // every call's pixels, as the painter counts them
+    size_t calls = 0;       // the calls listed
   };
   // The backdrop `body` (inside a 60 x 100 svg) drawn once, the fill under
   // it left out where hidden when `skip`.
-  Drawn Draw(const std::string& body, bool flip, bool skip) {
+  Drawn Draw(const std::string& body, bool flip, bool skip, const std::string& ui = "") {
     std::ofstream(dir_ / "art" / "back.svg")
         << "<svg xmlns='http://www.w3.org/2000/svg' width='60' height='100' viewBox='0 0 60 "
            "100'>"
@@ -143,6 +185,20 @@ class HiddenFillTest : public ::testing::Test {
     spot->AddComponent<SpriteRenderer>()->sprite = Sprite::Get("art/back.svg", 1, 1);
     spot->GetComponent<SpriteRenderer>()->sortingOrder = 1;
 
+    if (!ui.empty()) {  // a UI backdrop over the world, a pixel wider each side
+      std::ofstream(dir_ / "art" / "ui.svg")
+          << "<svg xmlns='http://www.w3.org/2000/svg' width='62' height='100' viewBox='0 0 62 "
+             "100'>"
+          << ui << "</svg>";
+      auto* canvas = w.CreateObject("Canvas");
+      auto* units = canvas->AddComponent<Canvas>();
+      units->referenceWidth = kW;  // a unit a pixel
+      units->referenceHeight = kH;
+      auto* o = w.CreateObject("UiBackdrop", canvas);
+      o->AddComponent<RectTransform>()->Set(RectTransform::Anchor::Center, {0, 0}, {62, 100});
+      o->AddComponent<Image>()->sprite = Sprite::Get("art/ui.svg");
+      w.Step(1.0f / 60);
+    }
     Drawn d;
     d.picture.reset(SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888));
     SDL_FillRect(d.picture.get(), nullptr, 0xff00ff00u);
@@ -154,6 +210,7 @@ class HiddenFillTest : public ::testing::Test {
       std::vector<platform::DrawOp> ops;
       g.BeginFrame(1);
       list.Collect(w, kW, kH, &ops);
+      d.calls = ops.size();
       for (const platform::DrawOp& op : ops)
         if (op.kind == platform::DrawOp::Kind::Fill && op.r == 255 && op.g == 0 && op.b == 255)
           d.filled += static_cast<long long>(op.dst.w) * op.dst.h;
@@ -194,6 +251,27 @@ TEST_F(HiddenFillTest, TheFillGoesOnlyWhereTheBackdropIsNotOpaqueAndNoPixelChang
     EXPECT_EQ(skipped.filled, c.filled);
     EXPECT_EQ(whole.allFilled - skipped.allFilled, kW * kH - c.filled)
         << "the painter counts the pixels left out";
+    EXPECT_EQ(testutil::DifferingPixels(whole.picture.get(), skipped.picture.get()), 0);
+  }
+}
+
+TEST_F(HiddenFillTest, AnOpaqueUiBackdropHidesTheWorldAndNoPixelChanges) {
+  const std::string back = "<rect width='60' height='100' fill='#204080'/>";
+  struct Case {
+    const char* name;
+    std::string ui;
+    size_t calls;  // calls left
+  } cases[] = {
+      {"opaque", "<rect width='62' height='100' fill='#80a040'/>", 1},
+      {"with a hole",
+       "<path fill-rule='evenodd' fill='#80a040' d='M0 0H62V100H0Z M30 50h1v1h-1Z'/>", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Drawn whole = Draw(back, false, false, c.ui), skipped = Draw(back, false, true, c.ui);
+    ASSERT_TRUE(whole.picture && skipped.picture);
+    EXPECT_EQ(whole.calls, 4u) << "the fill, the backdrop, the spot and the UI backdrop";
+    EXPECT_EQ(skipped.calls, c.calls);
     EXPECT_EQ(testutil::DifferingPixels(whole.picture.get(), skipped.picture.get()), 0);
   }
 }

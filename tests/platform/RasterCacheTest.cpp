@@ -4,6 +4,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <cstring>
 #include <filesystem>
@@ -382,5 +385,66 @@ TEST_F(RasterCacheTest, ALaterStartReadsThePicturesItKept) {
   SDL_FreeSurface(target);
   engine::Resources::SetAssetsDirectory(oldAssets);
 }
+
+#if defined(__GLIBC__)
+// SDL's blocks handed out filled with one byte, to their usable end, as a
+// heap that held other things hands them out (those asked zeroed stay zero).
+class FilledSdlBlocks {
+ public:
+  explicit FilledSdlBlocks(unsigned char fill) {
+    byte_ = fill;
+    SDL_GetMemoryFunctions(&malloc_, &calloc_, &realloc_, &free_);
+    SDL_SetMemoryFunctions(Malloc, calloc_, Realloc, free_);
+  }
+  ~FilledSdlBlocks() { SDL_SetMemoryFunctions(malloc_, calloc_, realloc_, free_); }
+
+ private:
+  static void* Filled(void* p) {
+    if (p) std::memset(p, byte_, malloc_usable_size(p));
+    return p;
+  }
+  static void* SDLCALL Malloc(size_t n) { return Filled(malloc_(n)); }
+  static void* SDLCALL Realloc(void* p, size_t n) {
+    const size_t before = p ? malloc_usable_size(p) : 0;
+    void* q = realloc_(p, n);
+    const size_t now = q ? malloc_usable_size(q) : 0;
+    if (now > before) std::memset(static_cast<char*>(q) + before, byte_, now - before);
+    return q;
+  }
+  static inline unsigned char byte_ = 0;
+  static inline SDL_malloc_func malloc_ = nullptr;
+  static inline SDL_calloc_func calloc_ = nullptr;
+  static inline SDL_realloc_func realloc_ = nullptr;
+  static inline SDL_free_func free_ = nullptr;
+};
+
+// A raster shows the picture and nothing of what the memory held before:
+// SDL_image lays a dashed stroke's last dash out from points it never wrote
+// (the dizzy stars' ring came out differently from run to run).
+TEST(RasteriseSvgTest, ARasterShowsNothingOfWhatTheMemoryHeld) {
+  const std::string ring =
+      "<svg xmlns='http://www.w3.org/2000/svg' width='160' height='70' viewBox='0 0 160 70'>"
+      "<ellipse cx='80' cy='35' rx='67.2' ry='19.6' fill='none' stroke='#fff2a8' "
+      "stroke-width='5' stroke-dasharray='14 10' opacity='0.8'/></svg>";
+  struct Size {
+    int w, h;
+  };
+  // the ring as the boss's stars are drawn at 1080 x 1800, and at its own size
+  for (const Size& c : {Size{30, 13}, Size{160, 70}}) {
+    SDL_Surface* clean = platform::RasteriseSvg(ring, c.w, c.h);
+    ASSERT_NE(clean, nullptr);
+    for (unsigned char fill : {0x11, 0x5a, 0xaa, 0xff}) {
+      SDL_Surface* s = nullptr;
+      {
+        FilledSdlBlocks held(fill);
+        s = platform::RasteriseSvg(ring, c.w, c.h);
+      }
+      EXPECT_TRUE(SamePixels(clean, s)) << c.w << "x" << c.h << " over blocks of " << int{fill};
+      SDL_FreeSurface(s);
+    }
+    SDL_FreeSurface(clean);
+  }
+}
+#endif
 
 }  // namespace
