@@ -479,8 +479,10 @@ Plan MakePlan(int n, double h, Rng& rng) {
       break;
   }
   p.depth = std::min(p.depth, std::max(1, p.work / 4));
-  p.holes = std::clamp(static_cast<int>(std::lround(6.0 * h)) + rng.Between(-1, 1), 0, 8);
-  const int obstacles = std::clamp(static_cast<int>(std::lround(1.5 + 5.0 * h)), 1, 7);
+  // past about h 1.2 a level carries no more layers (MaxWork), so the
+  // hardest levels take more rim cuts and obstacles instead
+  p.holes = std::clamp(static_cast<int>(std::lround(6.0 * h)) + rng.Between(-1, 1), 0, 10);
+  const int obstacles = std::clamp(static_cast<int>(std::lround(1.5 + 5.0 * h)), 1, 9);
   switch (p.kind.obstacles) {
     case Obstacles::Cages:
       p.locks = obstacles;
@@ -585,8 +587,13 @@ Outline OutlineWeight(int pattern) {
   }
 }
 
-// The most background layers a level carries.
-constexpr int kMaxWork = 190;
+// The most background layers a level carries: past that the clock runs out
+// on the best of plays, whatever the board. The last levels take fewer (they
+// carry about half the old 270 layers) and their rim cuts and obstacles
+// instead.
+int MaxWork(int n) {
+  return 190 - 20 * std::clamp(n - 600, 0, 120) / 120;
+}
 
 // The most holes a board may have in all, rim cuts included: a board cut
 // into islands or channels takes few more, since past a few cuts its parts
@@ -616,9 +623,8 @@ LevelMap Candidate(int n, double h, Rng& rng, Plan* planOut) {
       styleHoles[static_cast<size_t>(rng.Below(static_cast<int>(styleHoles.size())))];
   Mask hole = holes[static_cast<size_t>(outline)]();
   const Outline weight = OutlineWeight(outline);
-  // at most kMaxWork layers: past that the clock runs out on the best of
-  // plays, whatever the board
-  p.work = std::clamp(static_cast<int>(std::lround(p.work * weight.layers)), 4, kMaxWork);
+  // at most MaxWork layers
+  p.work = std::clamp(static_cast<int>(std::lround(p.work * weight.layers)), 4, MaxWork(n));
   p.depth = std::min(p.depth, std::max(1, p.work / 4));
   p.bossWeight = weight.boss;
   if (planOut) *planOut = p;
@@ -627,9 +633,22 @@ LevelMap Candidate(int n, double h, Rng& rng, Plan* planOut) {
   // parts are too small to refill and the level is lost whatever its layers
   // (the first level of a kind takes none)
   std::string intro;
-  const int rim = FirstOfItsKind(n, &intro) ? 0 : p.holes;
-  const int wanted =
-      std::min(HoleCount(hole) + rim, MaxHoles(p.kind.board, outline, HoleCount(hole)));
+  int rim = FirstOfItsKind(n, &intro) ? 0 : p.holes;
+  if (m.boss) {
+    // a boss on a cut board already gets its jewels slowly: half the cuts. One
+    // on an open board asks at most 2 jewels a second (BossValues); the
+    // hardness past that is taken as rim cuts, which slow the jewels too
+    const double asked = (0.7 + 1.1 * h) * weight.boss;
+    rim = p.kind.board == Board::Open
+              ? rim + static_cast<int>(std::lround(10.0 * std::max(0.0, asked - 2.0)))
+              : rim / 2;
+  }
+  // (a boss on an open board at most 15 holes in all: past that its jewels
+  // come too slowly for the rate it asks)
+  const int most = m.boss && p.kind.board == Board::Open
+                       ? std::max(HoleCount(hole), 15)
+                       : MaxHoles(p.kind.board, outline, HoleCount(hole));
+  const int wanted = std::min(HoleCount(hole) + rim, most);
   for (int guard = 0; HoleCount(hole) + 1 < wanted && guard < 60; ++guard) {
     int x = rng.Between(0, 2), y = rng.Between(0, 8);
     bool edge = x == 0 || hole[x - 1][y] || (y > 0 && hole[x][y - 1]) || (y < 8 && hole[x][y + 1]);
@@ -785,15 +804,17 @@ double TargetWinRate(int n) {
   return 0.85 - 0.20 * std::pow((std::min(n, 720) - 60) / 660.0, 0.8);
 }
 
-// The measured tables below read high past level 60: levels made for the
+// The measured tables below read high past level 40: levels made for the
 // target played about 8 to 12 points easier, so from there the levels are
-// made for a little less than the target. The aim comes back to the target
-// over levels 541-660, since the last levels may carry no more layers than
-// they do (about half the old 270).
+// made for a little less than the target: 8 points from level 55, 4 at 720
+// (the last levels may carry no more layers than they do, about half the old
+// 270).
 double AimedWinRate(int n) {
-  const double in = std::clamp((n - 50) / 20.0, 0.0, 1.0);
-  const double out = std::clamp((660 - n) / 120.0, 0.0, 1.0);
-  return TargetWinRate(n) - 0.08 * std::min(in, out);
+  const double in = std::clamp((n - 40) / 15.0, 0.0, 1.0);
+  // levels 50-65 read higher still
+  const double early = std::clamp(std::min((n - 40) / 8.0, (95 - n) / 30.0), 0.0, 1.0);
+  const double out = std::clamp((n - 600) / 120.0, 0.0, 1.0);
+  return TargetWinRate(n) - 0.08 * in - 0.06 * early + 0.04 * out;
 }
 
 namespace {
@@ -834,8 +855,8 @@ double Difficulty(int n) {
   double h = n % 3 == 0                       ? HardnessFor(kBoss, rate)
              : KindOf(n).board == Board::Open ? HardnessFor(kOpen, rate)
                                               : HardnessFor(kCut, rate);
-  // the first levels start easier still, and grow
-  h = std::min(h, 0.5 * n / 30.0);
+  // the first levels start easier still, and grow (faster after level 30)
+  h = std::min(h, n <= 30 ? 0.5 * n / 30.0 : 0.5 + 0.025 * (n - 30));
   if (first) h *= 0.6;
   return h;
 }

@@ -17,9 +17,9 @@ constexpr uint64_t kGeneratorSeed = 20261224;
 // is meant to win on level n: 95% up to level 20, 85% at level 60, then
 // falling smoothly to 65% at level 720.
 double TargetWinRate(int n);
-// The share the levels are made for: the target, less 8 points over levels
-// 70-540 (coming in from 51 and going out by 660), where the hardness tables
-// read high. The first level of a kind is made for the target itself.
+// The share the levels are made for: the target, less 8 points from level 55
+// (coming in from 41) and 4 at level 720, where the hardness tables read
+// high. The first level of a kind is made for the target itself.
 double AimedWinRate(int n);
 // The hardness level n is made at (0 easy .. about 1.5), chosen so that the
 // player-paced bot wins AimedWinRate(n) of its plays; the first level of

@@ -7,11 +7,15 @@ outside the band when the rounds run out goes back to the draw that played
 closest to it. Writes tools/levelgen/Tuning.inc and the maps.
 
     tune_levels.py [--rounds 4] [--seeds 32] [--jobs 3] [--report DIR]
+                   [--first-seed 1001] [--force LEVELS]
 
 Every redraw kept because it passed on the same seeds is a little luckier
 on them than it will be elsewhere, so few rounds on many seeds keep the
 tuned levels honest; many rounds on a narrow band fit the seeds, not the
 levels.
+
+A boss is held to its neighbours' rate rather than to the curve, and a
+level that introduces something to at least 92 %.
 
 --report starts from a finished report's levels.tsv instead of playing
 every level first. The tuning plays seeds from 1001 on, so that the level
@@ -38,9 +42,10 @@ BELOW, ABOVE = 0.15, 0.2
 
 def aim(level):
     """The rate the levels are made for (levels::AimedWinRate)."""
-    come_in = min(1.0, max(0.0, (level - 50) / 20.0))
-    go_out = min(1.0, max(0.0, (660 - level) / 120.0))
-    return R.target(level) - 0.08 * min(come_in, go_out)
+    come_in = min(1.0, max(0.0, (level - 40) / 15.0))
+    early = min(1.0, max(0.0, min((level - 40) / 8.0, (95 - level) / 30.0)))
+    late = min(1.0, max(0.0, (level - 600) / 120.0))
+    return R.target(level) - 0.08 * come_in - 0.06 * early + 0.04 * late
 
 
 def load_tuning():
@@ -89,11 +94,28 @@ def regenerate():
                    check=True, stdout=subprocess.DEVNULL)
 
 
+# A boss is held to its neighbours (the mean of the levels either side of
+# it) within this much; a level that introduces something to this rate.
+BOSS_BAND, GENTLE = 0.08, 0.92
+RATES = {}  # the last measured rate of every level, for the bosses' neighbours
+GENTLE_LEVELS = set()
+
+
+def neighbours(level):
+    near = [RATES[n] for n in (level - 1, level + 1) if n in RATES]
+    return sum(near) / len(near) if near else None
+
+
 def verdict(level, rate):
     """-1 too hard, +1 too easy, 0 fine."""
     t = aim(level)
     if level <= 20:
         return -1 if rate < 0.8 else 0
+    if level in GENTLE_LEVELS and rate < GENTLE:
+        return -1
+    near = neighbours(level) if level % 3 == 0 else None
+    if near is not None:
+        return -1 if rate < near - BOSS_BAND else 1 if rate > near + BOSS_BAND else 0
     # a band on both sides, so that the tuning moves the levels towards the
     # curve and not only up
     if rate < t - BELOW:
@@ -108,6 +130,11 @@ def miss(level, rate):
     t = aim(level)
     if level <= 20:
         return max(0.0, 0.8 - rate)
+    if level in GENTLE_LEVELS and rate < GENTLE:
+        return GENTLE - rate
+    near = neighbours(level) if level % 3 == 0 else None
+    if near is not None:
+        return max(0.0, abs(rate - near) - BOSS_BAND)
     return max(0.0, t - BELOW - rate, rate - t - ABOVE)
 
 
@@ -135,6 +162,9 @@ def main():
     ap.add_argument("--jobs", type=int, default=3)
     ap.add_argument("--report", default="", help="a folder with levels.tsv of the maps as they are")
     ap.add_argument("--only-hard", action="store_true", help="redraw only the levels too hard")
+    ap.add_argument("--first-seed", type=int, default=1001)
+    ap.add_argument("--force", default="", type=lambda t: [int(x) for x in t.split(",") if x],
+                    help="levels drawn again easier in the first round whatever they played")
     a = ap.parse_args()
     tuning = load_tuning()
     work = os.path.join(ROOT, "build", "level-tune")
@@ -142,25 +172,33 @@ def main():
     if a.report:
         r = rates(os.path.join(a.report, "levels.tsv"))
     else:
-        r = play(range(1, 721), a.seeds, a.jobs, os.path.join(work, "all"))
+        r = play(range(1, 721), a.seeds, a.jobs, os.path.join(work, "all"), a.first_seed)
+    RATES.update(r)
+    gentle = introducing()
+    GENTLE_LEVELS.update(gentle)
     # the draw that played closest to the band so far, for the levels that
     # are still outside it when the rounds run out
     best = {l: (miss(l, x), list(tuning.get(l, [0, 0])), x) for l, x in r.items()}
-    gentle = introducing()
     for rnd in range(a.rounds):
         flagged = {l: verdict(l, x) for l, x in r.items()
                    if verdict(l, x) < 0 or (verdict(l, x) > 0 and not a.only_hard
                                             and l not in gentle)}
+        if rnd == 0:
+            flagged.update({l: -1 for l in a.force})
         print(f"round {rnd + 1}: {sum(v < 0 for v in flagged.values())} too hard, "
               f"{sum(v > 0 for v in flagged.values())} too easy", flush=True)
         if not flagged:
             break
         for l, v in flagged.items():
             variant, nudge = tuning.get(l, [0, 0])
-            tuning[l] = [variant + 1, max(-40, min(40, nudge + 4 * v))]
+            # a level far out of its band (a wall) takes a bigger step
+            step = 8 if miss(l, r[l]) > 0.2 or (rnd == 0 and l in a.force) else 4
+            tuning[l] = [variant + 1, max(-40, min(40, nudge + step * v))]
         save_tuning(tuning)
         regenerate()
-        played = play(sorted(flagged), a.seeds, a.jobs, os.path.join(work, f"round{rnd + 1}"))
+        played = play(sorted(flagged), a.seeds, a.jobs, os.path.join(work, f"round{rnd + 1}"),
+                      a.first_seed)
+        RATES.update(played)
         for l, x in played.items():
             if miss(l, x) < best[l][0]:
                 best[l] = (miss(l, x), list(tuning.get(l, [0, 0])), x)
