@@ -786,11 +786,27 @@ LevelMap Candidate(int n, double h, Rng& rng, Plan* planOut) {
 
 // A boss level's values: the boss's health over its time is the rate of
 // scored jewels the player has to keep up, 1.5 to 2 a second on late levels.
+// Per-boss health, written from measured plays: a boss that played far from
+// its neighbours has its health scaled (in percent), never past 2 jewels a
+// second, nor under 1.4 after level 360.
+struct BossHealth {
+  int level, percent;
+};
+#include "BossHealth.inc"
+
+int BossHealthPercent(int n) {
+  for (const BossHealth& b : kBossHealth)
+    if (b.level == n) return b.percent;
+  return 100;
+}
+
 void BossValues(int n, double h, double weight, Rng& rng, LevelMap& m) {
   m.time = n <= 30 ? 150 : 120 + 15 * rng.Below(3);
   // a boss on an open board is fought with more matches a second than one
   // on a cut board, where the jewels come slower
   double rate = std::min(2.0, (0.7 + 1.1 * h) * weight + 0.1 * rng.Unit());
+  if (const int percent = BossHealthPercent(n); percent != 100)
+    rate = std::clamp(rate * percent / 100.0, n > 360 ? 1.4 : 0.0, 2.0);
   m.health = std::clamp(static_cast<int>(std::lround(rate * m.time / 5.0)) * 5, kMinBossHealth,
                         kMaxBossHealth);
   m.bossNumber = (n / 3) % 3;
